@@ -1,0 +1,169 @@
+#include "app/MainWindow.h"
+#include "app/Program.h"
+#include "app/Settings.h"
+#include "support/ScriptedDialogs.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFile>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QTest>
+#include <QTreeView>
+
+using namespace korvel;
+using namespace korvel::app;
+
+// The main window's frame: start, failure, geometry, resizing, keys and shutdown.
+class TestMainWindow : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<test::TestEnvironment> m_env;
+
+    QAction* action(MainWindow& w, const QString& name)
+    {
+        return w.menuBar()->findChild<QAction*>(name);
+    }
+
+private slots:
+    void init()
+    {
+        m_env = std::make_unique<test::TestEnvironment>();
+        m_env->clearSettings();
+    }
+    void cleanup() { m_env.reset(); }
+
+    void textFileNamedLikeTheCatalogEndsTheStart()
+    {
+        QFile f(QDir(m_env->programDir()).filePath(QStringLiteral("movies.mdb")));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("Dies ist eine Textdatei.\n");
+        f.close();
+        auto window = startMainWindow(m_env->context, {});
+        QVERIFY(!window);
+        QCOMPARE(m_env->boxes.shown.size(), 1);
+        QCOMPARE(m_env->boxes.shown[0].kind, ui::MessageBoxes::Kind::Error);
+        QCOMPARE(m_env->boxes.shown[0].text,
+                 QStringLiteral("MOVIES.MDB wurde nicht gefunden. Bitte installieren Sie das Programm neu."));
+        QCOMPARE(m_env->settings().text(Settings::Database), QString());
+    }
+
+    void firstStartUsesTheCatalogsGeometry()
+    {
+        const QString path = m_env->makeCatalog();
+        auto w = startMainWindow(m_env->context, {});
+        QVERIFY(w);
+        QCOMPARE(w->windowTitle(), QStringLiteral("DVD Korvel"));
+        QCOMPARE(w->objectName(), QStringLiteral("TForm1"));
+        QCOMPARE(w->statusText(1), QStringLiteral("Verbunden mit ") + path);
+        QCOMPARE(w->pos(), QPoint(15, 48));
+        QCOMPARE(w->size(), QSize(992, 643));
+        QCOMPARE(m_env->settings().text(Settings::Database), path);
+        QCOMPARE(w->movieList()->model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("keines"));
+        QCOMPARE(w->listColumns().size(), 7);
+        QCOMPARE(w->movieList()->header()->sectionSize(0), 0);
+        QVERIFY(m_env->boxes.shown.isEmpty());
+    }
+
+    void resizeKeepsMinimumAndPanelWidths()
+    {
+        m_env->makeCatalog();
+        auto w = startMainWindow(m_env->context, {});
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        w->resize(1100, 500);
+        QTRY_COMPARE(w->height(), 643);
+        QCOMPARE(w->statusPanelWidth(0), 184);
+        QCOMPARE(w->statusPanelWidth(1), 1100 - 184 - 250);
+        QCOMPARE(w->findChild<QWidget*>(QStringLiteral("XPTask2"))->height(), 643 - 426);
+        QCOMPARE(w->findChild<QWidget*>(QStringLiteral("XPTask3"))->height(), 643 - 107);
+        QCOMPARE(w->findChild<QWidget*>(QStringLiteral("favoriten"))->height(), 643 - 466);
+    }
+
+    void shutdownSavesAndProtectsTheCatalog()
+    {
+        const QString path = m_env->makeCatalog();
+        m_env->settings().setText(Settings::AnsichtSort, QStringLiteral("Titel,Preis,Nummer,"));
+        m_env->settings().setText(Settings::AnsichtSize, QStringLiteral("300,90,60,"));
+        {
+            auto w = startMainWindow(m_env->context, {});
+            QCOMPARE(w->movieList()->model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("keine"));
+            QCOMPARE(w->movieList()->header()->sectionSize(2), 90);
+            w->movieList()->header()->resizeSection(2, 111); // the user drags a column
+            w->findChild<QAction*>(QStringLiteral("DVDCheck1"))->trigger();
+            w->store().haupt().setSql({QStringLiteral("select *from haupt"),
+                                       QStringLiteral("order by trim(Darsteller) DESC, titel DESC")});
+            w->move(30, 40);
+            w->close();
+        }
+        Settings& s = m_env->settings();
+        QCOMPARE(s.text(Settings::AnsichtSort), QStringLiteral("Titel,Preis,Nummer,"));
+        QCOMPARE(s.text(Settings::AnsichtSize), QStringLiteral("300,111,60,"));
+        QCOMPARE(s.text(Settings::DvdCheck), QStringLiteral("0"));
+        QCOMPARE(s.text(Settings::SortBy), QStringLiteral("Darsteller"));
+        QCOMPARE(s.text(Settings::SortOrder), QStringLiteral("DESC"));
+        QVERIFY(!QFileInfo(path).permission(QFileDevice::WriteOwner));
+
+        // The next start restores all of it; the write protection is lifted while it runs.
+        s.setText(Settings::AnsichtSort, QStringLiteral("Titel,Darsteller,"));
+        auto w = startMainWindow(m_env->context, {});
+        QVERIFY(QFileInfo(path).permission(QFileDevice::WriteOwner));
+        QCOMPARE(w->store().haupt().sql().last(), QStringLiteral("order by trim(Darsteller) DESC, titel DESC"));
+        QVERIFY(!w->discCheck());
+        QCOMPARE(w->pos(), QPoint(30, 40));
+    }
+
+    void closingMaximizedKeepsTheNormalGeometry()
+    {
+        m_env->makeCatalog();
+        {
+            auto w = startMainWindow(m_env->context, {});
+            w->show();
+            w->showMaximized();
+            QTRY_VERIFY(w->isMaximized());
+            w->close();
+        }
+        auto w = startMainWindow(m_env->context, {});
+        QVERIFY(w->windowState().testFlag(Qt::WindowMaximized));
+        w->showNormal();
+        QTRY_COMPARE(w->size(), QSize(992, 643));
+    }
+
+    void ctrlSSwitchesBetweenListAndSearchBox()
+    {
+        m_env->makeCatalog();
+        auto w = startMainWindow(m_env->context, {});
+        w->show();
+        QVERIFY(QTest::qWaitForWindowActive(w.get()));
+        w->movieList()->setFocus();
+        QTest::keyClick(w->movieList(), Qt::Key_S, Qt::ControlModifier);
+        QTRY_VERIFY(w->searchBox()->hasFocus());
+        QTest::keyClick(w->searchBox(), Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+        QVERIFY(w->searchBox()->hasFocus()); // the modifier set must be exactly Ctrl
+        QTest::keyClick(w->searchBox(), Qt::Key_S, Qt::ControlModifier);
+        QTRY_VERIFY(w->movieList()->hasFocus());
+    }
+
+    void menuEntries()
+    {
+        m_env->makeCatalog();
+        auto w = startMainWindow(m_env->context, {});
+        // not built yet: visible but disabled
+        for (const char* name : {"Neuhinzufgen1", "Datenbankwechseln1", "Verleihen1", "Genres1"})
+            QVERIFY2(!action(*w, QString::fromLatin1(name))->isEnabled(), name);
+        QVERIFY(action(*w, QStringLiteral("ErweiterteDarstellerInfos1"))->isCheckable());
+        QVERIFY(!action(*w, QStringLiteral("ErweiterteDarstellerInfos1"))->isChecked());
+        action(*w, QStringLiteral("Homepage1"))->trigger();
+        QCOMPARE(m_env->desktop.urls.size(), 1);
+        QCOMPARE(m_env->desktop.urls[0].scheme(), QStringLiteral("https"));
+        w->show();
+        action(*w, QStringLiteral("Programmbeenden1"))->trigger();
+        QVERIFY(!w->isVisible());
+    }
+};
+
+QTEST_MAIN(TestMainWindow)
+#include "tst_mainwindow.moc"
