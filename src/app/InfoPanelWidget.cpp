@@ -198,6 +198,7 @@ void InfoPanelWidget::showContent(const InfoPanelContent& c, bool rebuild)
     m_lines[1]->setText(c.formatLine);
     m_lines[2]->setText(c.languagesLine);
     m_lines[3]->setText(c.subtitlesLine);
+    m_descriptionText = c.description;
     m_description->setText(justified(c.description));
     m_description->setFixedHeight(setbeschreibungheight(InfoPanel::kCoverWidth, c.description));
     drawCover(c.thumbnail);
@@ -245,7 +246,13 @@ int InfoPanelWidget::setbeschreibungheight(int width, const QString& text)
     return h + 60;
 }
 
-void InfoPanelWidget::setDescriptionBoxHeight(int height) { m_descriptionBox->setFixedHeight(std::max(0, height)); }
+void InfoPanelWidget::setDescriptionBoxHeight(int height)
+{
+    m_descriptionBox->setFixedHeight(std::max(0, height));
+    // the scroll limit and the arrows depend on the box's height
+    if (!m_descriptionBox->isHidden())
+        m_description->setFixedHeight(setbeschreibungheight(InfoPanel::kCoverWidth, m_descriptionText));
+}
 
 void InfoPanelWidget::scrollDescription(bool down)
 {

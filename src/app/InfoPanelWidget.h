@@ -87,6 +87,7 @@ private:
     QLabel* m_down;
     int m_offset = 0;
     int m_scrollLimit = 0;
+    QString m_descriptionText; // as stored, before justifying
     QRect m_coverRect;
 };
 

@@ -24,6 +24,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QTimer>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
@@ -364,12 +365,16 @@ void MainWindow::showEvent(QShowEvent* event)
     if (!m_filledOnce && !m_state.failed) {
         m_filledOnce = true;
         command([this] { fillList(); });
+        // told once the window is up, so that the box has its window behind it
+        QTimer::singleShot(0, this, [this] { command([this] { warnIfReadOnly(); }); });
     }
 }
 
 void MainWindow::fillList()
 {
     ui::WaitCursor wait;
+    // the rows are new: a key shown before may now name another catalog's entry
+    m_lastShownKey.reset();
     m_infoPanel->collapseLoanBox();
     m_list->setUpdatesEnabled(false);
     const QList<int> widths = m_columnWidths;
@@ -586,7 +591,8 @@ void MainWindow::shutdown()
         return;
     m_list->setSelectionReaction(false);
     command([this] {
-        GeometryRow::save(m_store.prg(), isMaximized(), QRect(pos(), size()));
+        if (m_store.database().isWritable()) // a catalog opened for reading keeps its row
+            GeometryRow::save(m_store.prg(), isMaximized(), QRect(pos(), size()));
         Startup::saveSettings(*m_ctx.settings, listColumns(), discCheck(), extendedActorInfos(),
                               m_store.haupt().sqlText());
     });

@@ -139,6 +139,7 @@ private:
     void addDialogClosed(const QStringList& savedListQuery);
     void showMessage(int kind, const QString& text);
     void buildSearchAndViewSetup();
+    void warnIfReadOnly();
 
     ui::AppContext& m_ctx;
     store::CatalogStore m_store;

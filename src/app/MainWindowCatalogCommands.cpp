@@ -31,6 +31,12 @@ void MainWindow::showMessage(int kind, const QString& text)
         m_ctx.boxes->error(this, text);
 }
 
+void MainWindow::warnIfReadOnly()
+{
+    if (m_store.database().isConnected() && !m_store.database().isWritable())
+        m_ctx.boxes->warning(this, store::CatalogLifecycle::Text::readOnly(m_store.database().path()));
+}
+
 void MainWindow::createCatalog()
 {
     namespace L = store::CatalogLifecycle;
@@ -57,6 +63,7 @@ void MainWindow::switchCatalog()
     ui::WaitCursor wait;
     const L::SwitchOutcome outcome = L::switchCatalog(m_store, chosen);
     if (outcome.result != L::SwitchOutcome::Result::Switched) {
+        wait.release();
         showMessage(int(outcome.message.kind), outcome.message.text);
         return;
     }
@@ -67,10 +74,13 @@ void MainWindow::switchCatalog()
     m_lent.reload(m_store);
     m_numbers.clear();
     m_search->clear();
+    clearshortinfo(); // the panel showed an entry of the catalog let go
     fillList(); // the list query keeps its order clause: the sort survives the switch
     restoreGeometryRow();
     m_quicklinkPanel->rebuild();
     applyLayoutHeights();
+    wait.release();
+    warnIfReadOnly();
 }
 
 void MainWindow::backupCatalog()
@@ -81,6 +91,7 @@ void MainWindow::backupCatalog()
         return;
     ui::WaitCursor wait;
     const L::BackupOutcome outcome = L::backupCatalog(m_store.database().path(), folder);
+    wait.release();
     showMessage(int(outcome.message.kind), outcome.message.text);
 }
 
@@ -88,6 +99,7 @@ void MainWindow::compactCatalog()
 {
     ui::WaitCursor wait;
     const store::CatalogLifecycle::CompactOutcome outcome = store::CatalogLifecycle::compactCatalog(m_store);
+    wait.release();
     showMessage(int(outcome.message.kind), outcome.message.text);
 }
 
@@ -95,6 +107,7 @@ void MainWindow::upgradeCatalog()
 {
     ui::WaitCursor wait;
     const store::CatalogLifecycle::Message m = store::CatalogLifecycle::upgradeCatalog(m_store);
+    wait.release();
     showMessage(int(m.kind), m.text);
 }
 

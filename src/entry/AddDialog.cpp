@@ -34,6 +34,12 @@ AddDialog::AddDialog(ui::AppContext& context, store::CatalogStore& store, store:
 
 void AddDialog::openForAdd()
 {
+    if (isVisible()) {
+        // already open: clearing here would silently drop what was typed
+        raise();
+        activateWindow();
+        return;
+    }
     m_store.haupt().close();
     m_store.sprachen().close();
     m_store.untertitel().close();
@@ -42,7 +48,7 @@ void AddDialog::openForAdd()
     commentEditor()->setText(QString());
     m_savedListQuery = m_store.haupt().sql();
     m_nextKey = store::EntryNumbers::nextEntryKey(m_store.haupt());
-    form()->cover()->setText(kCoverOnOpening);
+    form()->setCoverRequest(kCoverOnOpening);
     m_openingMode = 1;
     show();
     raise();
@@ -63,11 +69,11 @@ void AddDialog::showEvent(QShowEvent* event)
     form()->title()->setFocus();
 }
 
-void AddDialog::save()
+bool AddDialog::save()
 {
     EntryForm* f = form();
     if (f->title()->text().isEmpty())
-        return;
+        return false;
     // a save by keyboard runs before the field holding the focus was left
     if (QWidget* focused = QApplication::focusWidget())
         f->applyLeavingRule(focused == f->rating()->lineEdit()   ? f->rating()
@@ -76,8 +82,8 @@ void AddDialog::save()
     MovieEntry entry = f->entry();
     if (!EntryRules::storedPrice(entry.preis)) {
         m_ctx.boxes->error(this, EntryRules::kPriceError);
-        f->price()->clear();
-        return;
+        f->price()->setFocus();
+        return false;
     }
     if (!entry.visibleNumber())
         entry.nummer = QString::number(m_numbers.getnextfreenumber());
@@ -88,7 +94,7 @@ void AddDialog::save()
         m_store.sprachen().close();
         m_store.untertitel().close();
         if (titleExists(m_store.haupt(), entry.titel) && !m_ctx.boxes->confirm(this, DuplicateQuestion))
-            return;
+            return false;
         saveNewEntry(m_store, m_numbers, entry, m_nextKey, m_ctx.today(), Thumbnail::fromFile);
     }
     emit entrySaved();
@@ -99,6 +105,7 @@ void AddDialog::save()
     f->title()->setFocus();
     showSavedNotice();
     f->title()->setFocus();
+    return true;
 }
 
 void AddDialog::discard()

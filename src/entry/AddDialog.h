@@ -27,7 +27,7 @@ public:
 
     // The add command: clear, remember the main list's query, take the next entry key, show.
     void openForAdd();
-    void save() override;
+    bool save() override;
     void discard() override;
 
 signals:

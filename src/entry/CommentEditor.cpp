@@ -79,7 +79,7 @@ void CommentEditor::showEvent(QShowEvent* event)
 
 void CommentEditor::insertTag(CommentTags::Tag tag)
 {
-    const CommentTags::Result r = CommentTags::insert(text(), m_memo->textCursor().position(), tag);
+    const CommentTags::Result r = CommentTags::insert(text(), m_memo->textCursor().selectionStart(), tag);
     m_memo->setPlainText(r.text);
     QTextCursor c = m_memo->textCursor();
     c.setPosition(r.selectionStart);

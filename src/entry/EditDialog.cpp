@@ -101,26 +101,25 @@ void EditDialog::loadEntry(int row)
     // setEntry leaves the lines for new tracks as the user typed them
     form()->setEntry(e);
     if (e.cover.isEmpty())
-        form()->cover()->setText(kCoverOnOpening);
+        form()->setCoverRequest(kCoverOnOpening);
     form()->setEanSnapshot(e.ean);
     commentEditor()->setText(QString());
     form()->resetSnapshots();
     m_changed = false;
 }
 
-void EditDialog::save()
+bool EditDialog::save()
 {
     EntryForm* f = form();
     if (f->title()->text().isEmpty())
-        return;
+        return false;
     f->title()->setFocus(); // the leaving rule of the field being edited runs first
-    f->resetSnapshots();
-    m_changed = false;
     MovieEntry entry = f->entry();
     if (!EntryRules::storedPrice(entry.preis)) {
+        // nothing is stored: the input and the changed flag stay, the price waits for a fix
         m_ctx.boxes->error(this, EntryRules::kPriceError);
-        f->price()->clear();
-        return;
+        f->price()->setFocus();
+        return false;
     }
     const int newVisible = entry.visibleNumber().value_or(m_oldVisible);
     entry.nummer = QString::number(newVisible);
@@ -131,10 +130,14 @@ void EditDialog::save()
         m_store.untertitel().close();
         saveEditedEntry(m_store, m_numbers, entry, m_key, m_oldVisible, m_coverChanged, Thumbnail::fromFile);
     }
+    // only a stored entry counts as unchanged; a store error above leaves the flag set
+    f->resetSnapshots();
+    m_changed = false;
     m_oldVisible = newVisible;
     showSavedNotice();
     if (m_host.rowSaved)
         m_host.rowSaved(m_row, entry.nummer);
+    return true;
 }
 
 void EditDialog::discard() { loadEntry(m_row); }
@@ -147,8 +150,7 @@ bool EditDialog::settleChanges()
     switch (m_ctx.boxes->show(this, ui::MessageBoxes::Kind::Confirmation, ChangedQuestion,
                               ui::MessageBoxes::Yes | ui::MessageBoxes::No | ui::MessageBoxes::Cancel)) {
     case ui::MessageBoxes::Yes:
-        save();
-        return true;
+        return save(); // a failed save keeps the dialog on this entry
     case ui::MessageBoxes::No:
         return true;
     default:
@@ -158,7 +160,7 @@ bool EditDialog::settleChanges()
 
 void EditDialog::closeEvent(QCloseEvent* event)
 {
-    bool settled = true;
+    bool settled = false; // an error while saving keeps the dialog open
     command([&] { settled = settleChanges(); });
     if (!settled) {
         event->ignore();
@@ -228,7 +230,7 @@ bool EditDialog::eventFilter(QObject* watched, QEvent* event)
     if (event->type() == QEvent::MouseButtonPress && watched == form()->cover()) {
         m_coverChanged = true;
         if (static_cast<QMouseEvent*>(event)->button() == Qt::RightButton)
-            form()->cover()->setText(kCoverOnOpening); // the next save removes the cover
+            form()->setCoverRequest(kCoverOnOpening); // the next save removes the cover
     }
     return EntryDialog::eventFilter(watched, event);
 }

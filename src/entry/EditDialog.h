@@ -40,7 +40,7 @@ public:
     void openForRow(int row, bool stepping);
 
     void loadEntry(int row); // LoadInfo_for_Edit
-    void save() override;
+    bool save() override;
     void discard() override; // reloads the entry
     void step(bool forward);
 

@@ -67,7 +67,7 @@ protected:
 
 EntryDialog::EntryDialog(ui::AppContext& context, store::CatalogStore& store, store::EntryNumbers& numbers,
                          QWidget* mainWindow, int variant, const Names& names)
-    : QWidget(mainWindow, Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
+    : QWidget(mainWindow, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
                               | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
       m_ctx(context), m_store(store), m_numbers(numbers), m_names(names)
 {
@@ -133,6 +133,10 @@ EntryDialog::EntryDialog(ui::AppContext& context, store::CatalogStore& store, st
     for (QTreeWidget* list : {m_form->audioList(), m_form->subtitleList()})
         list->viewport()->installEventFilter(this);
     m_quicklinkBox->installEventFilter(this);
+    // a file dropped on a text field is a cover for the dialog, not text for the field
+    for (QWidget* w : findChildren<QWidget*>())
+        if (w->acceptDrops())
+            w->installEventFilter(this);
     qApp->installEventFilter(this);
 }
 
@@ -272,6 +276,10 @@ void EntryDialog::editComment()
     const QPoint anchor = field->mapToGlobal(QPoint(field->width() - 5, field->height() - 2));
     m_commentEditor->move(x() + width() / 2 - m_commentEditor->width() / 2,
                           anchor.y() - 40 - m_commentEditor->height());
+    // The edit dialog shows the stored comment; the add dialog keeps the editor's own text,
+    // which its clearing empties.
+    if (m_form->variant() == EntryForm::Variant::Edit)
+        m_commentEditor->setText(field->text());
     m_commentEditor->exec();
     field->setText(m_commentEditor->text());
 }
@@ -306,12 +314,7 @@ void EntryDialog::dragEnterEvent(QDragEnterEvent* event)
         event->acceptProposedAction();
 }
 
-void EntryDialog::dropEvent(QDropEvent* event)
-{
-    const QList<QUrl> urls = event->mimeData()->urls();
-    if (!urls.isEmpty() && urls.first().isLocalFile())
-        command([&] { takeDroppedFile(urls.first().toLocalFile()); });
-}
+void EntryDialog::dropEvent(QDropEvent* event) { takeFileDrag(event); }
 
 void EntryDialog::rebuildQuicklinks()
 {
@@ -370,8 +373,23 @@ bool EntryDialog::handleWheel(QObject* watched, QWheelEvent* event)
     return false;
 }
 
+bool EntryDialog::takeFileDrag(QEvent* event)
+{
+    auto* drop = static_cast<QDropEvent*>(event);
+    const QList<QUrl> urls = drop->mimeData()->urls();
+    if (urls.isEmpty() || !urls.first().isLocalFile())
+        return false;
+    drop->acceptProposedAction();
+    if (event->type() == QEvent::Drop)
+        command([&] { takeDroppedFile(urls.first().toLocalFile()); });
+    return true;
+}
+
 bool EntryDialog::eventFilter(QObject* watched, QEvent* event)
 {
+    if ((event->type() == QEvent::DragEnter || event->type() == QEvent::DragMove || event->type() == QEvent::Drop)
+        && watched != this && takeFileDrag(event))
+        return true;
     if (event->type() == QEvent::KeyPress && isVisible() && watched->isWidgetType()
         && static_cast<QWidget*>(watched)->window() == this) {
         if (handleKey(static_cast<QKeyEvent*>(event)))

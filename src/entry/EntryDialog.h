@@ -61,7 +61,8 @@ public:
     void chooseCover();
     void takeDroppedFile(const QString& path);
     void removeCover();
-    virtual void save() = 0;
+    // True when the entry was stored; a refused or failed save keeps the input as it is.
+    virtual bool save() = 0;
     virtual void discard() = 0;
 
 protected:
@@ -108,6 +109,8 @@ protected:
 
 private:
     bool handleWheel(QObject* watched, QWheelEvent* event);
+    // A drag or drop carrying a local file: taken as the cover. False for anything else.
+    bool takeFileDrag(QEvent* event);
 
     Names m_names;
     ui::TaskPanel* m_panel;

@@ -405,6 +405,13 @@ void EntryForm::setCoverPath(const QString& path)
     m_removeCover->setVisible(!path.isEmpty());
 }
 
+void EntryForm::setCoverRequest(const QString& request)
+{
+    m_cover->setText(request);
+    m_cover->setToolTip(request);
+    m_removeCover->setVisible(false);
+}
+
 QString EntryForm::coverPath() const
 {
     const QString t = m_cover->text();
@@ -624,8 +631,10 @@ bool EntryForm::filterKey(QObject* watched, QKeyEvent* event)
     if (event->matches(QKeySequence::Paste))
         return true;
     const QString text = event->text();
-    if (text.isEmpty())
-        return false; // navigation keys
+    // Only typed characters are filtered: Tab, Backspace, Delete, Enter and Escape carry
+    // control characters as their text and must keep working.
+    if (text.isEmpty() || !text.at(0).isPrint())
+        return false;
     const QChar c = text.at(0);
     return digits ? !EntryRules::digitFilter(c) : !EntryRules::priceFilter(c);
 }

@@ -100,6 +100,8 @@ public:
     MovieEntry entry() const;
     void setEntry(const MovieEntry& entry);
     void setCoverPath(const QString& path); // empty: the request text after clearing
+    // One of the request texts instead of a path: no cover, no remove icon.
+    void setCoverRequest(const QString& request);
     QString coverPath() const;
     void setAudioTracks(const QList<AudioTrack>& tracks);
     void setSubtitleTracks(const QList<SubtitleTrack>& tracks);

@@ -1,6 +1,7 @@
 #include "store/CatalogDatabase.h"
 
 #include "common/GermanCollation.h"
+#include "store/CatalogFile.h"
 #include "store/RecordSet.h"
 #include "store/SqliteBinding.h"
 #include "store/StoreError.h"
@@ -119,6 +120,7 @@ void CatalogDatabase::connect()
             QStringLiteral("Die Datei \"%1\" ist keine Filmdatenbank: %2").arg(m_path, msg));
     }
     m_db = db;
+    m_writable = sqlite3_db_readonly(db, "main") == 0 && canWriteCatalog(m_path);
 }
 
 void CatalogDatabase::disconnect()

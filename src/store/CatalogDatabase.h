@@ -41,6 +41,9 @@ public:
     // Closes every open record set first.
     void disconnect();
     bool isConnected() const { return m_db != nullptr; }
+    // False when the connected file can only be read (no write right on the file or its
+    // folder, a read-only medium): reading works, every write would fail.
+    bool isWritable() const { return m_writable; }
 
     // Table names with the case they were created with.
     QStringList tableNames() const;
@@ -74,6 +77,7 @@ private:
 
     QString m_path;
     sqlite3* m_db = nullptr;
+    bool m_writable = true;
     std::unordered_set<RecordSet*> m_recordSets;
 };
 

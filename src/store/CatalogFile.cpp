@@ -1,13 +1,50 @@
 #include "store/CatalogFile.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+
+#ifdef Q_OS_UNIX
+#include <sys/xattr.h>
+#endif
 
 namespace korvel::store {
 
 namespace {
 constexpr QFileDevice::Permissions kWrite = QFileDevice::WriteOwner | QFileDevice::WriteUser |
                                             QFileDevice::WriteGroup | QFileDevice::WriteOther;
+
+#ifdef Q_OS_UNIX
+// The write bits taken away are kept with the file itself, so that giving them back restores
+// a shared (group- or world-writable) catalog exactly, in this run or a later one.
+constexpr const char* kTakenBits = "user.dvdkorvel.write";
+
+void rememberTakenBits(const QString& path, QFileDevice::Permissions taken)
+{
+    const QByteArray name = QFile::encodeName(path);
+    const QByteArray value = QByteArray::number(int(taken));
+    setxattr(name.constData(), kTakenBits, value.constData(), size_t(value.size()), 0);
 }
+
+std::optional<QFileDevice::Permissions> takeRememberedBits(const QString& path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    char buffer[16] = {};
+    const ssize_t n = getxattr(name.constData(), kTakenBits, buffer, sizeof buffer - 1);
+    if (n <= 0)
+        return std::nullopt;
+    removexattr(name.constData(), kTakenBits);
+    bool ok = false;
+    const int bits = QByteArray(buffer, int(n)).toInt(&ok);
+    if (!ok)
+        return std::nullopt;
+    return QFileDevice::Permissions::fromInt(bits) & kWrite;
+}
+#else
+void rememberTakenBits(const QString&, QFileDevice::Permissions) {}
+std::optional<QFileDevice::Permissions> takeRememberedBits(const QString&) { return std::nullopt; }
+#endif
+} // namespace
 
 void setCatalogWritable(const QString& path, bool writable)
 {
@@ -15,10 +52,16 @@ void setCatalogWritable(const QString& path, bool writable)
     if (!f.exists())
         return;
     QFileDevice::Permissions p = f.permissions();
-    if (writable)
-        p |= QFileDevice::WriteOwner | QFileDevice::WriteUser;
-    else
+    if (writable) {
+        const std::optional<QFileDevice::Permissions> taken = takeRememberedBits(path);
+        p |= taken && *taken ? *taken : QFileDevice::WriteOwner | QFileDevice::WriteUser;
+    } else {
+        const QFileDevice::Permissions taken = p & kWrite & ~QFileDevice::WriteUser;
+        if (!taken)
+            return; // already protected: what was remembered before stays
+        rememberTakenBits(path, taken);
         p &= ~kWrite;
+    }
     f.setPermissions(p);
 }
 
@@ -27,6 +70,13 @@ bool isWriteProtected(const QString& path)
     QFile f(path);
     return f.exists() && !(f.permissions() & (QFileDevice::WriteOwner | QFileDevice::WriteGroup |
                                               QFileDevice::WriteOther));
+}
+
+bool canWriteCatalog(const QString& path)
+{
+    // The engine also needs to create its journal beside the file.
+    const QFileInfo file(path);
+    return file.isWritable() && QFileInfo(file.absolutePath()).isWritable();
 }
 
 } // namespace korvel::store

@@ -20,6 +20,14 @@ QString Text::created(const QString& fileName)
            QStringLiteral(" wurde erfolgreich erstellt.");
 }
 
+QString Text::readOnly(const QString& path)
+{
+    return QStringLiteral("Die Datenbank \"%1\" kann nicht geändert werden, weil die Datei oder ihr "
+                          "Ordner schreibgeschützt ist. Sie können Ihre Filme ansehen, aber keine "
+                          "Änderungen speichern.")
+        .arg(QDir::toNativeSeparators(path));
+}
+
 QString Text::compactGained(qint64 bytes)
 {
     if (bytes / 1024 > 0)

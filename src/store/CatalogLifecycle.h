@@ -48,6 +48,8 @@ inline const QString compactNoGain =
 // ...".
 QString compactGained(qint64 bytes);
 inline const QString connectedPrefix = QStringLiteral("Verbunden mit ");
+// A catalog opened for reading only, named with its path.
+QString readOnly(const QString& path);
 } // namespace Text
 
 // The box a window shows after a command (title "Information" or "Fehler", button OK).

@@ -1,5 +1,9 @@
+#include "app/InfoPanelWidget.h"
 #include "app/MainWindow.h"
 #include "app/MovieListModel.h"
+#include "app/MovieListView.h"
+#include "entry/AddDialog.h"
+#include "entry/EntryForm.h"
 #include "app/Program.h"
 #include "app/Settings.h"
 #include "store/CatalogLifecycle.h"
@@ -7,10 +11,38 @@
 
 #include <QDir>
 #include <QFile>
+#include <QLabel>
+#include <QLineEdit>
 #include <QTest>
+
+#ifdef Q_OS_LINUX
+#include <sched.h>
+#include <sys/mount.h>
+#include <unistd.h>
+#endif
 
 using namespace korvel;
 namespace L = store::CatalogLifecycle;
+
+namespace {
+// Makes a folder unwritable for the running user, root included: root ignores permission
+// bits, so for root the folder is bound onto itself read-only in a mount namespace of this
+// process. False where neither works.
+bool makeFolderReadOnly(const QString& folder)
+{
+#ifdef Q_OS_LINUX
+    if (geteuid() == 0) {
+        static const bool ownNamespace =
+            unshare(CLONE_NEWNS) == 0 && mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
+        const QByteArray path = QFile::encodeName(folder);
+        return ownNamespace && mount(path.constData(), path.constData(), nullptr, MS_BIND, nullptr) == 0
+            && mount(nullptr, path.constData(), nullptr, MS_BIND | MS_REMOUNT | MS_RDONLY, nullptr) == 0;
+    }
+#endif
+    return QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner)
+        && !QFileInfo(folder).isWritable();
+}
+} // namespace
 
 // The catalog commands of the main window: what the user is asked and told, and what the
 // window shows afterwards.
@@ -109,6 +141,89 @@ private slots:
         m_main->backupCatalog();
         QCOMPARE(m_env->boxes.shown.last().text, L::Text::backupDone);
         QVERIFY(QFile::exists(QDir(m_other.path()).filePath(QStringLiteral("movies.mdb"))));
+    }
+
+    // The hourglass is gone before any of the commands' boxes comes up.
+    void boxesComeWithoutTheHourglass()
+    {
+        m_env->files.answers.enqueue(QFileInfo(m_catalog).absolutePath()); // refused: own folder
+        m_main->backupCatalog();
+        QTemporaryDir backups;
+        m_env->files.answers.enqueue(backups.path());
+        m_main->backupCatalog();
+        m_main->compactCatalog();
+        m_main->upgradeCatalog();
+        const QString text = m_other.filePath(QStringLiteral("notes.mdb"));
+        QFile f(text);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("nur Text\n");
+        f.close();
+        m_env->files.answers.enqueue(text);
+        m_main->switchCatalog();
+        QCOMPARE(m_env->boxes.shown.size(), 5);
+        for (const auto& box : m_env->boxes.shown)
+            QVERIFY2(!box.underWaitCursor, qPrintable(box.text));
+        QVERIFY(!QApplication::overrideCursor());
+    }
+
+    // After a switch the window holds nothing of the old catalog: panel, lent set, numbers.
+    void switchShowsOnlyTheNewCatalog()
+    {
+        const QString other = m_env->makeCatalog(QStringLiteral("andere.mdb"), m_other.path());
+        test::TestEnvironment::addEntry(other, {{"nummer", 1}, {"visiblenr", 42}, {"titel", "Neu"}, {"verliehen", "Ja"},
+                                                {"verliehen_an", "Eva"}, {"verliehen_datum", "01.12.2026"}});
+        const auto clickRow = [&](int row) {
+            const QRect r = m_main->movieList()->visualRect(m_main->movieModel()->index(row, 1));
+            QTest::mouseClick(m_main->movieList()->viewport(), Qt::LeftButton, {}, r.center());
+        };
+        clickRow(0);
+        QCOMPARE(m_main->infoPanel()->heading()->text(), QStringLiteral("Infos zur DVD #1"));
+        QVERIFY(!m_main->lentSet().contains(1));
+
+        m_env->files.answers.enqueue(other);
+        m_main->switchCatalog();
+        QCOMPARE(m_main->store().database().path(), other);
+        QCOMPARE(m_main->infoPanel()->heading()->text(), QStringLiteral("Infos zur DVD"));
+        QVERIFY(m_main->lentSet().contains(1));
+        QVERIFY(m_main->entryNumbers().contains(42));
+        QVERIFY(!m_main->entryNumbers().contains(1));
+        clickRow(0); // the same key in the new catalog is another entry
+        QCOMPARE(m_main->infoPanel()->heading()->text(), QStringLiteral("Infos zur DVD #42"));
+        QVERIFY(m_main->infoPanel()->badge()->isVisible());
+        m_main->addEntry();
+        QCOMPARE(m_main->addDialog()->form()->number()->text(), QStringLiteral("43"));
+        m_main->addDialog()->close();
+    }
+
+    // A catalog that cannot be written opens for reading, says so once, and closes quietly.
+    void unwritableCatalogOpensForReading()
+    {
+        m_main.reset();
+        const QString folder = m_other.filePath(QStringLiteral("schreibgeschuetzt"));
+        QVERIFY(QDir().mkpath(folder));
+        const QString path = m_env->makeCatalog(QStringLiteral("archiv.mdb"), folder);
+        test::TestEnvironment::addEntry(path, {{"nummer", 1}, {"visiblenr", 1}, {"titel", "Nur lesen"}});
+        if (!makeFolderReadOnly(folder))
+            QSKIP("this machine cannot make a folder read-only for the running user");
+        m_main = app::startMainWindow(m_env->context, {QStringLiteral("opendb=") + path});
+        QVERIFY(m_main);
+        m_main->show();
+        QTRY_COMPARE(m_env->boxes.shown.size(), 1);
+        QCOMPARE(m_env->boxes.shown[0].kind, ui::MessageBoxes::Kind::Warning);
+        QCOMPARE(m_env->boxes.shown[0].text,
+                 QStringLiteral("Die Datenbank \"") + QDir::toNativeSeparators(path)
+                     + QStringLiteral("\" kann nicht geändert werden, weil die Datei oder ihr Ordner "
+                                      "schreibgeschützt ist. Sie können Ihre Filme ansehen, aber keine "
+                                      "Änderungen speichern."));
+        QCOMPARE(m_main->movieModel()->rowCount(), 1);
+        m_main->close();
+        QCOMPARE(m_env->boxes.shown.size(), 1); // closing writes nothing and says nothing
+        m_main.reset();
+#ifdef Q_OS_LINUX
+        if (geteuid() == 0)
+            umount2(QFile::encodeName(folder).constData(), MNT_DETACH);
+#endif
+        QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     }
 
     void compactAndUpgradeTellTheUser()

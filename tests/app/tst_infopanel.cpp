@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
+#include <QToolButton>
 
 using namespace korvel;
 
@@ -71,13 +72,40 @@ private slots:
     {
         click(1);
         QCOMPARE(heading(), QStringLiteral("Infos zur DVD #8"));
-        QVERIFY(m_main->infoPanel()->badge()->isVisible());
-        m_main->infoPanel()->toggleLoanBox();
+        QLabel* badge = m_main->infoPanel()->badge();
+        QVERIFY(badge->isVisible());
+        QTest::mouseClick(badge, Qt::LeftButton);
         QVERIFY(m_main->infoPanel()->loanBoxOpen());
         QCOMPARE(m_main->infoPanel()->loanBox()->height(), 78); // empty remark
+        QCOMPARE(m_main->infoPanel()->heading()->text(), QStringLiteral("Infos zur DVD #8")); // no detail request
+        auto* fold = test::child<QToolButton>(*m_main->infoPanel(), QStringLiteral("XPTask4Fold"));
+        QVERIFY(fold->isEnabled());
+        QTest::mouseClick(fold, Qt::LeftButton);
+        QVERIFY(!m_main->infoPanel()->loanBoxOpen());
+        QTest::mouseClick(fold, Qt::LeftButton);
+        QVERIFY(m_main->infoPanel()->loanBoxOpen());
         m_main->movieList()->setFocus();
         click(0); // another entry folds the box shut
         QVERIFY(!m_main->infoPanel()->loanBoxOpen());
+    }
+
+    // A taller window gives the description more room: the arrows and the scroll limit follow.
+    void resizingRecomputesTheDescriptionScrolling()
+    {
+        QString longText;
+        for (int i = 0; i < 40; ++i)
+            longText += QStringLiteral("Eine lange Beschreibung mit vielen Worten. ");
+        m_main->store().database().execute(QStringLiteral("update haupt set beschreibung = :b where nummer = 7"),
+                                           {{QStringLiteral("b"), longText}});
+        m_main->resize(m_main->width(), 643);
+        click(0);
+        auto* down = test::child<QLabel>(*m_main->infoPanel(), QStringLiteral("pfeilunten"));
+        QVERIFY(down->isVisibleTo(m_main->infoPanel()));
+        const int limit = m_main->infoPanel()->scrollLimit();
+        m_main->resize(m_main->width(), 643 + 14 * 10);
+        QCOMPARE(m_main->infoPanel()->scrollLimit(), limit - 14 * 10);
+        m_main->resize(m_main->width(), 3000);
+        QVERIFY(!down->isVisibleTo(m_main->infoPanel()));
     }
 
     void deleteClearsThePanel()

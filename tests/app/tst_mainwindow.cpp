@@ -26,7 +26,7 @@ private:
 
     QAction* action(MainWindow& w, const QString& name)
     {
-        return w.menuBar()->findChild<QAction*>(name);
+        return test::child<QAction>(*w.menuBar(), name);
     }
 
 private slots:
@@ -79,9 +79,9 @@ private slots:
         QTRY_COMPARE(w->height(), 643);
         QCOMPARE(w->statusPanelWidth(0), 184);
         QCOMPARE(w->statusPanelWidth(1), 1100 - 184 - 250);
-        QCOMPARE(w->findChild<QWidget*>(QStringLiteral("XPTask2"))->height(), 643 - 426);
-        QCOMPARE(w->findChild<QWidget*>(QStringLiteral("XPTask3"))->height(), 643 - 107);
-        QCOMPARE(w->findChild<QWidget*>(QStringLiteral("favoriten"))->height(), 643 - 466);
+        QCOMPARE(test::child<QWidget>(*w, QStringLiteral("XPTask2"))->height(), 643 - 426);
+        QCOMPARE(test::child<QWidget>(*w, QStringLiteral("XPTask3"))->height(), 643 - 107);
+        QCOMPARE(test::child<QWidget>(*w, QStringLiteral("favoriten"))->height(), 643 - 466);
     }
 
     void shutdownSavesAndProtectsTheCatalog()
@@ -94,7 +94,7 @@ private slots:
             QCOMPARE(w->movieList()->model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("keine"));
             QCOMPARE(w->movieList()->header()->sectionSize(2), 90);
             w->movieList()->header()->resizeSection(2, 111); // the user drags a column
-            w->findChild<QAction*>(QStringLiteral("DVDCheck1"))->trigger();
+            test::child<QAction>(*w, QStringLiteral("DVDCheck1"))->trigger();
             w->store().haupt().setSql({QStringLiteral("select *from haupt"),
                                        QStringLiteral("order by trim(Darsteller) DESC, titel DESC")});
             w->move(30, 40);

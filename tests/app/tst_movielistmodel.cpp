@@ -1,3 +1,4 @@
+#include "app/ListMenu.h"
 #include "app/MovieListModel.h"
 #include "store/EntryNumbers.h"
 #include "store/StoreError.h"
@@ -50,6 +51,25 @@ class TestMovieListModel : public QObject
     Q_OBJECT
 
   private slots:
+    // The list's pop-up menu: "Verleihen" for an entry at home, "Retourniert" for a lent one.
+    void listMenuFollowsTheSelection_data()
+    {
+        QTest::addColumn<bool>("selected");
+        QTest::addColumn<bool>("lent");
+        QTest::addColumn<QList<bool>>("enabled"); // edit, remove, loans, lend, give back
+        QTest::newRow("nothing selected") << false << false << QList<bool>{false, false, false, false, false};
+        QTest::newRow("entry at home") << true << false << QList<bool>{true, true, true, true, false};
+        QTest::newRow("lent entry") << true << true << QList<bool>{true, true, true, false, true};
+    }
+    void listMenuFollowsTheSelection()
+    {
+        QFETCH(bool, selected);
+        QFETCH(bool, lent);
+        QFETCH(QList<bool>, enabled);
+        const korvel::app::ListMenuState s = korvel::app::ListMenuState::forSelection(selected, lent);
+        QCOMPARE((QList<bool>{s.edit, s.remove, s.loans, s.lend, s.giveBack}), enabled);
+    }
+
     void designLayout();
     void emptyCatalog();
     void fillInQueryOrder();

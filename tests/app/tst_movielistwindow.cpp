@@ -111,18 +111,18 @@ private slots:
         auto w = start();
         QMenu* menu = w->listMenu();
         const auto enabled = [&](const char* name) {
-            return menu->findChild<QAction*>(QString::fromLatin1(name))->isEnabled();
+            return test::child<QAction>(*menu, QString::fromLatin1(name))->isEnabled();
         };
         select(*w, {});
         QMetaObject::invokeMethod(w->movieList(), "customContextMenuRequested", Q_ARG(QPoint, QPoint(5, 5)));
         menu->hide();
         QVERIFY(!enabled("Entfernen2"));
-        QVERIFY(!menu->findChild<QMenu*>(QStringLiteral("Verleih2"))->isEnabled());
+        QVERIFY(!test::child<QMenu>(*menu, QStringLiteral("Verleih2"))->isEnabled());
         select(*w, {1}); // Brazil is lent
         QMetaObject::invokeMethod(w->movieList(), "customContextMenuRequested", Q_ARG(QPoint, QPoint(5, 5)));
         menu->hide();
         QVERIFY(enabled("Entfernen2"));
-        QVERIFY(menu->findChild<QMenu*>(QStringLiteral("Verleih2"))->isEnabled());
+        QVERIFY(test::child<QMenu>(*menu, QStringLiteral("Verleih2"))->isEnabled());
     }
 
     void deleteKeyDeletesTheSelectedEntries()

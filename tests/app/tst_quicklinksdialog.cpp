@@ -33,7 +33,7 @@ class TestQuicklinksDialog : public QObject
     }
     QRadioButton* radio(int i) const
     {
-        return m_dialog->findChild<QRadioButton*>(QStringLiteral("RadioItem%1").arg(i));
+        return test::child<QRadioButton>(*m_dialog, QStringLiteral("RadioItem%1").arg(i));
     }
     QStringList rows() const
     {

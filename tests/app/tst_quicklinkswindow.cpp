@@ -142,7 +142,7 @@ class TestQuicklinksWindow : public QObject
         start();
         QuicklinkPanel* panel = mainPanel();
         QCOMPARE(panel->parentWidget(),
-                 m_main->findChild<QScrollArea*>(QStringLiteral("favoriten"))->viewport());
+                 test::child<QScrollArea>(*m_main, QStringLiteral("favoriten"))->viewport());
         QCOMPARE(names(panel), (QStringList{"Alpha", "Mitte", "Zeta"}));
         QCOMPARE(tops(panel), (QList<int>{8, 32, 56}));
         for (QuicklinkLabel* l : panel->labels()) {
@@ -352,8 +352,8 @@ class TestQuicklinksWindow : public QObject
             QCOMPARE(dialog->objectName(), QStringLiteral("TForm5"));
             QCOMPARE(dialog->windowTitle(), QStringLiteral("Favoriten verwalten"));
             QCOMPARE(dialog->size(), QSize(668, 242));
-            dialog->findChild<QLineEdit*>(QStringLiteral("Edit1"))->setText(QStringLiteral("Neu"));
-            dialog->findChild<QLineEdit*>(QStringLiteral("Edit2"))
+            test::child<QLineEdit>(*dialog, QStringLiteral("Edit1"))->setText(QStringLiteral("Neu"));
+            test::child<QLineEdit>(*dialog, QStringLiteral("Edit2"))
                 ->setText(QStringLiteral("http://neu.de"));
             dialog->addLink();
             QCOMPARE(names(m_main->quicklinkPanel()), QStringList{"Alt"}); // not before closing

@@ -77,7 +77,7 @@ class TestViewSetupDialog : public QObject
     }
     static void click(ViewSetupDialog& d, const char* link)
     {
-        d.findChild<ui::HoverLink*>(QString::fromLatin1(link))->click();
+        test::child<ui::HoverLink>(d, QString::fromLatin1(link))->click();
     }
 
   private slots:

@@ -1,5 +1,6 @@
 #include "app/MainWindow.h"
 #include "app/MovieListModel.h"
+#include "app/MovieListView.h"
 #include "app/Program.h"
 #include "entry/AddDialog.h"
 #include "entry/EntryForm.h"
@@ -12,6 +13,7 @@
 #include <QLineEdit>
 #include <QTest>
 #include <QTreeWidget>
+#include <QWindow>
 
 using namespace korvel;
 
@@ -212,6 +214,47 @@ private slots:
         QVERIFY(!m_dialog->isVisible());
         store::BorrowedQuery q(m_main->store().prg(), {QStringLiteral("select *from prg")});
         QCOMPARE(q->integer(QStringLiteral("form2x")), qint64(m_dialog->x()));
+    }
+
+    // The add command while the dialog is open brings it forward and keeps what was typed.
+    void secondAddCommandKeepsTheInput()
+    {
+        QCOMPARE(m_dialog->windowType(), Qt::Dialog); // window managers keep it above the main window
+        QVERIFY(m_dialog->windowHandle());
+        QCOMPARE(m_dialog->windowHandle()->transientParent(), m_main->windowHandle());
+        m_form->title()->setText(QStringLiteral("Halb getippt"));
+        m_form->director()->setText(QStringLiteral("Jemand"));
+        m_main->activateWindow();
+        QTest::keyClick(m_main->movieList(), Qt::Key_N, Qt::ControlModifier);
+        QVERIFY(m_dialog->isVisible());
+        QCOMPARE(m_form->title()->text(), QStringLiteral("Halb getippt"));
+        QCOMPARE(m_form->director()->text(), QStringLiteral("Jemand"));
+        QVERIFY(m_env->boxes.shown.isEmpty());
+    }
+
+    // The typing filters take typed characters only: Tab and Delete still work in the fields.
+    void filteredFieldsLetTabAndDeleteThrough_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::newRow("Edit6") << "Edit6";
+        QTest::newRow("datum") << "datum";
+        QTest::newRow("preis") << "preis";
+    }
+    void filteredFieldsLetTabAndDeleteThrough()
+    {
+        QFETCH(QString, field);
+        auto* edit = m_dialog->findChild<QLineEdit*>(field);
+        QVERIFY(edit);
+        QVERIFY(QTest::qWaitForWindowActive(m_dialog));
+        edit->setFocus();
+        edit->setText(QStringLiteral("12"));
+        edit->setCursorPosition(0);
+        QTest::keyClick(edit, Qt::Key_Delete);
+        QCOMPARE(edit->text(), QStringLiteral("2"));
+        QTest::keyClick(edit, Qt::Key_X); // typed letters are still refused
+        QCOMPARE(edit->text(), QStringLiteral("2"));
+        QTest::keyClick(edit, Qt::Key_Tab);
+        QVERIFY(!edit->hasFocus());
     }
 
     void lookupNeedsATitle_data()

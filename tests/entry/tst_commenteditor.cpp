@@ -16,7 +16,7 @@ class TestCommentEditor : public QObject
 private:
     static ui::HoverLink* link(QWidget& w, const char* name)
     {
-        return w.findChild<ui::HoverLink*>(QString::fromLatin1(name));
+        return test::child<ui::HoverLink>(w, QString::fromLatin1(name));
     }
     // Shows the editor modally and runs the steps while it is open.
     static void runOpen(entry::CommentEditor& e, const std::function<void()>& steps)
@@ -40,6 +40,32 @@ private slots:
             QTest::keyClicks(e.memo(), QStringLiteral("Wichtig"));
         });
         QCOMPARE(e.text(), QStringLiteral("<b>Wichtig</b>"));
+    }
+
+    // A selection is not replaced: the tag goes in before it, whichever way it was made.
+    void tagGoesBeforeTheSelection_data()
+    {
+        QTest::addColumn<int>("anchor");
+        QTest::addColumn<int>("position");
+        QTest::newRow("selected to the right") << 6 << 10;
+        QTest::newRow("selected to the left") << 10 << 6;
+    }
+    void tagGoesBeforeTheSelection()
+    {
+        QFETCH(int, anchor);
+        QFETCH(int, position);
+        test::ScriptedBoxes boxes;
+        entry::CommentEditor e(boxes);
+        e.setText(QStringLiteral("Hallo Welt"));
+        runOpen(e, [&] {
+            QTextCursor c = e.memo()->textCursor();
+            c.setPosition(anchor);
+            c.setPosition(position, QTextCursor::KeepAnchor);
+            e.memo()->setTextCursor(c);
+            link(e, "Label3")->click();
+            QCOMPARE(e.memo()->textCursor().selectedText(), QStringLiteral("IHR TEXT"));
+        });
+        QCOMPARE(e.text(), QStringLiteral("Hallo <b>IHR TEXT</b>Welt"));
     }
 
     void discardReturnsToTheOpeningText()

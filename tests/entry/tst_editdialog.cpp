@@ -8,11 +8,15 @@
 #include "ui/TaskPanel.h"
 
 #include <QComboBox>
+#include <QDialog>
+#include <QToolButton>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QMimeData>
 #include <QTest>
+#include <QTimer>
 #include <QTreeWidget>
 
 using namespace korvel;
@@ -82,7 +86,8 @@ private slots:
                                         {{"Deutsch", "DTS", "5.1"}}, {{"Englisch", "forced caption"}});
         test::TestEnvironment::addEntry(m_catalog, {{"nummer", 2}, {"visiblenr", 12}, {"titel", "Beta"}, {"preis", 12.5},
                                                     {"wertung", 8}, {"region", "1"}, {"medienanzahl", 3}});
-        test::TestEnvironment::addEntry(m_catalog, {{"nummer", 3}, {"visiblenr", 13}, {"titel", "Gamma"}});
+        test::TestEnvironment::addEntry(m_catalog, {{"nummer", 3}, {"visiblenr", 13}, {"titel", "Gamma"},
+                                                    {"kommentar", "Mit <b>Widmung</b>"}});
         m_main = app::startMainWindow(m_env->context, {});
         m_main->show();
         m_dialog = m_main->editDialog();
@@ -178,7 +183,7 @@ private slots:
     {
         open({0, 1, 2});
         QCOMPARE(m_form->title()->text(), QStringLiteral("Alpha"));
-        m_dialog->findChild<ui::HoverLink*>(QStringLiteral("XPHoverLabel11"))->click();
+        test::child<ui::HoverLink>(*m_dialog, QStringLiteral("XPHoverLabel11"))->click();
         QCOMPARE(m_form->title()->text(), QStringLiteral("Beta"));
         m_dialog->step(true);
         QCOMPARE(m_form->title()->text(), QStringLiteral("Gamma"));
@@ -194,10 +199,108 @@ private slots:
         QVERIFY(m_env->boxes.shown.isEmpty());
     }
 
+    // Opening and closing the comment editor must not empty a stored comment.
+    void commentEditorShowsTheStoredComment()
+    {
+        open({2});
+        QString shown;
+        QTimer::singleShot(0, this, [&] {
+            auto* editor = m_dialog->findChild<QDialog*>(QStringLiteral("TForm21"));
+            QVERIFY(editor && editor->isVisible());
+            auto* memo = editor->findChild<QPlainTextEdit*>(QStringLiteral("kommentarmemo"));
+            QVERIFY(memo);
+            shown = memo->toPlainText();
+            editor->close(); // the close box keeps the text
+        });
+        QTest::mouseClick(m_form->commentButton(), Qt::LeftButton);
+        QCOMPARE(shown, QStringLiteral("Mit <b>Widmung</b>"));
+        QCOMPARE(m_form->comment()->text(), QStringLiteral("Mit <b>Widmung</b>"));
+        m_dialog->close();
+        QVERIFY(m_env->boxes.shown.isEmpty());
+        QCOMPARE(storedText(3, QStringLiteral("kommentar")), QStringLiteral("Mit <b>Widmung</b>"));
+    }
+
+    // "Ja" to the question, then the save fails: the dialog stays on the entry with the input.
+    void failedSaveKeepsTheDialogOnTheEntry_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<QString>("price");
+        QTest::addColumn<bool>("storeFails");
+        QTest::newRow("closing, price no number") << "close" << "1.2.3" << false;
+        QTest::newRow("stepping, price no number") << "step" << "1.2.3" << false;
+        QTest::newRow("closing, store error") << "close" << "4.50" << true;
+        QTest::newRow("stepping, store error") << "step" << "4.50" << true;
+    }
+    void failedSaveKeepsTheDialogOnTheEntry()
+    {
+        QFETCH(QString, how);
+        QFETCH(QString, price);
+        QFETCH(bool, storeFails);
+        open({0, 1});
+        typeInto(m_form->title(), QStringLiteral("Alpha neu"));
+        typeInto(m_form->price(), price);
+        m_form->director()->setFocus();
+        QVERIFY(m_dialog->changed());
+        if (storeFails)
+            m_main->store().database().execute(QStringLiteral("drop table untertitel"));
+        m_env->boxes.answers.enqueue(ui::MessageBoxes::Yes);
+        if (how == QLatin1String("close")) {
+            auto* closeLink = m_dialog->findChild<ui::HoverLink*>(QStringLiteral("XPHoverLabel3"));
+            QVERIFY(closeLink);
+            closeLink->click();
+        } else {
+            auto* forward = m_dialog->findChild<ui::HoverLink*>(QStringLiteral("XPHoverLabel11"));
+            QVERIFY(forward);
+            forward->click();
+        }
+        QCOMPARE(m_env->boxes.shown.size(), 2);
+        QCOMPARE(m_env->boxes.shown[0].text,
+                 QStringLiteral("Informationen zum aktuellen Film wurden verändert. Möchten Sie die Änderungen speichern ?"));
+        QCOMPARE(m_env->boxes.shown[1].kind, ui::MessageBoxes::Kind::Error);
+        QVERIFY(m_dialog->isVisible());
+        QCOMPARE(m_dialog->currentRow(), 0);
+        QCOMPARE(m_form->title()->text(), QStringLiteral("Alpha neu"));
+        QCOMPARE(m_form->price()->text(), price);
+        QVERIFY(m_dialog->changed());
+        QCOMPARE(storedText(1, QStringLiteral("titel")), QStringLiteral("Alpha"));
+    }
+
+    // A right-button press empties the cover: no remove icon, and the hint is the request.
+    void rightButtonRemovesTheCover()
+    {
+        open({0});
+        QVERIFY(m_form->removeCover()->isVisible());
+        QTest::mousePress(m_form->cover(), Qt::RightButton);
+        QTest::mouseRelease(m_form->cover(), Qt::RightButton);
+        QCOMPARE(m_form->cover()->text(), QStringLiteral("Cover hinzufügen - hier klicken"));
+        QCOMPARE(m_form->cover()->toolTip(), QStringLiteral("Cover hinzufügen - hier klicken"));
+        QVERIFY(!m_form->removeCover()->isVisible());
+        QVERIFY(m_dialog->coverChanged());
+    }
+
+    // A picture dropped on a text field is the cover; the field keeps its text.
+    void fileDroppedOnATextFieldIsTheCover()
+    {
+        open({1});
+        QMimeData data;
+        data.setUrls({QUrl::fromLocalFile(m_cover)});
+        data.setText(QUrl::fromLocalFile(m_cover).toString()); // as file managers send it
+        QLineEdit* field = m_form->director();
+        const QPoint at = field->rect().center();
+        QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(field, &enter);
+        QVERIFY(enter.isAccepted());
+        QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(field, &drop);
+        QCOMPARE(field->text(), QString());
+        QCOMPARE(m_form->cover()->text(), m_cover);
+        QVERIFY(m_dialog->changed() && m_dialog->coverChanged());
+    }
+
     void singleRowDisablesStepping()
     {
         open({1});
-        QVERIFY(!m_dialog->findChild<ui::HoverLink*>(QStringLiteral("XPHoverLabel10"))->isEnabled());
+        QVERIFY(!test::child<ui::HoverLink>(*m_dialog, QStringLiteral("XPHoverLabel10"))->isEnabled());
         m_dialog->step(true);
         QCOMPARE(m_form->title()->text(), QStringLiteral("Beta"));
     }

@@ -205,7 +205,7 @@ class TestGenreListDialog : public QObject
             QVERIFY(dialog);
             seen = true;
             QCOMPARE(dialog->pos(), m_main->pos() + QPoint(320, 50));
-            dialog->findChild<QLineEdit*>(QStringLiteral("Edit1"))
+            test::child<QLineEdit>(*dialog, QStringLiteral("Edit1"))
                 ->setText(QStringLiteral("Krimi"));
             dialog->addName();
             dialog->close();

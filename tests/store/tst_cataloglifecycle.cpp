@@ -11,6 +11,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/stat.h>
+
 #include <memory>
 
 using namespace korvel;
@@ -94,7 +96,15 @@ class TestCatalogLifecycle : public QObject
         f.write(bytes);
     }
 
-  private slots:
+      static int modeOf(const QString& path)
+    {
+        struct stat st {};
+        if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+            return -1;
+        return int(st.st_mode & 07777);
+    }
+
+private slots:
     void cleanup() { m_store.reset(); }
 
     // --- create ---
@@ -186,6 +196,33 @@ class TestCatalogLifecycle : public QObject
         QCOMPARE(out.message.text, plan.message.text);
         QCOMPARE(test::fileBytes(m_catalog), before);
         QCOMPARE(titles().size(), 3);
+    }
+
+    // Between runs a catalog carries no write bits; opening gives back exactly those it had.
+    void writeBitsComeBackAsTheyWere_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::newRow("owner only") << 0644;
+        QTest::newRow("shared with the group") << 0664;
+        QTest::newRow("writable for all") << 0666;
+        QTest::newRow("group but not owner") << 0464;
+    }
+    void writeBitsComeBackAsTheyWere()
+    {
+        QFETCH(int, mode);
+        const QString path = folder(QStringLiteral("bits")) + QStringLiteral("/geteilt.mdb");
+        QFile::remove(path);
+        test::buildCatalog(path, test::oldLayoutStatements(test::OldLayout::First));
+        const QByteArray name = QFile::encodeName(path);
+        QCOMPARE(::chmod(name.constData(), mode_t(mode)), 0);
+        setCatalogWritable(path, false);
+        QVERIFY(isWriteProtected(path));
+        QCOMPARE(modeOf(path), mode & 0555);
+        setCatalogWritable(path, false); // twice protected still remembers the first bits
+        setCatalogWritable(path, true);
+        QCOMPARE(modeOf(path), mode | 0200); // the owner can always write an opened catalog
+        setCatalogWritable(path, true);
+        QCOMPARE(modeOf(path), mode | 0200);
     }
 
     void createOverAnExistingFile()

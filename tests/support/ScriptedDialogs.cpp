@@ -1,5 +1,8 @@
 #include "support/ScriptedDialogs.h"
 
+#include <QApplication>
+#include <QCursor>
+
 #include "store/CatalogSchema.h"
 #include "store/CatalogStore.h"
 #include "support/TempCatalog.h"
@@ -12,7 +15,8 @@ namespace korvel::test {
 
 ui::MessageBoxes::Button ScriptedBoxes::show(QWidget*, Kind kind, const QString& text, Buttons buttons)
 {
-    shown.append({kind, text, buttons});
+    const QCursor* cursor = QApplication::overrideCursor();
+    shown.append({kind, text, buttons, cursor && cursor->shape() == Qt::WaitCursor});
     if (!answers.isEmpty())
         return answers.dequeue();
     for (Button b : {Ok, Yes, No, Cancel})

@@ -7,6 +7,7 @@
 #include "ui/MessageBoxes.h"
 
 #include <QList>
+#include <QObject>
 #include <QQueue>
 #include <QTemporaryDir>
 #include <QUrl>
@@ -14,6 +15,16 @@
 #include <memory>
 
 namespace korvel::test {
+
+// A named child the test relies on; a missing one ends the test with its name instead of a
+// crash on a null pointer.
+template <typename T> T* child(const QObject& parent, const QString& name)
+{
+    T* found = parent.findChild<T*>(name);
+    if (!found)
+        qFatal("no child named %s under %s", qPrintable(name), qPrintable(parent.objectName()));
+    return found;
+}
 
 // Message boxes answered from a script; every box shown is recorded.
 class ScriptedBoxes : public ui::MessageBoxes
@@ -24,6 +35,7 @@ public:
         Kind kind;
         QString text;
         Buttons buttons;
+        bool underWaitCursor = false; // the hourglass was still up when the box came
     };
     Button show(QWidget* parent, Kind kind, const QString& text, Buttons buttons) override;
 
