@@ -1,6 +1,7 @@
 #include "common/Cp1252.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 
 namespace korvel::Cp1252 {
@@ -50,6 +51,47 @@ QString decode(const QByteArray& bytes)
     return out;
 }
 
+namespace {
+
+// Cuts bytes into lines as they arrive. A line ends at CR LF, at a lone LF or at a lone CR;
+// the terminator of the last line does not begin another one.
+class LineSplitter
+{
+  public:
+    explicit LineSplitter(QStringList& lines) : m_lines(lines) {}
+
+    void feed(const char* data, qsizetype size)
+    {
+        for (qsizetype i = 0; i < size; ++i) {
+            const char c = data[i];
+            if (c == '\n' && m_afterCr) {
+                m_afterCr = false; // the LF of a CR LF pair
+                continue;
+            }
+            m_afterCr = c == '\r';
+            if (c == '\r' || c == '\n') {
+                m_lines << decode(m_current);
+                m_current.clear();
+            } else {
+                m_current.append(c);
+            }
+        }
+    }
+    void finish()
+    {
+        if (!m_current.isEmpty())
+            m_lines << decode(m_current);
+        m_current.clear();
+    }
+
+  private:
+    QStringList& m_lines;
+    QByteArray m_current;
+    bool m_afterCr = false;
+};
+
+} // namespace
+
 bool readLines(const QString& path, QStringList& lines)
 {
     QFile f(path);
@@ -57,17 +99,36 @@ bool readLines(const QString& path, QStringList& lines)
         return false;
     const QByteArray all = f.readAll();
     lines.clear();
-    if (all.isEmpty())
-        return true;
-    const QList<QByteArray> raw = all.split('\n');
-    for (int i = 0; i < raw.size(); ++i) {
-        QByteArray line = raw[i];
-        if (i == raw.size() - 1 && line.isEmpty())
-            break; // the terminator of the last line
-        if (line.endsWith('\r'))
-            line.chop(1);
-        lines << decode(line);
+    LineSplitter splitter(lines);
+    splitter.feed(all.constData(), all.size());
+    splitter.finish();
+    return true;
+}
+
+bool readFirstLines(const QString& path, int count, QStringList& lines)
+{
+    lines.clear();
+    // Only a regular file: opening a FIFO waits for a writer, and a device may never end.
+    if (!QFileInfo(path).isFile())
+        return false;
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    LineSplitter splitter(lines);
+    char chunk[4096];
+    qint64 budget = kFirstLinesBudget;
+    while (lines.size() < count && budget > 0) {
+        const qint64 n = f.read(chunk, qMin<qint64>(sizeof chunk, budget));
+        if (n < 0)
+            return false;
+        if (n == 0)
+            break;
+        budget -= n;
+        splitter.feed(chunk, n);
     }
+    splitter.finish();
+    if (lines.size() > count)
+        lines.resize(count);
     return true;
 }
 

@@ -16,9 +16,18 @@ QString decode(const QByteArray& bytes);
 // Whether the code page can represent the character.
 bool canEncode(QChar c);
 
-// Reads a file of our own formats: cp1252 lines ended by CR LF (a lone LF is accepted too).
-// Returns false when the file cannot be read.
+// Reads a file of our own formats: cp1252 lines ended by CR LF (a lone LF or a lone CR ends a
+// line too). Returns false when the file cannot be read.
 bool readLines(const QString& path, QStringList& lines);
+
+// How far readFirstLines reads at most, whatever the lines are.
+constexpr qint64 kFirstLinesBudget = 64 * 1024;
+
+// Reads no more of a file than its first count lines (at most kFirstLinesBudget bytes, a
+// line cut there ends the list), for listings that only look at a file's head. Anything but
+// a regular file (a FIFO, a device, a folder) is refused without being opened. Returns false
+// when the file is refused or cannot be read.
+bool readFirstLines(const QString& path, int count, QStringList& lines);
 // Writes lines in cp1252, every line (the last one too) ended by CR LF, replacing the file.
 bool writeLines(const QString& path, const QStringList& lines);
 

@@ -30,10 +30,12 @@ bool write(const QString& path, const QStringList& captions)
 QStringList names(const QString& folder)
 {
     QStringList result;
-    const QFileInfoList files = QDir(folder).entryInfoList(
-        {QStringLiteral("*.prf")}, QDir::Files | QDir::Hidden | QDir::System);
+    // Regular files only: loading a FIFO or a device offered here would stall the dialog.
+    const QFileInfoList files =
+        QDir(folder).entryInfoList({QStringLiteral("*.prf")}, QDir::Files | QDir::Hidden);
     for (const QFileInfo& fi : files)
-        result << fi.completeBaseName();
+        if (fi.isFile())
+            result << fi.completeBaseName();
     return result;
 }
 

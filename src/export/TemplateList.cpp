@@ -31,16 +31,19 @@ QList<TemplateListRow> load_template_list(const QString& templatesFolder)
 {
     QList<TemplateListRow> rows;
     const QDir dir(templatesFolder);
-    const QStringList files = dir.entryList(
-        {QStringLiteral("*.the")}, QDir::Files | QDir::Hidden | QDir::System, QDir::Unsorted);
-    for (const QString& file : files) {
+    // Regular files only: a FIFO or a link to a device would stall the dialog.
+    const QFileInfoList files =
+        dir.entryInfoList({QStringLiteral("*.the")}, QDir::Files | QDir::Hidden, QDir::Unsorted);
+    for (const QFileInfo& info : files) {
         QStringList lines;
-        if (!Cp1252::readLines(dir.filePath(file), lines) || lines.size() < 4 ||
+        if (!Cp1252::readFirstLines(info.filePath(), 4, lines) || lines.size() < 4 ||
             lines[0] != kHeader)
             continue;
         const QString source = lines[3].mid(11);
-        if (source.isEmpty() || !QFileInfo(dir.filePath(source)).isFile())
+        // The template is taken from the folder itself, like its stylesheets.
+        if (!isPlainRelativeName(source) || !QFileInfo(dir.filePath(source)).isFile())
             continue;
+        const QString file = info.fileName();
         rows.append({lines[1].mid(5), lines[2].mid(13), source, file});
     }
     std::stable_sort(rows.begin(), rows.end(),

@@ -141,6 +141,9 @@ HttpReply HttpClient::post(const QString& url, const QByteArray& body) const
     curl_easy_setopt(e, CURLOPT_HTTPHEADER, t->headers);
     curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
     curl_easy_setopt(e, CURLOPT_MAXREDIRS, 15L);
+    // The scripts read their form fields from the body: after a 301, 302 or 303 the request
+    // stays a POST with the same body (by default curl would turn it into a bodiless GET).
+    curl_easy_setopt(e, CURLOPT_POSTREDIR, long(CURL_REDIR_POST_ALL));
     curl_easy_setopt(e, CURLOPT_FORBID_REUSE, 1L);
     curl_easy_setopt(e, CURLOPT_FRESH_CONNECT, 1L);
     curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);

@@ -29,7 +29,7 @@ struct HttpReply
 // Posts form bodies over HTTP/1.0 through libcurl. The transfer runs on a worker thread
 // while the calling thread waits in a local event loop, so windows repaint and timers fire;
 // the caller still gets the reply as if the call had blocked. Each request uses a fresh
-// connection and keeps no cookies. Redirects are followed.
+// connection and keeps no cookies. Redirects are followed, the request staying a POST.
 class HttpClient
 {
   public:

@@ -4,6 +4,7 @@
 #include "common/GermanCollation.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 #include <algorithm>
 
@@ -195,12 +196,15 @@ QList<ProfileListEntry> load_template_list(const QString& folder)
 {
     QList<ProfileListEntry> rows;
     const QDir dir(folder);
-    const QStringList files =
-        dir.entryList({QStringLiteral("*.tpf")}, QDir::Files | QDir::Hidden | QDir::System);
-    for (const QString& file : files) {
+    // Regular files only: a FIFO or a link to a device would stall the dialog. The list needs
+    // the first four lines of each.
+    const QFileInfoList files =
+        dir.entryInfoList({QStringLiteral("*.tpf")}, QDir::Files | QDir::Hidden);
+    for (const QFileInfo& info : files) {
         QStringList lines;
-        if (!Cp1252::readLines(dir.filePath(file), lines) || !PrintProfile::isValid(lines))
+        if (!Cp1252::readFirstLines(info.filePath(), 4, lines) || !PrintProfile::isValid(lines))
             continue;
+        const QString file = info.fileName();
         rows << ProfileListEntry{lineAt(lines, 2).mid(namePrefixLength),
                                  lineAt(lines, 3).mid(descriptionPrefixLength), file};
     }

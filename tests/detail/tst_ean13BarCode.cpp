@@ -31,13 +31,6 @@ QString leftParity(const QString& modules)
     return p;
 }
 
-QString complement(QString s)
-{
-    for (QChar& c : s)
-        c = c == QLatin1Char('1') ? QLatin1Char('0') : QLatin1Char('1');
-    return s;
-}
-
 } // namespace
 
 class TestEan13BarCode : public QObject
@@ -86,12 +79,24 @@ class TestEan13BarCode : public QObject
     {
         QTest::addColumn<QString>("stored");
         QTest::addColumn<QString>("pattern");
-        QTest::newRow("first digit 4") << "400638133393"
-                                       << "ABAABB";
         QTest::newRow("first digit 0") << "012345678901"
                                        << "AAAAAA";
         QTest::newRow("first digit 1") << "123456789012"
                                        << "AABABB";
+        QTest::newRow("first digit 2") << "212345678901"
+                                       << "AABBAB";
+        QTest::newRow("first digit 3") << "312345678901"
+                                       << "AABBBA";
+        QTest::newRow("first digit 4") << "400638133393"
+                                       << "ABAABB";
+        QTest::newRow("first digit 5") << "512345678901"
+                                       << "ABBAAB";
+        QTest::newRow("first digit 6") << "612345678901"
+                                       << "ABBBAA";
+        QTest::newRow("first digit 7") << "712345678901"
+                                       << "ABABAB";
+        QTest::newRow("first digit 8") << "812345678901"
+                                       << "ABABBA";
         QTest::newRow("first digit 9") << "987654321098"
                                        << "ABBABA";
     }
@@ -106,30 +111,84 @@ class TestEan13BarCode : public QObject
             QCOMPARE(modules.mid(50 + 7 * i, 7).count(QLatin1Char('1')) % 2, 0);
     }
 
-    // The digit patterns hang together as the published tables do: set C is set A inverted,
-    // set B is set C reversed, and the 30 patterns differ from each other.
-    void digitTablesAreConsistent()
+    // Every digit in each of the three sets against the published code tables.
+    void publishedDigitPatterns_data()
     {
-        QSet<QString> seen;
-        for (int d = 0; d <= 9; ++d) {
-            // first digit 0 puts digit d into set A at position 2, first digit 1 into set B at
-            // position 4 (its pattern AABABB); the check digit does not matter here
-            const QString a =
-                drawnModules(CreateBarCode(QStringLiteral("0%1%1%1%1%1%1%1%1%1%1%1").arg(d)).image);
-            const QString b =
-                drawnModules(CreateBarCode(QStringLiteral("1%1%1%1%1%1%1%1%1%1%1%1").arg(d)).image);
-            const QString setA = a.mid(3, 7), setB = b.mid(3 + 7 * 2, 7), setC = a.mid(50, 7);
-            QCOMPARE(setC, complement(setA));
-            QString reversed = setC;
-            std::reverse(reversed.begin(), reversed.end());
-            QCOMPARE(setB, reversed);
-            QVERIFY(setA.startsWith(QLatin1Char('0')) && setA.endsWith(QLatin1Char('1')));
-            seen << setA << setB << setC;
-        }
-        QCOMPARE(seen.size(), 30);
-        // digit 4 in set A is 0100011, the published pattern
-        QCOMPARE(drawnModules(CreateBarCode(QStringLiteral("044444444444")).image).mid(3, 7),
-                 QStringLiteral("0100011"));
+        QTest::addColumn<int>("digit");
+        QTest::addColumn<QString>("setA");
+        QTest::addColumn<QString>("setB");
+        QTest::addColumn<QString>("setC");
+        QTest::newRow("0") << 0 << "0001101"
+                           << "0100111"
+                           << "1110010";
+        QTest::newRow("1") << 1 << "0011001"
+                           << "0110011"
+                           << "1100110";
+        QTest::newRow("2") << 2 << "0010011"
+                           << "0011011"
+                           << "1101100";
+        QTest::newRow("3") << 3 << "0111101"
+                           << "0100001"
+                           << "1000010";
+        QTest::newRow("4") << 4 << "0100011"
+                           << "0011101"
+                           << "1011100";
+        QTest::newRow("5") << 5 << "0110001"
+                           << "0111001"
+                           << "1001110";
+        QTest::newRow("6") << 6 << "0101111"
+                           << "0000101"
+                           << "1010000";
+        QTest::newRow("7") << 7 << "0111011"
+                           << "0010001"
+                           << "1000100";
+        QTest::newRow("8") << 8 << "0110111"
+                           << "0001001"
+                           << "1001000";
+        QTest::newRow("9") << 9 << "0001011"
+                           << "0010111"
+                           << "1110100";
+    }
+    void publishedDigitPatterns()
+    {
+        QFETCH(int, digit);
+        QFETCH(QString, setA);
+        QFETCH(QString, setB);
+        QFETCH(QString, setC);
+        // First digit 0 draws the whole left half from set A; first digit 1 (pattern AABABB)
+        // draws its third left digit from set B. The check digit lies outside these modules.
+        const QString d = QString::number(digit);
+        const QString allA =
+            drawnModules(CreateBarCode(QStringLiteral("0") + d.repeated(11)).image);
+        const QString withB =
+            drawnModules(CreateBarCode(QStringLiteral("1") + d.repeated(11)).image);
+        QCOMPARE(allA.mid(3, 7), setA);
+        QCOMPARE(withB.mid(3 + 7 * 2, 7), setB);
+        QCOMPARE(allA.mid(50, 7), setC);
+    }
+
+    // One whole symbol written out module by module: guards 101, left digits 0 0 6 3 8 1 in
+    // sets A B A A B B (first digit 4), centre 01010, right digits 3 3 3 9 3 1 in set C.
+    void fullSymbol()
+    {
+        const QString expected = QStringLiteral("101"
+                                                "0001101"
+                                                "0100111"
+                                                "0101111"
+                                                "0111101"
+                                                "0001001"
+                                                "0110011"
+                                                "01010"
+                                                "1000010"
+                                                "1000010"
+                                                "1000010"
+                                                "1110100"
+                                                "1000010"
+                                                "1100110"
+                                                "101");
+        QCOMPARE(expected.size(), 95);
+        QCOMPARE(korvel::detail::eanModules(QStringLiteral("4006381333931")), expected);
+        QCOMPARE(drawnModules(CreateBarCode(QStringLiteral("400638133393")).image), expected);
     }
 
     void picture()

@@ -119,7 +119,9 @@ void TestEntrySave::invalidPriceWritesNothing()
         entry::saveNewEntry(cat.store(), numbers, e, 1, QDate(2026, 1, 1));
         QFAIL("saved with a price that is no number");
     } catch (const store::StoreError& err) {
-        QCOMPARE(err.message(), entry::EntryRules::kPriceError);
+        QCOMPARE(err.message(),
+                 QStringLiteral("Ein ungültiges Währungsformat wurde angegeben. Das korrekte "
+                                "Format ist \"1000,00\" oder \"1000.00\""));
     }
     QVERIFY(numbers.isEmpty());
     QVERIFY(!stored(cat, 1, "titel").isValid());

@@ -228,7 +228,9 @@ void TestMovieEntry::priceThatIsNoPriceRefused()
         entry::writeEntry(e, h, {SaveOptions::Mode::Add, 1, QDate(2026, 1, 1), false});
         QFAIL("a price that is no number was written");
     } catch (const store::StoreError& err) {
-        QCOMPARE(err.message(), entry::EntryRules::kPriceError);
+        QCOMPARE(err.message(),
+                 QStringLiteral("Ein ungültiges Währungsformat wurde angegeben. Das korrekte "
+                                "Format ist \"1000,00\" oder \"1000.00\""));
     }
     h.cancel();
     h.close();

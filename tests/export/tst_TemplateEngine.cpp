@@ -12,11 +12,11 @@
 
 #include <QBuffer>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 
 #include <memory>
@@ -265,30 +265,34 @@ void tst_TemplateEngine::eventPumpRunsAfterEveryToken()
     engine.expand({"kein Token", "%%TITEL%% %%GENRE%%", "50%% Rabatt"});
     QCOMPARE(calls, 3);
 
-    // The default pump lets timers fire during a long expansion.
+    // The default pump lets the event loop turn during a long expansion. It waits a little
+    // between turns, so each progress step here takes longer than that pause: by the next
+    // step the loop must have turned, whatever the speed of the machine.
+    for (int n = 2; n <= 5; ++n)
+        addEntry(n, {{"titel", QString::number(n)}});
+    int turns = 0;
+    QTimer turning;
+    turning.setInterval(0);
+    connect(&turning, &QTimer::timeout, this, [&] { ++turns; });
+    struct SlowProgress : ExportProgress
     {
-        store::Transaction t(m_store->database());
-        for (int n = 2; n <= 200; ++n)
-            addEntry(n, {{"titel", QString::number(n)}});
-        t.commit();
-    }
-    QList<qint64> keys;
-    for (int n = 1; n <= 200; ++n)
-        keys << n;
-    QStringList lines{"%%WHILE NOT EOF%%"};
-    for (int i = 0; i < 500; ++i)
-        lines << "%%TITEL%% %%DAUER%% %%WERTUNG%%";
-    lines << "%%MOVE NEXT%%"
-          << "%%END NOT EOF%%";
-    bool fired = false;
-    QTimer::singleShot(1, this, [&] { fired = true; });
-    QElapsedTimer t;
-    t.start();
-    TemplateEngine pumping(m_store->haupt(), keys, m_dir->path());
-    pumping.expand(lines);
-    if (t.elapsed() < 30)
-        QSKIP("expansion too fast to see the pump here");
-    QVERIFY(fired);
+        const int* turns = nullptr;
+        QList<int> seen;
+        void setPosition(int) override
+        {
+            seen << *turns;
+            QThread::msleep(40);
+        }
+    } progress;
+    progress.turns = &turns;
+    turning.start();
+    TemplateEngine pumping(m_store->haupt(), {1, 2, 3, 4, 5}, m_dir->path(), &progress);
+    pumping.expand({"%%WHILE NOT EOF%%", "%%TITEL%%", "%%MOVE NEXT%%", "%%END NOT EOF%%"});
+    turning.stop();
+    QCOMPARE(progress.seen.size(), 4);
+    for (int i = 1; i < progress.seen.size(); ++i)
+        QVERIFY2(progress.seen[i] > progress.seen[i - 1],
+                 qPrintable(QStringLiteral("no event loop turn before step %1").arg(i + 1)));
 }
 
 void tst_TemplateEngine::loopWithoutMoveNextEnds()

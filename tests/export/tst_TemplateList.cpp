@@ -4,11 +4,15 @@
 #include "export/TemplateList.h"
 
 #include "common/Cp1252.h"
+#include "support/SpecialFiles.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <new>
 
 using namespace korvel;
 using namespace korvel::exporting;
@@ -19,6 +23,12 @@ class tst_TemplateList : public QObject
 
   private slots:
     void listingRules();
+    void specialFilesLeftOut_data();
+    void specialFilesLeftOut();
+    void hugeFileReadOnlyAtItsHead();
+    void templateOutsideTheFolderLeftOut_data();
+    void templateOutsideTheFolderLeftOut();
+    void lineEndsOfEveryKind();
     void stylesheetCopy();
     void stylesheetErrors_data();
     void stylesheetErrors();
@@ -61,6 +71,121 @@ void tst_TemplateList::listingRules()
     QCOMPARE(rows[1].sourceFile, QStringLiteral("seite.htm"));
     QCOMPARE(rows[1].descriptionFile, QStringLiteral("a.the"));
     QVERIFY(TemplateList::load_template_list(d.filePath("gibtsnicht")).isEmpty());
+}
+
+void tst_TemplateList::specialFilesLeftOut_data()
+{
+    QTest::addColumn<bool>("throughLink");
+    QTest::newRow("FIFO") << false;
+    QTest::newRow("link to a FIFO") << true;
+}
+
+// Opening a FIFO for reading waits for a writer that never comes: the list must not try.
+void tst_TemplateList::specialFilesLeftOut()
+{
+    QFETCH(bool, throughLink);
+    QTemporaryDir dir;
+    const QDir d(dir.path());
+    QVERIFY(d.mkdir("Templates"));
+    const QDir t(d.filePath("Templates"));
+    write(t.filePath("seite.htm"), {"<html>"});
+    write(t.filePath("a.the"),
+          {"[Template]", "Name=Echt", "Beschreibung=", "Quelldatei=seite.htm"});
+    const QString fifo = throughLink ? d.filePath("rohr") : t.filePath("rohr.the");
+    QVERIFY(testsupport::makeFifo(fifo));
+    if (throughLink)
+        QVERIFY(QFile::link(fifo, t.filePath("rohr.the")));
+
+    QList<TemplateListRow> rows;
+    QVERIFY2(testsupport::returnsWhileFifosStayQuiet(
+                 [&] { rows = TemplateList::load_template_list(t.path()); }, {fifo}),
+             "the list waited on the FIFO");
+    QCOMPARE(rows.size(), 1);
+    QCOMPARE(rows[0].name, QStringLiteral("Echt"));
+}
+
+// A description file is looked at only as far as its first four lines: one that goes on for
+// gigabytes is listed without being read whole.
+void tst_TemplateList::hugeFileReadOnlyAtItsHead()
+{
+    QTemporaryDir dir;
+    const QDir d(dir.path());
+    write(d.filePath("seite.htm"), {"<html>"});
+    QVERIFY(testsupport::makeSparseFile(
+        d.filePath("gross.the"),
+        "[Template]\r\nName=Gross\r\nBeschreibung=Viel\r\nQuelldatei=seite.htm\r\n",
+        qint64(16) << 30));
+    QList<TemplateListRow> rows;
+    {
+        testsupport::AddressSpaceLimit limit(qint64(1) << 30);
+        QVERIFY(limit.active());
+        try {
+            rows = TemplateList::load_template_list(d.path());
+        } catch (const std::bad_alloc&) {
+            QFAIL("the list tried to read the whole file");
+        }
+    }
+    QCOMPARE(rows.size(), 1);
+    QCOMPARE(rows[0].name, QStringLiteral("Gross"));
+    QCOMPARE(rows[0].description, QStringLiteral("Viel"));
+}
+
+void tst_TemplateList::templateOutsideTheFolderLeftOut_data()
+{
+    QTest::addColumn<QString>("source"); // "@" stands for the test's own folder
+    QTest::newRow("parent folder") << "../draussen.htm";
+    QTest::newRow("down and further up") << "leer/../../draussen.htm";
+    QTest::newRow("absolute path") << "@/draussen.htm";
+}
+
+// Like its stylesheets, the template itself is taken from the templates folder only.
+void tst_TemplateList::templateOutsideTheFolderLeftOut()
+{
+    QFETCH(QString, source);
+    QTemporaryDir dir;
+    const QDir d(dir.path());
+    QVERIFY(d.mkpath("Templates/leer"));
+    const QDir t(d.filePath("Templates"));
+    write(d.filePath("draussen.htm"), {"<html>"});
+    write(t.filePath("seite.htm"), {"<html>"});
+    source.replace("@", d.path());
+    QVERIFY(QFileInfo(t.filePath(source)).isFile());
+    write(t.filePath("hinaus.the"),
+          {"[Template]", "Name=Hinaus", "Beschreibung=", "Quelldatei=" + source});
+    write(t.filePath("gut.the"),
+          {"[Template]", "Name=Gut", "Beschreibung=", "Quelldatei=seite.htm"});
+
+    const QList<TemplateListRow> rows = TemplateList::load_template_list(t.path());
+    QCOMPARE(rows.size(), 1);
+    QCOMPARE(rows[0].name, QStringLiteral("Gut"));
+}
+
+// Files from other systems: CR alone, LF alone and CR LF all end a line.
+void tst_TemplateList::lineEndsOfEveryKind()
+{
+    QTemporaryDir dir;
+    const QDir d(dir.path());
+    write(d.filePath("seite.htm"), {"<html>"});
+    const auto put = [&](const QString& name, const QByteArray& bytes) {
+        QFile f(d.filePath(name));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    };
+    put("cr.the", "[Template]\rName=Nur CR\rBeschreibung=Alt\rQuelldatei=seite.htm\r"
+                  "Stylesheet=a.css\rStylesheet=b.css");
+    put("lf.the", "[Template]\nName=Nur LF\nBeschreibung=Unix\nQuelldatei=seite.htm\n");
+    put("mix.the", "[Template]\r\nName=Gemischt\rBeschreibung=\nQuelldatei=seite.htm");
+
+    const QList<TemplateListRow> rows = TemplateList::load_template_list(d.path());
+    QCOMPARE(rows.size(), 3);
+    QCOMPARE(rows[0].name, QStringLiteral("Gemischt"));
+    QCOMPARE(rows[0].description, QString());
+    QCOMPARE(rows[0].sourceFile, QStringLiteral("seite.htm"));
+    QCOMPARE(rows[1].name, QStringLiteral("Nur CR"));
+    QCOMPARE(rows[1].description, QStringLiteral("Alt"));
+    QCOMPARE(rows[1].sourceFile, QStringLiteral("seite.htm"));
+    QCOMPARE(rows[2].name, QStringLiteral("Nur LF"));
+    QCOMPARE(TemplateList::stylesheets(d.filePath("cr.the")), (QStringList{"a.css", "b.css"}));
 }
 
 void tst_TemplateList::stylesheetCopy()

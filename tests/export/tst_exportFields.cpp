@@ -1,5 +1,6 @@
 #include "export/ExportFields.h"
 #include "export/ExportProfile.h"
+#include "support/SpecialFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -166,6 +167,12 @@ class TestExportFields : public QObject
         QStringList names = EP::names(folder);
         names.sort();
         QCOMPARE(names, (QStringList{"Meine Liste", "a.b"}));
+        // a FIFO would stall the dialog once chosen: it is not offered, nor read
+        QVERIFY(testsupport::makeFifo(EP::fileName(folder, "Rohr")));
+        names = EP::names(folder);
+        names.sort();
+        QCOMPARE(names, (QStringList{"Meine Liste", "a.b"}));
+        QVERIFY(!EP::read(EP::fileName(folder, "Rohr")));
         QVERIFY(!EP::read(EP::fileName(folder, "fehlt")));
         QVERIFY(!EP::read(folder));
     }

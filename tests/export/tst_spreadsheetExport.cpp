@@ -5,6 +5,9 @@
 #include "store/StoreError.h"
 
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -107,39 +110,54 @@ class TestSpreadsheetExport : public QObject
                             "0a 00 00 00"));
     }
 
-    // The file opens in a real spreadsheet program with every cell as written.
-    void opensInLibreOffice()
+    // The file reads back in an independent reader of the format (Debian's python3-xlrd) with
+    // every cell as written: texts in Windows-1252, long ones cut, empty cells kept.
+    void readsBackInAnotherReader()
     {
-        QString office = QStandardPaths::findExecutable("soffice");
-        if (office.isEmpty())
-            office = QStandardPaths::findExecutable("libreoffice");
-        if (office.isEmpty())
-            QSKIP("LibreOffice is not installed");
+        // Debian's own interpreter, the one python3-xlrd installs into, before any other.
+        QString python = QStandardPaths::findExecutable("python3", {"/usr/bin"});
+        if (python.isEmpty())
+            python = QStandardPaths::findExecutable("python3");
+        QVERIFY2(!python.isEmpty(), "python3 with python3-xlrd is needed");
         const QStringList captions{"Titel", "Spieldauer", "Preis", "Kostüme", "Bildformat"};
         const QString path = m_dir.filePath("calc.xls");
         QVERIFY(exportEntries(m_store->haupt(), captions, {1, 2, 3}, path));
-        const auto table = exportTable(m_store->haupt(), captions, {1, 2, 3});
 
+        // The format has no code page record of its own, so the reader is told which one.
+        const QString script = QStringLiteral(
+            "import json, sys, xlrd\n"
+            "book = xlrd.open_workbook(sys.argv[1], encoding_override='cp1252')\n"
+            "sheet = book.sheet_by_index(0)\n"
+            "print(json.dumps({'sheets': book.nsheets, 'rows': [[[sheet.cell_type(r, c),\n"
+            "    sheet.cell_value(r, c)] for c in range(sheet.ncols)]\n"
+            "    for r in range(sheet.nrows)]}))\n");
         QProcess p;
-        p.setWorkingDirectory(m_dir.path());
-        p.start(office, {"-env:UserInstallation=file://" + m_dir.filePath("lo-profile"),
-                         "--headless", "--convert-to", "csv:Text - txt - csv (StarCalc):44,34,76,1",
-                         "--outdir", m_dir.filePath("csv"), path});
-        QVERIFY(p.waitForFinished(180000));
-        QFile csv(m_dir.filePath("csv/calc.csv"));
-        QVERIFY2(csv.open(QIODevice::ReadOnly), p.readAllStandardError().constData());
-        const QStringList lines = QString::fromUtf8(csv.readAll()).split('\n', Qt::SkipEmptyParts);
-        QCOMPARE(lines.size(), table.size());
-        for (int r = 0; r < table.size(); ++r) {
-            QStringList expected;
-            for (QString cell : table[r]) {
-                if (cell.size() > 255)
-                    cell = cell.left(251) + "...";
-                expected << (cell.contains(',') || cell.contains('"')
-                                 ? '"' + cell.replace('"', "\"\"") + '"'
-                                 : cell);
+        p.start(python, {"-c", script, path});
+        QVERIFY(p.waitForFinished(60000));
+        QVERIFY2(p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0,
+                 p.readAllStandardError().constData());
+        const QJsonObject result = QJsonDocument::fromJson(p.readAllStandardOutput()).object();
+        QCOMPARE(result.value("sheets").toInt(), 1);
+
+        const QStringList expected[] = {
+            {"Titel", "Spieldauer", "Preis", "Kostüme", "Bildformat"},
+            {"", "", "", "", ""},
+            {"Zorro", "95 min.", "12.5€", "Anna Müller", "16:9 Widescreen"},
+            {QString(251, 'T') + "...", "", "", "", ""},
+            {"Alien", "", "", "", ""},
+        };
+        const QJsonArray rows = result.value("rows").toArray();
+        QCOMPARE(rows.size(), 5);
+        for (int r = 0; r < rows.size(); ++r) {
+            QStringList cells;
+            for (const QJsonValue& cell : rows[r].toArray()) {
+                // type 1 is text, 0 an empty cell; numbers or dates would be a fault
+                const int type = cell.toArray()[0].toInt();
+                QVERIFY2(type == 1 || (type == 0 && cell.toArray()[1].toString().isEmpty()),
+                         qPrintable(QStringLiteral("row %1: cell type %2").arg(r).arg(type)));
+                cells << cell.toArray()[1].toString();
             }
-            QCOMPARE(lines[r].trimmed(), expected.join(','));
+            QCOMPARE(cells, expected[r]);
         }
     }
 };

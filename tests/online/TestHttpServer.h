@@ -1,7 +1,9 @@
 #pragma once
 
 // A small HTTP server on 127.0.0.1 for the lookup tests: it records every request as it
-// arrived and answers through a handler the test sets.
+// arrived and answers through a handler the test sets. Like the real lookup scripts, which
+// read their form fields from a POST body, it answers any other method with 405 and never
+// hands such a request to the handler.
 
 #include <QByteArray>
 #include <QHash>
@@ -103,7 +105,9 @@ class TestHttpServer
             r.body = buffer->mid(end + 4, length);
             buffer->clear();
             m_requests << r;
-            const CannedResponse c = m_handler ? m_handler(r) : CannedResponse{};
+            const CannedResponse c = r.method != "POST" ? CannedResponse{405, "nur POST", {}, 0}
+                                     : m_handler        ? m_handler(r)
+                                                        : CannedResponse{};
             if (c.never)
                 return;
             QPointer<QTcpSocket> guarded(socket);

@@ -55,7 +55,8 @@ class tst_LookupService : public QObject
     void uploadBody_data();
     void uploadBody();
     void httpSettings();
-    void redirectFollowedWithoutCookies();
+    void redirectKeepsPostWithoutCookies_data();
+    void redirectKeepsPostWithoutCookies();
     void failuresSetErrorFlag_data();
     void failuresSetErrorFlag();
     void refusedConnection();
@@ -234,13 +235,22 @@ void tst_LookupService::httpSettings()
     QVERIFY(!r.hasHeader("Via"));
 }
 
-void tst_LookupService::redirectFollowedWithoutCookies()
+void tst_LookupService::redirectKeepsPostWithoutCookies_data()
 {
+    QTest::addColumn<int>("status");
+    QTest::newRow("301 moved permanently") << 301;
+    QTest::newRow("302 found") << 302;
+    QTest::newRow("303 see other") << 303;
+}
+
+void tst_LookupService::redirectKeepsPostWithoutCookies()
+{
+    QFETCH(int, status);
     auto service = makeService();
-    m_server->setHandler([](const RecordedRequest& r) {
+    m_server->setHandler([status](const RecordedRequest& r) {
         if (r.path() == "/include/querydb.php")
             return CannedResponse{
-                302, {}, {"Location: /moved/here.php", "Set-Cookie: sitzung=4711; Path=/"}, 0};
+                status, {}, {"Location: /moved/here.php", "Set-Cookie: sitzung=4711; Path=/"}, 0};
         return CannedResponse{200, "<DVD1><Titel>Ziel</Titel></DVD1>", {"Set-Cookie: b=2"}, 0};
     });
     service->setReply(service->search_moviebase(QStringLiteral("Alien")));
@@ -251,6 +261,10 @@ void tst_LookupService::redirectFollowedWithoutCookies()
     QCOMPARE(m_server->requests().size(), 4);
     QCOMPARE(m_server->requests()[1].path(), QByteArray("/moved/here.php"));
     for (const RecordedRequest& r : m_server->requests()) {
+        // The form fields must reach the new address too: still a POST with the same body.
+        QCOMPARE(r.method, QByteArray("POST"));
+        QCOMPARE(r.body, QByteArray("titel=Alien"));
+        QCOMPARE(r.header("Content-Type"), QByteArray("application/x-www-form-urlencoded"));
         QVERIFY2(!r.hasHeader("Cookie"), r.requestLine.constData());
         QVERIFY(r.requestLine.endsWith("HTTP/1.0"));
     }

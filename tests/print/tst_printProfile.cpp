@@ -1,12 +1,15 @@
 #include "common/Cp1252.h"
 #include "print/DefaultProfiles.h"
 #include "print/PrintProfile.h"
+#include "support/SpecialFiles.h"
 
 #include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <new>
 
 using korvel::print::PrintProfile;
 using korvel::print::ProfileField;
@@ -307,7 +310,76 @@ class TestPrintProfile : public QObject
         QVERIFY(!PrintProfile::read(dir.filePath("empty.tpf")));
         QVERIFY(!PrintProfile::read(dir.filePath("missing.tpf")));
         QVERIFY(korvel::print::load_template_list(dir.filePath("nowhere")).isEmpty());
-        QVERIFY(!PrintProfile::invalidFormatMessage().isEmpty());
+        QCOMPARE(PrintProfile::invalidFormatMessage(),
+                 QStringLiteral("Das angegebene Profil ist ungültig, da das Dateiformat nicht "
+                                "erkannt werden konnte."));
+    }
+
+    void profileListLeavesOutFifos_data()
+    {
+        QTest::addColumn<bool>("throughLink");
+        QTest::newRow("FIFO") << false;
+        QTest::newRow("link to a FIFO") << true;
+    }
+    // Opening a FIFO for reading waits for a writer that never comes: the list must not try.
+    void profileListLeavesOutFifos()
+    {
+        QFETCH(bool, throughLink);
+        QTemporaryDir dir;
+        const QDir d(dir.path());
+        QVERIFY(d.mkdir("Druckprofile"));
+        const QString folder = d.filePath("Druckprofile");
+        QVERIFY(korvel::Cp1252::writeLines(folder + "/a.tpf", header("Name=Echt")));
+        const QString fifo = throughLink ? d.filePath("rohr") : folder + "/rohr.tpf";
+        QVERIFY(testsupport::makeFifo(fifo));
+        if (throughLink)
+            QVERIFY(QFile::link(fifo, folder + "/rohr.tpf"));
+
+        QList<ProfileListEntry> rows;
+        QVERIFY2(testsupport::returnsWhileFifosStayQuiet(
+                     [&] { rows = korvel::print::load_template_list(folder); }, {fifo}),
+                 "the list waited on the FIFO");
+        QCOMPARE(rows, (QList<ProfileListEntry>{{"Echt", "Kurz", "a.tpf"}}));
+    }
+
+    // The list looks at a profile's first four lines only: one that goes on for gigabytes is
+    // listed without being read whole.
+    void profileListReadsOnlyTheHead()
+    {
+        QTemporaryDir dir;
+        QVERIFY(testsupport::makeSparseFile(
+            dir.filePath("gross.tpf"),
+            "[Druckprofil]\r\nVersion=1.1\r\nName=Gross\r\nBeschreibung=Viel\r\n",
+            qint64(16) << 30));
+        QList<ProfileListEntry> rows;
+        {
+            testsupport::AddressSpaceLimit limit(qint64(1) << 30);
+            QVERIFY(limit.active());
+            try {
+                rows = korvel::print::load_template_list(dir.path());
+            } catch (const std::bad_alloc&) {
+                QFAIL("the list tried to read the whole file");
+            }
+        }
+        QCOMPARE(rows, (QList<ProfileListEntry>{{"Gross", "Viel", "gross.tpf"}}));
+    }
+
+    // Files from other systems: CR alone ends a line as well as LF and CR LF.
+    void crOnlyLineEnds()
+    {
+        QTemporaryDir dir;
+        writeBytes(dir.filePath("cr.tpf"), "[Druckprofil]\rVersion=1.1\rName=Nur CR\r"
+                                           "Beschreibung=Alt\r0\r1\r1\r255\r"
+                                           "Titel\r40\rArial;26;F\r2\r0\r16777215\r");
+        QCOMPARE(korvel::print::load_template_list(dir.path()),
+                 (QList<ProfileListEntry>{{"Nur CR", "Alt", "cr.tpf"}}));
+        const auto p = PrintProfile::read(dir.filePath("cr.tpf"));
+        QVERIFY(p);
+        QCOMPARE(p->orientation, 0);
+        QVERIFY(p->markLent);
+        QCOMPARE(p->markColour, 255u);
+        QCOMPARE(p->fields,
+                 (QList<ProfileField>{{"Titel", "40", "Arial;26;F", "2", "0", "16777215"}}));
     }
 };
 
