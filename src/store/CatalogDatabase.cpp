@@ -20,7 +20,9 @@
 #include <unistd.h>
 #endif
 
+#include <algorithm>
 #include <filesystem>
+#include <utility>
 #include <vector>
 
 namespace korvel::store {
@@ -36,6 +38,13 @@ int collate(void*, int lenA, const void* a, int lenB, const void* b)
     return GermanCollation::compareUtf8(static_cast<const char*>(a), lenA,
                                         static_cast<const char*>(b), lenB);
 }
+
+// Every one-entry lookup ("where nummer = ...") of the info panel, the entry dialogs, saves
+// and exports goes through these; without them each reads the whole table.
+constexpr std::pair<const char*, const char*> kEntryIndexes[] = {
+    {"haupt", "haupt_nummer"},
+    {"sprachen", "sprachen_nummer"},
+    {"untertitel", "untertitel_nummer"}};
 
 QString sqliteMessage(sqlite3* db) { return QString::fromUtf8(sqlite3_errmsg(db)); }
 
@@ -119,6 +128,48 @@ void CatalogDatabase::connect()
             QStringLiteral("Die Datei \"%1\" ist keine Filmdatenbank: %2").arg(m_path, msg));
     }
     m_db = db;
+}
+
+bool CatalogDatabase::tryEnsureEntryIndexes()
+{
+    if (!m_db || sqlite3_db_readonly(m_db, "main") == 1)
+        return false;
+    // not waiting for another program's write: the catalog is read without the indexes
+    // then, just slower, and the next opening tries again
+    sqlite3_busy_timeout(m_db, 0);
+    bool done = true;
+    try {
+        ensureEntryIndexes();
+    } catch (const StoreError&) {
+        done = false;
+    }
+    sqlite3_busy_timeout(m_db, 60000);
+    return done;
+}
+
+void CatalogDatabase::ensureEntryIndexes()
+{
+    if (!m_db)
+        throw StoreError(QStringLiteral("Keine Verbindung zur Datenbank."));
+    QStringList existing;
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(m_db, "select name from sqlite_master where type='index'", -1, &st,
+                           nullptr) != SQLITE_OK)
+        throwError({});
+    while (sqlite3_step(st) == SQLITE_ROW)
+        existing << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+    sqlite3_finalize(st);
+    for (const auto& [table, index] : kEntryIndexes) {
+        if (existing.contains(QLatin1String(index), Qt::CaseInsensitive))
+            continue;
+        const QList<Column> cols = columns(QLatin1String(table));
+        const bool keyed = std::any_of(cols.cbegin(), cols.cend(), [](const Column& c) {
+            return c.name.compare(QLatin1String("nummer"), Qt::CaseInsensitive) == 0;
+        });
+        if (keyed)
+            exec(QStringLiteral("create index if not exists %1 on %2 (nummer)")
+                     .arg(QLatin1String(index), QLatin1String(table)));
+    }
 }
 
 void CatalogDatabase::disconnect()
@@ -291,6 +342,18 @@ void CatalogDatabase::alterColumn(const QString& table, const QString& column, c
     for (const Column& c : cols)
         if (c.name.compare(column, Qt::CaseInsensitive) == 0 && redeclareColumn(realTable, c.name, c.type, type))
             return;
+    // dropping the table drops its indexes; they are made again on the new one
+    QStringList indexes;
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(m_db,
+                           "select sql from sqlite_master where type='index' and tbl_name=? "
+                           "and sql is not null",
+                           -1, &st, nullptr) != SQLITE_OK)
+        throwError({});
+    bindValue(st, 1, realTable);
+    while (sqlite3_step(st) == SQLITE_ROW)
+        indexes << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+    sqlite3_finalize(st);
     const QString temp = realTable + QStringLiteral("__korvel_new");
     Transaction t(*this);
     exec(QStringLiteral("create table %1 (%2)").arg(quoteIdentifier(temp), defs.join(QStringLiteral(", "))));
@@ -299,6 +362,8 @@ void CatalogDatabase::alterColumn(const QString& table, const QString& column, c
                   quoteIdentifier(realTable)));
     exec(QStringLiteral("drop table %1").arg(quoteIdentifier(realTable)));
     exec(QStringLiteral("alter table %1 rename to %2").arg(quoteIdentifier(temp), quoteIdentifier(realTable)));
+    for (const QString& index : indexes)
+        exec(index);
     t.commit();
 }
 
