@@ -119,6 +119,11 @@ void CatalogDatabase::connect()
     sqlite3_create_collation(db, "BINARY", SQLITE_UTF8, nullptr, collate);
     sqlite3_create_collation(db, kTextCollation, SQLITE_UTF8, nullptr, collate);
     sqlite3_busy_timeout(db, 60000);
+    // Reading a column stored after a cover thumbnail follows the picture's chain of pages;
+    // through a memory map that costs no system call per page, which makes the passes over
+    // all entries (list fill, lent set) several times faster. Writes go through the file
+    // as before. The engine caps the size at what its build allows.
+    sqlite3_exec(db, "pragma mmap_size=2147418112", nullptr, nullptr, nullptr);
     char* err = nullptr;
     if (sqlite3_exec(db, "select count(*) from sqlite_master", nullptr, nullptr, &err) != SQLITE_OK) {
         const QString msg = QString::fromUtf8(err ? err : "");
