@@ -1,9 +1,15 @@
 #include "BenchCatalog.h"
 
+#include "entry/Thumbnail.h"
 #include "store/CatalogDatabase.h"
 #include "store/CatalogSchema.h"
 #include "store/CatalogStore.h"
 #include "store/SchemaUpgrade.h"
+
+#include <QColor>
+#include <QImage>
+#include <QPainter>
+#include <QTemporaryDir>
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -103,6 +109,53 @@ void generateCatalog(const QString& path, int entries)
     sqlite3_finalize(audio);
     sqlite3_finalize(sub);
     t.commit();
+}
+
+void generateCollection(const QString& path, int entries)
+{
+    generateCatalog(path, entries);
+    // a cover scan of 600 x 850 with some structure, made into a thumbnail as the program does
+    QTemporaryDir dir;
+    QImage scan(600, 850, QImage::Format_RGB32);
+    QRandomGenerator r(7);
+    {
+        QPainter p(&scan);
+        for (int y = 0; y < scan.height(); y += 10)
+            for (int x = 0; x < scan.width(); x += 10)
+                p.fillRect(x, y, 10, 10,
+                           QColor::fromHsv(int((x + y) / 6 + r.bounded(40)) % 360, 160, 200));
+        p.setBrush(Qt::black);
+        p.drawEllipse(QPoint(300, 400), 180, 120); // no text: a core program has no fonts
+    }
+    const QString scanPath = dir.filePath(QStringLiteral("cover.jpg"));
+    scan.save(scanPath, "JPEG", 90);
+    const QByteArray thumb = entry::Thumbnail::fromFile(scanPath);
+    if (thumb.isEmpty())
+        qFatal("no thumbnail");
+
+    store::CatalogDatabase db;
+    db.setPath(path);
+    db.connect();
+    store::Transaction t(db);
+    db.execute(QStringLiteral(
+                   "update haupt set cover_thumb = :t, cover = 'C:\\Cover\\' || nummer || '.jpg' "
+                   "where nummer % 2 = 0"),
+               {{QStringLiteral("t"), thumb}});
+    db.execute(QStringLiteral("update haupt set verliehen = 'Ja', verliehen_an = 'Eva Schmidt', "
+                              "verliehen_datum = '01.02.2026', verliehen_kommentar = 'bis Ostern' "
+                              "where nummer % 40 = 0"));
+    t.commit();
+}
+
+void dropEntryIndexes(const QString& path)
+{
+    sqlite3* h = nullptr;
+    sqlite3_open(QFile::encodeName(path).constData(), &h);
+    sqlite3_exec(h,
+                 "drop index if exists haupt_nummer; drop index if exists sprachen_nummer; "
+                 "drop index if exists untertitel_nummer",
+                 nullptr, nullptr, nullptr);
+    sqlite3_close(h);
 }
 
 double bestOf(int runs, const std::function<void()>& fn)

@@ -44,6 +44,8 @@ StartupState open(Settings& settings, store::CatalogStore& store, const QStringL
         state.failed = true;
         return state;
     }
+    // catalogs of older versions get the indexes of the one-entry lookups here
+    store.database().tryEnsureEntryIndexes();
     if (!choice.fromCommandLine)
         settings.setText(Settings::Database, choice.path);
 

@@ -2,7 +2,14 @@
 
 #include "export/ExportFields.h"
 #include "export/SpreadsheetWriter.h"
+#include "store/CatalogDatabase.h"
 #include "store/RecordSet.h"
+#include "store/StoreError.h"
+
+#include <QHash>
+#include <QSet>
+
+#include <algorithm>
 
 namespace korvel::exporting {
 
@@ -13,40 +20,60 @@ QList<QStringList> exportTable(store::RecordSet& haupt, const QStringList& capti
     table.reserve(keys.size() + 2);
     table << captions << QStringList(QList<QString>(captions.size()));
 
-    QStringList columns;
-    for (const QString& caption : captions)
-        columns << ExportFields::column(caption);
+    // Only the exported columns: reading whole entries would carry every description and
+    // cover picture of the catalog along. A name the table does not know fails as a query
+    // of it would (quoted, an unknown name would be read as a text literal).
+    store::CatalogDatabase& db = haupt.database();
+    QStringList known;
+    for (const auto& c : db.columns(QStringLiteral("haupt")))
+        known << c.name;
+    QStringList fields{QStringLiteral("rowid"), QStringLiteral("nummer")};
+    for (const QString& caption : captions) {
+        const QString column = ExportFields::column(caption);
+        const auto at = std::find_if(known.cbegin(), known.cend(), [&column](const QString& name) {
+            return name.compare(column, Qt::CaseInsensitive) == 0;
+        });
+        if (at == known.cend())
+            throw store::StoreError(
+                QStringLiteral("Die Spalte \"%1\" ist in der Abfrage \"%2\" nicht vorhanden.")
+                    .arg(column, haupt.name()));
+        fields << store::quoteIdentifier(*at);
+    }
 
-    // given back open when it was: declared before the borrowing, so it runs after the query
-    // text has been put back, also when a store error ends the export
-    struct Reopen
+    // One pass over the table instead of one query per entry. Of entries sharing a key the
+    // first stored one is exported, as a lookup by key finds it.
+    struct Found
     {
-        store::RecordSet& rs;
-        bool wasOpen;
-        ~Reopen()
-        {
-            if (wasOpen && !rs.isOpen()) {
-                try {
-                    rs.open();
-                } catch (...) {
-                }
-            }
-        }
-    } reopen{haupt, haupt.isOpen()};
-
-    store::BorrowedQuery query(haupt,
-                               {QStringLiteral("select *from haupt where nummer = :nummer")});
-    for (qint64 key : keys) {
-        haupt.close();
-        haupt.bind(QStringLiteral("nummer"), key);
-        haupt.open();
-        if (haupt.atEnd())
-            continue; // deleted since the list was filled: nothing to export
+        qint64 rowid;
+        QStringList row;
+    };
+    QHash<qint64, Found> found;
+    found.reserve(keys.size());
+    QSet<qint64> wanted(keys.cbegin(), keys.cend());
+    store::RecordSet scan(
+        db, QStringLiteral("spreadsheet export"),
+        {QStringLiteral("select %1 from haupt").arg(fields.join(QStringLiteral(", ")))});
+    for (scan.open(); !scan.atEnd(); scan.next()) {
+        bool isKey = false;
+        const qint64 key = scan.text(1).toLongLong(&isKey);
+        if (!isKey || !wanted.contains(key))
+            continue;
+        const qint64 rowid = scan.text(0).toLongLong();
+        const auto it = found.constFind(key);
+        if (it != found.cend() && it->rowid < rowid)
+            continue;
         QStringList row;
         row.reserve(captions.size());
         for (int i = 0; i < captions.size(); ++i)
-            row << ExportFields::formatValue(captions[i], haupt.text(columns[i]));
-        table << row;
+            row << ExportFields::formatValue(captions[i], scan.text(i + 2));
+        found.insert(key, {rowid, row});
+    }
+    scan.close();
+
+    for (qint64 key : keys) {
+        const auto it = found.constFind(key);
+        if (it != found.cend()) // a key deleted since the list was filled is left out
+            table << it->row;
     }
     return table;
 }

@@ -13,8 +13,9 @@ namespace korvel::exporting {
 // The table of a spreadsheet export: the captions, an empty row, then one row per entry in
 // the order of the keys given (a key naming no entry is left out), each value read from
 // haupt and formatted for the export.
-// The haupt component is borrowed and given back with its query text, bindings and open
-// state. Store errors (e.g. a caption naming no column) are thrown as StoreError.
+// The rows are read in one pass over the catalog of haupt; the component itself (its query
+// text, bindings and cursor) is left as it is. Store errors (e.g. a caption naming no
+// column) are thrown as StoreError.
 QList<QStringList> exportTable(store::RecordSet& haupt, const QStringList& captions,
                                const QList<qint64>& keys);
 

@@ -21,7 +21,9 @@
 #include <unistd.h>
 #endif
 
+#include <algorithm>
 #include <filesystem>
+#include <utility>
 #include <vector>
 
 namespace korvel::store {
@@ -37,6 +39,13 @@ int collate(void*, int lenA, const void* a, int lenB, const void* b)
     return GermanCollation::compareUtf8(static_cast<const char*>(a), lenA,
                                         static_cast<const char*>(b), lenB);
 }
+
+// Every one-entry lookup ("where nummer = ...") of the info panel, the entry dialogs, saves
+// and exports goes through these; without them each reads the whole table.
+constexpr std::pair<const char*, const char*> kEntryIndexes[] = {
+    {"haupt", "haupt_nummer"},
+    {"sprachen", "sprachen_nummer"},
+    {"untertitel", "untertitel_nummer"}};
 
 QString sqliteMessage(sqlite3* db) { return QString::fromUtf8(sqlite3_errmsg(db)); }
 
@@ -111,6 +120,11 @@ void CatalogDatabase::connect()
     sqlite3_create_collation(db, "BINARY", SQLITE_UTF8, nullptr, collate);
     sqlite3_create_collation(db, kTextCollation, SQLITE_UTF8, nullptr, collate);
     sqlite3_busy_timeout(db, 60000);
+    // Reading a column stored after a cover thumbnail follows the picture's chain of pages;
+    // through a memory map that costs no system call per page, which makes the passes over
+    // all entries (list fill, lent set) several times faster. Writes go through the file
+    // as before. The engine caps the size at what its build allows.
+    sqlite3_exec(db, "pragma mmap_size=2147418112", nullptr, nullptr, nullptr);
     char* err = nullptr;
     if (sqlite3_exec(db, "select count(*) from sqlite_master", nullptr, nullptr, &err) != SQLITE_OK) {
         const QString msg = QString::fromUtf8(err ? err : "");
@@ -121,6 +135,48 @@ void CatalogDatabase::connect()
     }
     m_db = db;
     m_writable = sqlite3_db_readonly(db, "main") == 0 && canWriteCatalog(m_path);
+}
+
+bool CatalogDatabase::tryEnsureEntryIndexes()
+{
+    if (!m_db || sqlite3_db_readonly(m_db, "main") == 1)
+        return false;
+    // not waiting for another program's write: the catalog is read without the indexes
+    // then, just slower, and the next opening tries again
+    sqlite3_busy_timeout(m_db, 0);
+    bool done = true;
+    try {
+        ensureEntryIndexes();
+    } catch (const StoreError&) {
+        done = false;
+    }
+    sqlite3_busy_timeout(m_db, 60000);
+    return done;
+}
+
+void CatalogDatabase::ensureEntryIndexes()
+{
+    if (!m_db)
+        throw StoreError(QStringLiteral("Keine Verbindung zur Datenbank."));
+    QStringList existing;
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(m_db, "select name from sqlite_master where type='index'", -1, &st,
+                           nullptr) != SQLITE_OK)
+        throwError({});
+    while (sqlite3_step(st) == SQLITE_ROW)
+        existing << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+    sqlite3_finalize(st);
+    for (const auto& [table, index] : kEntryIndexes) {
+        if (existing.contains(QLatin1String(index), Qt::CaseInsensitive))
+            continue;
+        const QList<Column> cols = columns(QLatin1String(table));
+        const bool keyed = std::any_of(cols.cbegin(), cols.cend(), [](const Column& c) {
+            return c.name.compare(QLatin1String("nummer"), Qt::CaseInsensitive) == 0;
+        });
+        if (keyed)
+            exec(QStringLiteral("create index if not exists %1 on %2 (nummer)")
+                     .arg(QLatin1String(index), QLatin1String(table)));
+    }
 }
 
 void CatalogDatabase::disconnect()
@@ -293,6 +349,18 @@ void CatalogDatabase::alterColumn(const QString& table, const QString& column, c
     for (const Column& c : cols)
         if (c.name.compare(column, Qt::CaseInsensitive) == 0 && redeclareColumn(realTable, c.name, c.type, type))
             return;
+    // dropping the table drops its indexes; they are made again on the new one
+    QStringList indexes;
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(m_db,
+                           "select sql from sqlite_master where type='index' and tbl_name=? "
+                           "and sql is not null",
+                           -1, &st, nullptr) != SQLITE_OK)
+        throwError({});
+    bindValue(st, 1, realTable);
+    while (sqlite3_step(st) == SQLITE_ROW)
+        indexes << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+    sqlite3_finalize(st);
     const QString temp = realTable + QStringLiteral("__korvel_new");
     Transaction t(*this);
     exec(QStringLiteral("create table %1 (%2)").arg(quoteIdentifier(temp), defs.join(QStringLiteral(", "))));
@@ -301,6 +369,8 @@ void CatalogDatabase::alterColumn(const QString& table, const QString& column, c
                   quoteIdentifier(realTable)));
     exec(QStringLiteral("drop table %1").arg(quoteIdentifier(realTable)));
     exec(QStringLiteral("alter table %1 rename to %2").arg(quoteIdentifier(temp), quoteIdentifier(realTable)));
+    for (const QString& index : indexes)
+        exec(index);
     t.commit();
 }
 

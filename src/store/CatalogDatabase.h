@@ -45,6 +45,15 @@ public:
     // folder, a read-only medium): reading works, every write would fail.
     bool isWritable() const { return m_writable; }
 
+    // Gives haupt, sprachen and untertitel their index on the entry key where it is missing
+    // (tables without the column are left alone). Plain indexes without a collation, so
+    // other SQLite tools read the file as before.
+    void ensureEntryIndexes();
+    // The same for opening a catalog: one that cannot be written now (write-protected file
+    // or folder, another program writing) is left as it is. False when the indexes may be
+    // missing.
+    bool tryEnsureEntryIndexes();
+
     // Table names with the case they were created with.
     QStringList tableNames() const;
     bool hasTable(const QString& name) const; // exact case

@@ -61,6 +61,7 @@ void createEmptyCatalog(CatalogDatabase& db)
     Transaction t(db);
     for (const QString& statement : emptyCatalogStatements())
         db.execute(statement);
+    db.ensureEntryIndexes();
     t.commit();
 }
 

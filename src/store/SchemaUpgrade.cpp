@@ -49,8 +49,6 @@ bool isDecimalInteger(const QString& text, int* value)
 namespace {
 
 const QString kSelectHaupt = QStringLiteral("select *from haupt");
-// Helps the one-entry lookups while loans move; never outlives the upgrade.
-const QString kLoanIndex = QStringLiteral("korvel_upgrade_nummer");
 
 class Upgrade
 {
@@ -68,6 +66,7 @@ class Upgrade
             Transaction transaction(m_db);
             try {
                 steps(listQuery, sprachenSql);
+                m_db.ensureEntryIndexes();
                 transaction.commit();
             } catch (...) {
                 // Cursors must be gone before the transaction rolls back.
@@ -265,7 +264,7 @@ class Upgrade
                     "ALTER TABLE haupt ADD COLUMN verliehen_an varchar(50)",
                     "ALTER TABLE haupt ADD COLUMN verliehen_datum varchar(10)",
                     "ALTER TABLE haupt ADD COLUMN verliehen_kommentar varchar(100)"});
-        m_db.execute(QStringLiteral("create index %1 on haupt (nummer)").arg(kLoanIndex));
+        m_db.ensureEntryIndexes(); // the one-entry lookups of the move below
 
         RecordSet& verleih = m_store.tempVerleih();
         verleih.close();
@@ -301,7 +300,6 @@ class Upgrade
         }
         m_haupt.setSql(saved);
         verleih.close();
-        m_db.execute(QStringLiteral("drop index %1").arg(kLoanIndex));
     }
 
     // Each entry's visible number becomes its key, on one disc; the day of entry stays

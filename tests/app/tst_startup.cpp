@@ -14,6 +14,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sqlite3.h>
+
 using namespace korvel;
 using namespace korvel::app;
 
@@ -147,6 +149,44 @@ private slots:
             Startup::open(settings, store, {QStringLiteral("opendb=") + other}, m_programDir.path());
         QCOMPARE(state.catalogPath, other);
         QCOMPARE(settings.text(Settings::Database), QStringLiteral("/somewhere/alt.mdb"));
+    }
+
+    // A catalog of an older version, without the indexes of the one-entry lookups, gets them
+    // when the program opens it.
+    void olderCatalogGetsEntryIndexes()
+    {
+        const QString path = catalog(QStringLiteral("aelter.mdb"));
+        const auto indexes = [&path] {
+            QStringList out;
+            sqlite3* h = nullptr;
+            sqlite3_open(path.toUtf8().constData(), &h);
+            sqlite3_exec(
+                h, "select name from sqlite_master where type = 'index' order by name",
+                [](void* list, int, char** values, char**) {
+                    *static_cast<QStringList*>(list) << QString::fromUtf8(values[0]);
+                    return 0;
+                },
+                &out, nullptr);
+            sqlite3_close(h);
+            return out;
+        };
+        {
+            sqlite3* h = nullptr;
+            sqlite3_open(path.toUtf8().constData(), &h);
+            QCOMPARE(sqlite3_exec(h,
+                                  "drop index haupt_nummer; drop index sprachen_nummer; "
+                                  "drop index untertitel_nummer",
+                                  nullptr, nullptr, nullptr),
+                     SQLITE_OK);
+            sqlite3_close(h);
+        }
+        QCOMPARE(indexes(), QStringList());
+        Settings settings;
+        store::CatalogStore store;
+        QVERIFY(
+            !Startup::open(settings, store, {QStringLiteral("opendb=") + path}, m_programDir.path())
+                 .failed);
+        QCOMPARE(indexes(), (QStringList{"haupt_nummer", "sprachen_nummer", "untertitel_nummer"}));
     }
 
     void noUsableCatalogFails_data()

@@ -1,3 +1,4 @@
+#include "export/ExportFields.h"
 #include "export/SpreadsheetExport.h"
 #include "export/SpreadsheetWriter.h"
 #include "store/CatalogSchema.h"
@@ -93,6 +94,56 @@ class TestSpreadsheetExport : public QObject
         haupt.close();
         exportTable(haupt, {"Titel"}, {1});
         QVERIFY(!haupt.isOpen());
+    }
+
+    // Every field of the export reads as a lookup of the entry by its key reads it: dates,
+    // prices, numbers, memos and empty fields alike.
+    void everyFieldAsALookupByKeyReadsIt()
+    {
+        addEntry(5, {{"titel", "Vollständig"},
+                     {"darsteller", "Anna\r\nBert"},
+                     {"beschreibung", "Zeile 1\r\nZeile 2"},
+                     {"eingabedatum", QDateTime(QDate(2026, 3, 4), QTime(0, 0))},
+                     {"preis", 9.99},
+                     {"wertung", 10},
+                     {"dvdtyp", "DVD-5"},
+                     {"mastering", "Original-DVD"},
+                     {"bildtyp", "0"},
+                     {"medienanzahl", 1},
+                     {"visiblenr", 15},
+                     {"verliehen", "Ja"},
+                     {"verliehen_an", "Eva"},
+                     {"verliehen_datum", "01.02.2026"},
+                     {"region", "2"},
+                     {"ean", "400638133393"}});
+        const QStringList captions = korvel::exporting::ExportFields::captions();
+        const QList<qint64> keys{5, 3, 2, 1};
+        const auto table = exportTable(m_store->haupt(), captions, keys);
+        QCOMPARE(table.size(), keys.size() + 2);
+        for (int k = 0; k < keys.size(); ++k) {
+            korvel::store::BorrowedQuery q(
+                m_store->haupt(), {"select *from haupt where nummer = :n"}, {{"n", keys[k]}});
+            QStringList expected;
+            for (const QString& caption : captions)
+                expected << korvel::exporting::ExportFields::formatValue(
+                    caption, q->text(korvel::exporting::ExportFields::column(caption)));
+            QCOMPARE(table[k + 2], expected);
+        }
+    }
+
+    // Of entries sharing a key the first stored one is exported; a key given twice gives its
+    // row twice; a stored key that is no number matches nothing.
+    void sharedRepeatedAndOddKeys()
+    {
+        addEntry(6, {{"titel", "Erste Fassung"}});
+        addEntry(6, {{"titel", "Zweite Fassung"}});
+        m_store->database().execute(
+            "insert into haupt (nummer, titel) values ('7a', 'Text als Schlüssel')");
+        m_store->database().execute(
+            "insert into haupt (nummer, titel) values (null, 'Ohne Schlüssel')");
+        const auto table = exportTable(m_store->haupt(), {"Titel"}, {6, 1, 6, 7, 0});
+        QCOMPARE(table.mid(2),
+                 (QList<QStringList>{{"Erste Fassung"}, {"Zorro"}, {"Erste Fassung"}}));
     }
 
     void fileForOneFieldAndOneEntry()

@@ -1,10 +1,16 @@
+#include "OldCatalogs.h"
+
 #include "store/CatalogSchema.h"
 #include "store/CatalogStore.h"
+#include "store/SchemaUpgrade.h"
 #include "store/StoreError.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -31,6 +37,28 @@ private:
             m_store->database().execute(
                 QStringLiteral("update haupt set %1 = :v where nummer = :n").arg(it.key()),
                 {{QStringLiteral("v"), it.value()}, {QStringLiteral("n"), nummer}});
+    }
+
+    // "table index" for every index of the file, read by a plain connection
+    static QStringList indexesOf(const QString& path)
+    {
+        sqlite3* h = nullptr;
+        sqlite3_open_v2(path.toUtf8().constData(), &h, SQLITE_OPEN_READONLY, nullptr);
+        QStringList out;
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(
+            h, "select tbl_name || ' ' || name from sqlite_master where type = 'index' order by 1",
+            -1, &st, nullptr);
+        while (sqlite3_step(st) == SQLITE_ROW)
+            out << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+        sqlite3_finalize(st);
+        sqlite3_close(h);
+        return out;
+    }
+
+    static QStringList allEntryIndexes()
+    {
+        return {"haupt haupt_nummer", "sprachen sprachen_nummer", "untertitel untertitel_nummer"};
     }
 
     QStringList titlesOf(const QStringList& sql, const QVariantMap& params = {})
@@ -352,6 +380,137 @@ private slots:
         QVERIFY(QDir(m_dir.path()).entryList({QStringLiteral("mdb*")}).isEmpty());
         m_store->database().connect();
         QCOMPARE(titlesOf({QStringLiteral("select *from haupt")}).size(), 10);
+    }
+
+    // Every way a catalog comes to the program ends with the entry indexes in the file.
+    void entryIndexes_data()
+    {
+        QTest::addColumn<QString>("way");
+        QTest::newRow("new catalog") << "new";
+        QTest::newRow("empty catalog of the create command") << "empty";
+        QTest::newRow("old catalog opened") << "opened";
+        QTest::newRow("old catalog upgraded, haupt rebuilt") << "upgraded";
+        QTest::newRow("column narrowed, table rebuilt") << "narrowed";
+    }
+    void entryIndexes()
+    {
+        QFETCH(QString, way);
+        m_store.reset();
+        const QString path = m_dir.filePath(QStringLiteral("indexes-%1.mdb").arg(way));
+        QFile::remove(path);
+        if (way == QLatin1String("new") || way == QLatin1String("narrowed")) {
+            CatalogSchema::createDefaultCatalogFile(path);
+        } else if (way == QLatin1String("empty")) {
+            CatalogDatabase::createEmptyFile(path);
+            CatalogDatabase db;
+            db.setPath(path);
+            db.connect();
+            CatalogSchema::createEmptyCatalog(db);
+        } else {
+            korvel::test::buildCatalog(path, korvel::test::oldLayoutStatements(
+                                                 way == QLatin1String("opened")
+                                                     ? korvel::test::OldLayout::First
+                                                     : korvel::test::OldLayout::TextNumbers));
+            QCOMPARE(indexesOf(path), QStringList()); // as older versions left them
+        }
+        m_store = std::make_unique<CatalogStore>();
+        CatalogDatabase& db = m_store->database();
+        db.setPath(path);
+        db.connect();
+        if (way == QLatin1String("opened"))
+            QVERIFY(db.tryEnsureEntryIndexes());
+        if (way == QLatin1String("upgraded"))
+            updateto16(*m_store); // visiblenr from text to integer rebuilds haupt
+        if (way == QLatin1String("narrowed"))
+            db.execute(QStringLiteral("ALTER TABLE haupt ALTER COLUMN titel varchar(7)"));
+        insertEntry(1, QStringLiteral("Erster"));
+        insertEntry(2, QStringLiteral("Zweiter"));
+        QCOMPARE(indexesOf(path), allEntryIndexes());
+
+        // the one-entry lookup uses the index instead of reading the whole table
+        BorrowedQuery plan(
+            m_store->haupt(),
+            {QStringLiteral("explain query plan select *from haupt where nummer = :n")},
+            {{QStringLiteral("n"), 2}});
+        QVERIFY2(plan->text(QStringLiteral("detail")).contains(QLatin1String("INDEX haupt_nummer")),
+                 qPrintable(plan->text(QStringLiteral("detail"))));
+    }
+
+    // The indexes declare no collation of the program's: the plain sqlite3 tool checks the
+    // file as sound and finds entries through them.
+    void indexedCatalogReadsInTheSqliteTool()
+    {
+        const QString tool = QStandardPaths::findExecutable(QStringLiteral("sqlite3"));
+        if (tool.isEmpty())
+            QSKIP("the sqlite3 tool is not installed");
+        for (int n = 1; n <= 50; ++n)
+            insertEntry(n, QStringLiteral("Film %1").arg(n));
+        m_store->database().execute(
+            QStringLiteral("insert into sprachen (nummer, sprache) values (7, 'Deutsch')"));
+        m_store->database().disconnect();
+        QProcess p;
+        p.start(tool,
+                {m_path, QStringLiteral(
+                             "pragma integrity_check; select titel from haupt where nummer = 42; "
+                             "select sprache from sprachen where nummer = 7;")});
+        QVERIFY(p.waitForFinished(30000));
+        QCOMPARE(p.exitCode(), 0);
+        QCOMPARE(QString::fromUtf8(p.readAllStandardOutput())
+                     .split(QLatin1Char('\n'), Qt::SkipEmptyParts),
+                 (QStringList{"ok", "Film 42", "Deutsch"}));
+    }
+
+    // A catalog that cannot take the indexes now is opened and read without them, at once.
+    void catalogHeldByAnotherWriterOpensWithoutIndexes()
+    {
+        m_store.reset();
+        const QString path = m_dir.filePath(QStringLiteral("held.mdb"));
+        korvel::test::buildCatalog(
+            path, korvel::test::oldLayoutStatements(korvel::test::OldLayout::First));
+        sqlite3* other = nullptr;
+        QCOMPARE(sqlite3_open(path.toUtf8().constData(), &other), SQLITE_OK);
+        QCOMPARE(sqlite3_exec(other,
+                              "begin immediate; insert into haupt (nummer, titel) values (1, 'x')",
+                              nullptr, nullptr, nullptr),
+                 SQLITE_OK);
+        m_store = std::make_unique<CatalogStore>();
+        m_store->database().setPath(path);
+        m_store->database().connect();
+        QElapsedTimer waited;
+        waited.start();
+        QVERIFY(!m_store->database().tryEnsureEntryIndexes());
+        QVERIFY(waited.elapsed() < 30000); // did not wait for the other program
+        QVERIFY(titlesOf({QStringLiteral("select *from haupt")}).isEmpty());
+        QCOMPARE(indexesOf(path), QStringList());
+
+        sqlite3_exec(other, "commit", nullptr, nullptr, nullptr);
+        sqlite3_close(other);
+        QVERIFY(m_store->database().tryEnsureEntryIndexes()); // the next opening makes them
+        QCOMPARE(indexesOf(path), allEntryIndexes());
+    }
+
+    void writeProtectedCatalogOpensWithoutIndexes()
+    {
+        m_store.reset();
+        const QString path = m_dir.filePath(QStringLiteral("protected.mdb"));
+        korvel::test::buildCatalog(
+            path, korvel::test::oldLayoutStatements(korvel::test::OldLayout::First));
+        {
+            CatalogDatabase db;
+            db.setPath(path);
+            db.connect();
+            db.execute(QStringLiteral("insert into haupt (nummer, titel) values (1, 'Zorro')"));
+        }
+        QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::ReadGroup);
+        if (QFileInfo(path).isWritable())
+            QSKIP("this user writes into write-protected files");
+        m_store = std::make_unique<CatalogStore>();
+        m_store->database().setPath(path);
+        m_store->database().connect();
+        QVERIFY(!m_store->database().tryEnsureEntryIndexes());
+        QCOMPARE(titlesOf({QStringLiteral("select *from haupt where nummer = 1")}),
+                 QStringList{"Zorro"});
+        QCOMPARE(indexesOf(path), QStringList());
     }
 
     // Other SQLite tools can still read the file: no collation is declared in it.

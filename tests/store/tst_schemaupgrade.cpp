@@ -330,14 +330,15 @@ class TestSchemaUpgrade : public QObject
         QCOMPARE(column(QStringLiteral("verliehen_datum")).at(2), QStringLiteral("01.02.2004"));
         QCOMPARE(column(QStringLiteral("verliehen_kommentar")).at(2),
                  QStringLiteral("Bemerkung zu Jörg Müller"));
-        // the old table stays as it was; the helper index of the move is gone again
+        // the old table stays as it was; the only indexes are those of the entry key
         QCOMPARE(
             test::queryRows(db().handle(), QStringLiteral("select * from verleih order by rowid")),
             verleihBefore);
-        QCOMPARE(
-            test::queryRows(db().handle(),
-                            QStringLiteral("select name from sqlite_master where type = 'index'")),
-            QStringList());
+        QCOMPARE(test::queryRows(db().handle(),
+                                 QStringLiteral("select name from sqlite_master where type = "
+                                                "'index' order by name")),
+                 (QStringList{"name=text:haupt_nummer", "name=text:sprachen_nummer",
+                              "name=text:untertitel_nummer"}));
     }
 
     void entriesGetVisibleNumbers_data()
