@@ -20,6 +20,7 @@
 #include "ui/MessageBoxes.h"
 #include "ui/TaskPanel.h"
 #include "ui/WaitCursor.h"
+#include "ui/WindowShortcuts.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -60,6 +61,7 @@ MainWindow::MainWindow(ui::AppContext& context, const QStringList& arguments)
     f.setPixelSize(11);
     setFont(f);
     buildFrame();
+    buildShortcuts();
     resize(988, 634);
 
     m_state = Startup::open(*m_ctx.settings, m_store, arguments, m_ctx.programDir);
@@ -81,10 +83,9 @@ MainWindow::MainWindow(ui::AppContext& context, const QStringList& arguments)
     applyLayoutHeights();
     // created once at start; it reads the proxy settings
     m_lookup = std::make_unique<online::LookupService>(m_ctx.settings->raw());
-    qApp->installEventFilter(this);
 }
 
-MainWindow::~MainWindow() { qApp->removeEventFilter(this); }
+MainWindow::~MainWindow() = default;
 
 void MainWindow::command(const std::function<void()>& fn) { ui::guarded(*m_ctx.boxes, this, fn); }
 
@@ -184,6 +185,12 @@ void MainWindow::buildFrame()
     };
     host.infoPanelBusy = [this] { return m_infoBusy; };
     m_editDialog = new entry::EditDialog(m_ctx, m_store, m_numbers, this, std::move(host));
+    // the list query comes back when the dialog closes
+    connect(m_editDialog, &entry::EditDialog::finished, this, [this] {
+        if (!m_editListQuery.isEmpty())
+            m_store.haupt().setSql(m_editListQuery);
+        m_editListQuery.clear();
+    });
     buildSearchAndViewSetup();
 }
 
@@ -473,9 +480,8 @@ void MainWindow::editEntry()
     m_store.haupt().close();
     m_store.sprachen().close();
     m_store.untertitel().close();
-    const QStringList listQuery = m_store.haupt().sql();
-    m_editDialog->editRow(rows.first(), rows.size() > 1);
-    m_store.haupt().setSql(listQuery);
+    m_editListQuery = m_store.haupt().sql();
+    m_editDialog->openForRow(rows.first(), rows.size() > 1);
 }
 
 void MainWindow::addDialogClosed(const QStringList& savedListQuery)
@@ -607,46 +613,19 @@ void MainWindow::toggleSearchFocus()
         m_list->setFocus();
 }
 
-bool MainWindow::handleShortcut(QKeyEvent* event)
+void MainWindow::buildShortcuts()
 {
-    const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
-    if (mods == Qt::ControlModifier) {
-        switch (event->key()) {
-        case Qt::Key_S:
-            toggleSearchFocus();
-            return true;
-        case Qt::Key_N:
-            command([this] { addEntry(); });
-            return true;
-        case Qt::Key_B:
-            command([this] { editEntry(); });
-            return true;
-        case Qt::Key_E:
-            command([this] { deleteEntries(); });
-            return true;
-        case Qt::Key_I: // details and printing come with their windows
-        case Qt::Key_D:
-            return true;
-        default:
-            return false;
-        }
-    }
-    if (mods == (Qt::ControlModifier | Qt::AltModifier) && event->key() == Qt::Key_A)
-        return true; // the drive scan comes with the disc handling
-    return false;
-}
-
-bool MainWindow::eventFilter(QObject* watched, QEvent* event)
-{
-    // Key preview: every key reaches the main window before the focused control.
-    if (event->type() == QEvent::KeyPress && watched->isWidgetType()
-        && static_cast<QWidget*>(watched)->window() == this) {
-        bool handled = false;
-        command([&] { handled = handleShortcut(static_cast<QKeyEvent*>(event)); });
-        if (handled)
-            return true;
-    }
-    return QMainWindow::eventFilter(watched, event);
+    auto* keys = new ui::WindowShortcuts(this);
+    const auto run = [this](void (MainWindow::*fn)()) { return [this, fn] { command([this, fn] { (this->*fn)(); }); }; };
+    keys->add(QKeySequence(Qt::CTRL | Qt::Key_S), [this] { toggleSearchFocus(); });
+    keys->add(QKeySequence(Qt::CTRL | Qt::Key_N), run(&MainWindow::addEntry));
+    keys->add(QKeySequence(Qt::CTRL | Qt::Key_B), run(&MainWindow::editEntry));
+    keys->add(QKeySequence(Qt::CTRL | Qt::Key_E), run(&MainWindow::deleteEntries));
+    // details, printing and the drive scan come with their windows
+    keys->add(QKeySequence(Qt::CTRL | Qt::Key_I));
+    keys->add(QKeySequence(Qt::CTRL | Qt::Key_D));
+    keys->add(QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_A));
+    keys->claimFromTextFields();
 }
 
 // Quicklinks and the genre list

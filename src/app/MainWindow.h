@@ -119,7 +119,6 @@ protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void buildFrame();
@@ -128,7 +127,7 @@ private:
     void restoreGeometryRow();
     void applyLayoutHeights();
     void shutdown();
-    bool handleShortcut(QKeyEvent* event);
+    void buildShortcuts();
     void command(const std::function<void()>& fn);
     void toggleSearchFocus();
     void openAddress(const QString& address);
@@ -148,6 +147,7 @@ private:
     store::EntryNumbers m_numbers;
     std::unique_ptr<online::LookupService> m_lookup;
     std::optional<int> m_lastShownKey; // the entry the info panel shows
+    QStringList m_editListQuery;        // kept while the edit dialog is open
     bool m_selectionGuard = false;
     bool m_infoBusy = false;
     bool m_filledOnce = false;

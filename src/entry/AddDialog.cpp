@@ -11,6 +11,7 @@
 #include "ui/AppContext.h"
 #include "ui/MessageBoxes.h"
 #include "ui/WaitCursor.h"
+#include "ui/WindowShortcuts.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -29,6 +30,8 @@ AddDialog::AddDialog(ui::AppContext& context, store::CatalogStore& store, store:
                                   "Alle Bilddateien (*.jpg,*.bmp) (*.jpg *.jpeg *.bmp)"),
                    "form2x", "form2y"})
 {
+    shortcuts()->add(QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_A)); // the drive scan comes with the disc handling
+    finishShortcuts();
     resize(864, 495);
 }
 
@@ -131,18 +134,10 @@ void AddDialog::closeEvent(QCloseEvent* event)
     command([this] { savePosition(); });
 }
 
-bool AddDialog::handleKey(QKeyEvent* event)
+void AddDialog::titleEntered()
 {
-    const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
-    if (mods == (Qt::ControlModifier | Qt::AltModifier) && event->key() == Qt::Key_A)
-        return true; // the drive scan comes with the disc handling
-    if (mods == Qt::NoModifier && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
-        && QApplication::focusWidget() == form()->title()) {
-        form()->costumes()->clear();
-        command([this] { lookup(); });
-        return true;
-    }
-    return EntryDialog::handleKey(event);
+    form()->costumes()->clear();
+    lookup();
 }
 
 } // namespace korvel::entry

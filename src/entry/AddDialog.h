@@ -39,7 +39,7 @@ signals:
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
-    bool handleKey(QKeyEvent* event) override;
+    void titleEntered() override;
 
 private:
     int m_nextKey = 1;

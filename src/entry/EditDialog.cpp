@@ -12,10 +12,10 @@
 #include "ui/MessageBoxes.h"
 #include "ui/TaskPanel.h"
 #include "ui/WaitCursor.h"
+#include "ui/WindowShortcuts.h"
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QEventLoop>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -42,6 +42,12 @@ EditDialog::EditDialog(ui::AppContext& context, store::CatalogStore& store, stor
     connect(form(), &EntryForm::mediaCountChanged, this, [this] { m_changed = true; });
     connect(form(), &EntryForm::eanRefused, this, [this] { m_changed = false; });
     form()->cover()->installEventFilter(this);
+    // the stepping keys act when they are let go, also while the links are disabled
+    shortcuts()->addOnRelease(QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_Up),
+                              [this] { command([this] { step(false); }); });
+    shortcuts()->addOnRelease(QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_Down),
+                              [this] { command([this] { step(true); }); });
+    finishShortcuts();
     resize(865, 494);
 }
 
@@ -56,15 +62,6 @@ void EditDialog::openForRow(int row, bool stepping)
     show();
     raise();
     activateWindow();
-}
-
-void EditDialog::editRow(int row, bool stepping)
-{
-    openForRow(row, stepping);
-    QEventLoop loop;
-    connect(this, &EditDialog::finished, &loop, &QEventLoop::quit);
-    if (isVisible())
-        loop.exec();
 }
 
 void EditDialog::showEvent(QShowEvent* event)
@@ -199,34 +196,10 @@ void EditDialog::step(bool forward)
         m_host.rowShown(target);
 }
 
-bool EditDialog::handleKey(QKeyEvent* event)
-{
-    // the stepping keys act on release; swallow their presses
-    const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
-    if (mods == (Qt::ControlModifier | Qt::AltModifier)
-        && (event->key() == Qt::Key_Up || event->key() == Qt::Key_Down))
-        return true;
-    if (mods == Qt::NoModifier && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
-        && QApplication::focusWidget() == form()->title()) {
-        command([this] { lookup(); });
-        return true;
-    }
-    return EntryDialog::handleKey(event);
-}
+void EditDialog::titleEntered() { lookup(); }
 
 bool EditDialog::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::KeyRelease && isVisible() && watched->isWidgetType()
-        && static_cast<QWidget*>(watched)->window() == this) {
-        auto* key = static_cast<QKeyEvent*>(event);
-        const Qt::KeyboardModifiers mods = key->modifiers() & ~Qt::KeypadModifier;
-        if (mods == (Qt::ControlModifier | Qt::AltModifier) && !key->isAutoRepeat()
-            && (key->key() == Qt::Key_Up || key->key() == Qt::Key_Down)) {
-            const bool forward = key->key() == Qt::Key_Down;
-            command([this, forward] { step(forward); });
-            return true;
-        }
-    }
     if (event->type() == QEvent::MouseButtonPress && watched == form()->cover()) {
         m_coverChanged = true;
         if (static_cast<QMouseEvent*>(event)->button() == Qt::RightButton)

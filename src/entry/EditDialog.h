@@ -34,9 +34,8 @@ public:
     EditDialog(ui::AppContext& context, store::CatalogStore& store, store::EntryNumbers& numbers,
                QWidget* mainWindow, Host host);
 
-    // The edit command: loads the row and shows the dialog modally until it closes.
-    void editRow(int row, bool stepping);
-    // For tests: the same without waiting for the dialog to close.
+    // The edit command: loads the row and shows the dialog, modal for the program; it
+    // says finished when it closes.
     void openForRow(int row, bool stepping);
 
     void loadEntry(int row); // LoadInfo_for_Edit
@@ -55,7 +54,7 @@ signals:
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
-    bool handleKey(QKeyEvent* event) override;
+    void titleEntered() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void tracksChanged() override { m_changed = true; }
     void coverChosen() override { m_changed = true; }

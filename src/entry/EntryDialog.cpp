@@ -11,6 +11,7 @@
 #include "ui/FileChooser.h"
 #include "ui/MessageBoxes.h"
 #include "ui/TaskPanel.h"
+#include "ui/WindowShortcuts.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -137,10 +138,18 @@ EntryDialog::EntryDialog(ui::AppContext& context, store::CatalogStore& store, st
     for (QWidget* w : findChildren<QWidget*>())
         if (w->acceptDrops())
             w->installEventFilter(this);
-    qApp->installEventFilter(this);
+
+    m_keys = new ui::WindowShortcuts(this);
+    m_keys->add(QKeySequence(Qt::CTRL | Qt::Key_S), [this] { command([this] { save(); }); });
+    m_keys->add(QKeySequence(Qt::CTRL | Qt::Key_M), [this] { command([this] { lookup(); }); });
+    m_keys->add(QKeySequence(Qt::CTRL | Qt::Key_E)); // the disc read-in comes with the disc handling
+    for (Qt::Key enter : {Qt::Key_Return, Qt::Key_Enter})
+        m_keys->addFor(m_form->title(), QKeySequence(enter), [this] { command([this] { titleEntered(); }); });
 }
 
-EntryDialog::~EntryDialog() { qApp->removeEventFilter(this); }
+void EntryDialog::finishShortcuts() { m_keys->claimFromTextFields(); }
+
+EntryDialog::~EntryDialog() = default;
 
 void EntryDialog::command(const std::function<void()>& fn) { ui::guarded(*m_ctx.boxes, this, fn); }
 
@@ -184,6 +193,7 @@ void EntryDialog::showSavedNotice()
     SavedNotice notice(this, m_noticeMs);
     notice.move(x() + width() - notice.width() - 10, y() + height() - notice.height() - 10);
     notice.exec();
+    activateWindow(); // typing and the dialog's keys go on here
 }
 
 void EntryDialog::lookup()
@@ -322,22 +332,6 @@ void EntryDialog::rebuildQuicklinks()
     m_quicklinkPanel->rebuild();
 }
 
-bool EntryDialog::handleKey(QKeyEvent* event)
-{
-    const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
-    if (mods == Qt::ControlModifier && event->key() == Qt::Key_S) {
-        command([this] { save(); });
-        return true;
-    }
-    if (mods == Qt::ControlModifier && event->key() == Qt::Key_M) {
-        command([this] { lookup(); });
-        return true;
-    }
-    if (mods == Qt::ControlModifier && event->key() == Qt::Key_E)
-        return true; // the disc read-in comes with the disc handling
-    return false;
-}
-
 bool EntryDialog::handleWheel(QObject* watched, QWheelEvent* event)
 {
     const int steps = event->angleDelta().y();
@@ -390,11 +384,7 @@ bool EntryDialog::eventFilter(QObject* watched, QEvent* event)
     if ((event->type() == QEvent::DragEnter || event->type() == QEvent::DragMove || event->type() == QEvent::Drop)
         && watched != this && takeFileDrag(event))
         return true;
-    if (event->type() == QEvent::KeyPress && isVisible() && watched->isWidgetType()
-        && static_cast<QWidget*>(watched)->window() == this) {
-        if (handleKey(static_cast<QKeyEvent*>(event)))
-            return true;
-    } else if (event->type() == QEvent::Wheel) {
+    if (event->type() == QEvent::Wheel) {
         if (handleWheel(watched, static_cast<QWheelEvent*>(event)))
             return true;
     } else if (event->type() == QEvent::MouseButtonRelease

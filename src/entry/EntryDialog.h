@@ -22,6 +22,7 @@ class TaskBox;
 class TaskPanel;
 class TaskSection;
 class HoverLink;
+class WindowShortcuts;
 } // namespace korvel::ui
 
 namespace korvel::entry {
@@ -84,8 +85,11 @@ protected:
     virtual void coverChosen() {}
     virtual void coverDropped() {}
     virtual void coverRemoved() {}
-    // Keys of the window before its controls; true when the key was used.
-    virtual bool handleKey(QKeyEvent* event);
+    // Enter in the title field (the lookup, each dialog its own way).
+    virtual void titleEntered() = 0;
+    ui::WindowShortcuts* shortcuts() const { return m_keys; }
+    // Called by each dialog once its own controls are built.
+    void finishShortcuts();
 
     void command(const std::function<void()>& fn);
     ui::HoverLink* addLink(ui::TaskSection* section, const char* name, const QString& text,
@@ -120,6 +124,7 @@ private:
     int m_quicklinkScroll = 0;
     app::QuicklinkPanel* m_quicklinkPanel = nullptr;
     int m_noticeMs = 800;
+    ui::WindowShortcuts* m_keys = nullptr;
 };
 
 } // namespace korvel::entry

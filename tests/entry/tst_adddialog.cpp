@@ -66,6 +66,7 @@ private slots:
         m_form = m_dialog->form();
         m_main->addEntry();
         QVERIFY(m_dialog->isVisible());
+        QVERIFY(QTest::qWaitForWindowActive(m_dialog)); // its keys need the active window
     }
     void cleanup()
     {
@@ -95,6 +96,7 @@ private slots:
         QCOMPARE(m_main->statusText(0), QStringLiteral("Datenbank: 1 Filme vorhanden"));
 
         m_form->title()->setText(QStringLiteral("Alien"));
+        QVERIFY(QTest::qWaitForWindowActive(m_dialog)); // the saved notice has gone
         QTest::keyClick(m_form->title(), Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
         QCOMPARE(stored(QStringLiteral("titel")), QStringList{"Matrix"}); // Shift held: nothing
         QTest::keyClick(m_form->title(), Qt::Key_S, Qt::ControlModifier);
