@@ -86,8 +86,7 @@ int main(int argc, char** argv)
         const double plainColumns = plainRead(s.database().handle(), projection, fields, sink);
         store::EntryNumbers numbers;
         const double fill = bench::bestOf(3, [&] {
-            s.haupt().setSql(
-                {QStringLiteral("select *from haupt "), QStringLiteral("order by titel")});
+            model.setQuery({});
             model.fill(s, numbers);
         });
         const double rssFilled = statusMb("VmRSS:");
@@ -98,8 +97,7 @@ int main(int argc, char** argv)
             s.database().handle(), QStringLiteral("select *from haupt\r\norder by Genre,titel\r\n"),
             fields, sink);
         const double click = bench::bestOf(3, [&] {
-            s.haupt().setSql(
-                {QStringLiteral("select *from haupt"), QStringLiteral("order by titel")});
+            model.setQuery({});
             model.sortByColumnClick(5, s, numbers);
         });
 

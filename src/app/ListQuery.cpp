@@ -35,6 +35,18 @@ QString sortColumnOf(const QString& order)
 QString selectLine() { return QStringLiteral("select *from haupt"); }
 QString designOrderLine() { return QStringLiteral("order by titel"); }
 
+QStringList Value::lines() const
+{
+    QStringList out{select};
+    if (!filter.isEmpty())
+        out << filter;
+    if (!order.isEmpty())
+        out << order;
+    return out;
+}
+
+QString Value::text() const { return lines().join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"); }
+
 QString orderLineFromSettings(const QString& sortBy, const QString& sortOrder)
 {
     const bool descending = !sortOrder.isEmpty() && sortOrder != QLatin1String("ASC");

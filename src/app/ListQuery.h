@@ -14,6 +14,21 @@ namespace ListQuery {
 QString selectLine(); // "select *from haupt"
 QString designOrderLine(); // "order by titel"
 
+// The list's query as the list model keeps it: what is read, which entries, in which order.
+// Printing and export walk the list in this order.
+struct Value
+{
+    QString select = selectLine();
+    QString filter; // a where clause; empty: every entry
+    QString order = designOrderLine();
+
+    // The query as the engine gets it, one clause a line.
+    QStringList lines() const;
+    // Every line ended by CR LF, as shutdown reads the sort from it.
+    QString text() const;
+    bool operator==(const Value&) const = default;
+};
+
 // The order line restored at start from SORTBY (as stored) and SORTORDER.
 QString orderLineFromSettings(const QString& sortBy, const QString& sortOrder);
 

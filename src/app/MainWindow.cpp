@@ -15,6 +15,7 @@
 #include "entry/GenreListDialog.h"
 #include "online/LookupService.h"
 #include "ui/FileChooser.h"
+#include "store/CatalogLifecycle.h"
 #include "ui/AppContext.h"
 #include "ui/Desktop.h"
 #include "ui/MessageBoxes.h"
@@ -69,7 +70,8 @@ MainWindow::MainWindow(ui::AppContext& context, const QStringList& arguments)
         m_ctx.boxes->error(nullptr, StartFailedText);
         return;
     }
-    m_status[1]->setText(QStringLiteral("Verbunden mit ") + m_state.catalogPath);
+    m_status[1]->setText(store::CatalogLifecycle::Text::connectedPrefix + m_state.catalogPath);
+    m_listModel->setQuery(m_state.listQuery);
     setListColumns(m_state.columns, m_state.columnsFromSettings ? QStringLiteral("keine")
                                                                  : QStringLiteral("keines"));
     m_discCheck->setChecked(m_state.discCheck);
@@ -168,8 +170,7 @@ void MainWindow::buildFrame()
     buildListMenu();
     m_addDialog = new entry::AddDialog(m_ctx, m_store, m_numbers, this);
     connect(m_addDialog, &entry::AddDialog::entrySaved, this, [this] { command([this] { updateEntryCount(); }); });
-    connect(m_addDialog, &entry::AddDialog::closed, this,
-            [this](const QStringList& q) { command([this, q] { addDialogClosed(q); }); });
+    connect(m_addDialog, &entry::AddDialog::closed, this, [this] { command([this] { addDialogClosed(); }); });
     entry::EditDialog::Host host;
     host.selectedRows = [this] { return m_list->selectedRows(); };
     host.keyOfRow = [this](int row) { return m_listModel->keyOfRow(row); };
@@ -185,12 +186,6 @@ void MainWindow::buildFrame()
     };
     host.infoPanelBusy = [this] { return m_infoBusy; };
     m_editDialog = new entry::EditDialog(m_ctx, m_store, m_numbers, this, std::move(host));
-    // the list query comes back when the dialog closes
-    connect(m_editDialog, &entry::EditDialog::finished, this, [this] {
-        if (!m_editListQuery.isEmpty())
-            m_store.haupt().setSql(m_editListQuery);
-        m_editListQuery.clear();
-    });
     buildSearchAndViewSetup();
 }
 
@@ -409,7 +404,7 @@ void MainWindow::fillList()
 
 void MainWindow::sortByColumn(int column)
 {
-    if (!m_listModel->setOrderForColumnClick(column, m_store))
+    if (!m_listModel->setOrderForColumnClick(column))
         return;
     m_search->clear();
     fillList();
@@ -417,8 +412,7 @@ void MainWindow::sortByColumn(int column)
 
 void MainWindow::updateEntryCount()
 {
-    store::BorrowedQuery q(m_store.haupt(), {QStringLiteral("select *from haupt")});
-    m_status[0]->setText(MovieListModel::statusTextFor(q->recordCount()));
+    m_status[0]->setText(MovieListModel::statusTextFor(MovieListModel::entryCount(m_store)));
 }
 
 void MainWindow::buildListMenu()
@@ -477,18 +471,13 @@ void MainWindow::editEntry()
     const QList<int> rows = m_list->selectedRows();
     if (rows.isEmpty())
         return;
-    m_store.haupt().close();
-    m_store.sprachen().close();
-    m_store.untertitel().close();
-    m_editListQuery = m_store.haupt().sql();
+    m_store.closeEntrySets();
     m_editDialog->openForRow(rows.first(), rows.size() > 1);
 }
 
-void MainWindow::addDialogClosed(const QStringList& savedListQuery)
+void MainWindow::addDialogClosed()
 {
     m_search->clear();
-    m_store.haupt().close();
-    m_store.haupt().setSql(savedListQuery);
     fillList();
 }
 
@@ -600,7 +589,7 @@ void MainWindow::shutdown()
         if (m_store.database().isWritable()) // a catalog opened for reading keeps its row
             GeometryRow::save(m_store.prg(), isMaximized(), QRect(pos(), size()));
         Startup::saveSettings(*m_ctx.settings, listColumns(), discCheck(), extendedActorInfos(),
-                              m_store.haupt().sqlText());
+                              m_listModel->query().text());
     });
     Startup::releaseCatalog(m_store);
 }

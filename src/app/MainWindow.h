@@ -135,7 +135,7 @@ private:
     void buildListMenu();
     void prepareListMenu();
     void sortByColumn(int column);
-    void addDialogClosed(const QStringList& savedListQuery);
+    void addDialogClosed();
     void showMessage(int kind, const QString& text);
     void buildSearchAndViewSetup();
     void warnIfReadOnly();
@@ -147,7 +147,6 @@ private:
     store::EntryNumbers m_numbers;
     std::unique_ptr<online::LookupService> m_lookup;
     std::optional<int> m_lastShownKey; // the entry the info panel shows
-    QStringList m_editListQuery;        // kept while the edit dialog is open
     bool m_selectionGuard = false;
     bool m_infoBusy = false;
     bool m_filledOnce = false;

@@ -213,17 +213,12 @@ void MovieListModel::clear()
 
 void MovieListModel::fill(store::CatalogStore& store, store::EntryNumbers& numbers)
 {
-    store::RecordSet& h = store.haupt();
-    h.close();
-    h.setSqlLine(0, ListQuery::selectLine());
-    if (h.sql().size() == 1)
-        h.addSql(ListQuery::designOrderLine());
     clear();
 
     // The list query as it stands, but selecting only the columns the list shows: the rows
     // and their order are the same, and the engine need not carry whole entries (the
     // descriptions and pictures) through the sort.
-    QStringList sql = h.sql();
+    QStringList sql = m_query.lines();
     QStringList fields{QStringLiteral("nummer"), QStringLiteral("visiblenr")};
     for (const QString& caption : m_captions)
         fields << ColumnVocabulary::getdbfieldname(caption);
@@ -244,8 +239,6 @@ void MovieListModel::fill(store::CatalogStore& store, store::EntryNumbers& numbe
     }
     sql[0] = QStringLiteral("select %1 from haupt").arg(fields.join(QStringLiteral(", ")));
     store::RecordSet list(store.database(), QStringLiteral("movielist"), sql);
-    for (auto it = h.bindings().cbegin(); it != h.bindings().cend(); ++it)
-        list.bind(it.key(), it.value());
 
     std::vector<Row> rows;
     list.open();
@@ -261,26 +254,26 @@ void MovieListModel::fill(store::CatalogStore& store, store::EntryNumbers& numbe
     list.close();
     // every entry of the catalog is in the list: the count is the fill's own
     m_statusText = statusTextFor(int(rows.size()));
-    h.close();
     setRows(std::move(rows));
     emit statusTextChanged(m_statusText);
 }
 
-bool MovieListModel::setOrderForColumnClick(int column, store::CatalogStore& store) const
+bool MovieListModel::setOrderForColumnClick(int column)
 {
     if (column < 1 || column > m_columns.size())
         return false;
-    store::RecordSet& h = store.haupt();
-    h.close();
     const QString field = ColumnVocabulary::getdbfieldname(m_captions[column - 1]);
-    h.setSqlLine(1, ListQuery::orderLineAfterClick(h.sql(), field));
+    QStringList lines{m_query.select};
+    if (!m_query.order.isEmpty())
+        lines << m_query.order;
+    m_query.order = ListQuery::orderLineAfterClick(lines, field);
     return true;
 }
 
 void MovieListModel::sortByColumnClick(int column, store::CatalogStore& store,
                                        store::EntryNumbers& numbers)
 {
-    if (setOrderForColumnClick(column, store))
+    if (setOrderForColumnClick(column))
         fill(store, numbers);
 }
 
@@ -309,13 +302,15 @@ std::optional<QString> MovieListModel::totalmoviescount(store::CatalogStore& sto
     store::RecordSet& h = store.haupt();
     if (!h.isOpen())
         return std::nullopt;
-    int count = 0;
-    {
-        store::BorrowedQuery all(h, {ListQuery::selectLine()});
-        count = all->recordCount();
-    }
+    const int count = entryCount(store);
     h.open();
     return statusTextFor(count);
+}
+
+int MovieListModel::entryCount(store::CatalogStore& store)
+{
+    store::BorrowedQuery all(store.haupt(), {QStringLiteral("select count(*) as anzahl from haupt")});
+    return int(all->integer(QStringLiteral("anzahl")));
 }
 
 int MovieListModel::keyOfRow(int row) const

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/ListQuery.h"
+
 #include <QAbstractTableModel>
 #include <QList>
 #include <QSet>
@@ -67,15 +69,17 @@ class MovieListModel : public QAbstractTableModel
                         int role = Qt::DisplayRole) const override;
     bool removeRows(int row, int count, const QModelIndex& parent = {}) override;
 
-    // Fills the list from the list query of haupt in query order (line 1 becomes
-    // "select *from haupt"; a query of one line gets "order by titel"), adds every entry's
-    // visible number to numbers and updates the status text. haupt is closed afterwards.
-    // An engine error (e.g. a column that names no catalog column) leaves the list empty
-    // and is passed on.
+    // The list's query; the model's own, so that no other window can change it by using a
+    // shared component.
+    const ListQuery::Value& query() const { return m_query; }
+    void setQuery(const ListQuery::Value& query) { m_query = query; }
+    // Fills the list from the list query in its order, adds every entry's visible number to
+    // numbers and updates the status text. An engine error (e.g. a column that names no
+    // catalog column) leaves the list empty and is passed on.
     void fill(store::CatalogStore& store, store::EntryNumbers& numbers);
-    // A click on the header of a shown column: the new order line of the list query (false
-    // for the key column, which does not sort), then a fill.
-    bool setOrderForColumnClick(int column, store::CatalogStore& store) const;
+    // A click on the header of a shown column: the new order of the list query (false for
+    // the key column, which does not sort), then a fill.
+    bool setOrderForColumnClick(int column);
     void sortByColumnClick(int column, store::CatalogStore& store, store::EntryNumbers& numbers);
     // Re-reads one row from the catalog after its entry was saved; false when the entry is
     // gone. The list query is left as it was.
@@ -85,6 +89,8 @@ class MovieListModel : public QAbstractTableModel
     // "Datenbank: N Filme vorhanden" as of the last fill.
     QString statusText() const { return m_statusText; }
     static QString statusTextFor(int count);
+    // The number of entries in the catalog, counted by the engine (no entry is read).
+    static int entryCount(store::CatalogStore& store);
     // totalmoviescount: counts all entries of the catalog while haupt is open, putting the
     // list query back and opening it again; nothing while haupt is closed.
     static std::optional<QString> totalmoviescount(store::CatalogStore& store);
@@ -124,6 +130,7 @@ class MovieListModel : public QAbstractTableModel
     bool m_narrowed = false;
     QSet<int> m_lent;
     QString m_statusText;
+    ListQuery::Value m_query;
 };
 
 } // namespace korvel::app

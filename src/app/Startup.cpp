@@ -66,9 +66,8 @@ StartupState open(Settings& settings, store::CatalogStore& store, const QStringL
     if (!sortBy.isEmpty()) {
         for (const ListColumn& c : state.columns) {
             if (ColumnVocabulary::getdbfieldname(c.caption).compare(sortBy, Qt::CaseInsensitive) == 0) {
-                store.haupt().setSql({ListQuery::selectLine(),
-                                      ListQuery::orderLineFromSettings(
-                                          sortBy, settings.text(Settings::SortOrder))});
+                state.listQuery.order =
+                    ListQuery::orderLineFromSettings(sortBy, settings.text(Settings::SortOrder));
                 break;
             }
         }

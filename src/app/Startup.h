@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/ListQuery.h"
+
 #include "app/ColumnLayout.h"
 
 #include <QStringList>
@@ -23,13 +25,14 @@ struct StartupState
     bool discCheck = true;
     bool extendedActorInfos = false;
     QString coverFolder; // empty: none
+    ListQuery::Value listQuery; // the list's order as the settings give it
 };
 
 namespace Startup {
 
 // The settings part of start-up: migrates the old settings key, writes the default print
-// profiles, chooses and opens the catalog, restores columns, options, sort (into the list
-// query of the haupt component) and the cover folder.
+// profiles, chooses and opens the catalog, restores columns, options, sort (the list query's
+// order) and the cover folder.
 StartupState open(Settings& settings, store::CatalogStore& store, const QStringList& arguments,
                   const QString& programDir);
 

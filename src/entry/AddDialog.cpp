@@ -43,13 +43,10 @@ void AddDialog::openForAdd()
         activateWindow();
         return;
     }
-    m_store.haupt().close();
-    m_store.sprachen().close();
-    m_store.untertitel().close();
+    m_store.closeEntrySets();
     m_presetDiscFolder.clear();
     form()->clearFields();
     commentEditor()->setText(QString());
-    m_savedListQuery = m_store.haupt().sql();
     m_nextKey = store::EntryNumbers::nextEntryKey(m_store.haupt());
     form()->setCoverRequest(kCoverOnOpening);
     m_openingMode = 1;
@@ -93,9 +90,7 @@ bool AddDialog::save()
 
     {
         ui::WaitCursor wait;
-        m_store.haupt().close();
-        m_store.sprachen().close();
-        m_store.untertitel().close();
+        m_store.closeEntrySets();
         if (titleExists(m_store.haupt(), entry.titel) && !m_ctx.boxes->confirm(this, DuplicateQuestion))
             return false;
         saveNewEntry(m_store, m_numbers, entry, m_nextKey, m_ctx.today(), Thumbnail::fromFile);
@@ -130,7 +125,7 @@ void AddDialog::closeEvent(QCloseEvent* event)
         return;
     }
     event->accept();
-    emit closed(m_savedListQuery);
+    emit closed();
     command([this] { savePosition(); });
 }
 

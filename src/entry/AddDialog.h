@@ -33,8 +33,8 @@ public:
 signals:
     // An entry was saved: the main window updates its entry count.
     void entrySaved();
-    // The dialog closed: the main window puts this query back and refills the list.
-    void closed(const QStringList& savedListQuery);
+    // The dialog closed: the main window refills the list.
+    void closed();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -45,7 +45,6 @@ private:
     int m_nextKey = 1;
     int m_openingMode = 0;
     QString m_presetDiscFolder;
-    QStringList m_savedListQuery;
 };
 
 } // namespace korvel::entry

@@ -53,9 +53,7 @@ EditDialog::EditDialog(ui::AppContext& context, store::CatalogStore& store, stor
 
 void EditDialog::openForRow(int row, bool stepping)
 {
-    m_store.haupt().close();
-    m_store.sprachen().close();
-    m_store.untertitel().close();
+    m_store.closeEntrySets();
     loadEntry(row);
     m_back->setEnabled(stepping);
     m_forward->setEnabled(stepping);
@@ -122,9 +120,7 @@ bool EditDialog::save()
     entry.nummer = QString::number(newVisible);
     {
         ui::WaitCursor wait;
-        m_store.haupt().close();
-        m_store.sprachen().close();
-        m_store.untertitel().close();
+        m_store.closeEntrySets();
         saveEditedEntry(m_store, m_numbers, entry, m_key, m_oldVisible, m_coverChanged, Thumbnail::fromFile);
     }
     // only a stored entry counts as unchanged; a store error above leaves the flag set

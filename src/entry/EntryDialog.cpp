@@ -4,6 +4,7 @@
 #include "app/WindowGeometry.h"
 #include "entry/CommentEditor.h"
 #include "entry/EntryForm.h"
+#include "entry/GenreList.h"
 #include "entry/MovieEntry.h"
 #include "entry/TrackRows.h"
 #include "store/CatalogStore.h"
@@ -166,11 +167,7 @@ ui::HoverLink* EntryDialog::addLink(ui::TaskSection* section, const char* name, 
 
 void EntryDialog::loadGenres()
 {
-    QStringList genres;
-    store::BorrowedQuery q(m_store.genres(), {QStringLiteral("select *from genres order by genre_name")});
-    for (; !q->atEnd(); q->next())
-        genres << q->text(QStringLiteral("genre_name"));
-    m_form->setGenres(genres);
+    m_form->setGenres(GenreList::names(m_store.genres()));
 }
 
 void EntryDialog::placeWindow()

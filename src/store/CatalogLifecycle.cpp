@@ -154,9 +154,7 @@ SwitchOutcome switchCatalog(CatalogStore& store, const QString& path, const Upgr
     if (path.isEmpty() || !QFileInfo(path).isFile())
         return out;
     CatalogDatabase& db = store.database();
-    store.haupt().close();
-    store.sprachen().close();
-    store.untertitel().close();
+    store.closeEntrySets();
     out.previousPath = db.path();
     db.disconnect();
     setCatalogWritable(out.previousPath, false);

@@ -30,4 +30,11 @@ RecordSet* CatalogStore::component(const QString& name)
     return nullptr;
 }
 
+void CatalogStore::closeEntrySets()
+{
+    m_haupt->close();
+    m_sprachen->close();
+    m_untertitel->close();
+}
+
 } // namespace korvel::store

@@ -26,6 +26,10 @@ public:
     RecordSet& tempVerleih() { return *m_tempVerleih; }
     RecordSet& dao() { return *m_dao; }
 
+    // Closes the three components of an entry (haupt, sprachen, untertitel) where open, as
+    // every command does before it reads or writes entries of its own.
+    void closeEntrySets();
+
     // By the component's name ("haupt", "temp_verleih", ...); nullptr for an unknown name.
     RecordSet* component(const QString& name);
 

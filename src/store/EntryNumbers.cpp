@@ -76,11 +76,12 @@ void EntryNumbers::ArraySort(QList<int>& values)
 
 int EntryNumbers::nextEntryKey(RecordSet& haupt)
 {
-    BorrowedQuery q(haupt,
-                    {QStringLiteral("select *from haupt"), QStringLiteral("order by nummer")});
+    // The last key in key order, found through the key's index instead of reading every
+    // entry with its cover picture.
+    BorrowedQuery q(haupt, {QStringLiteral("select nummer from haupt"),
+                            QStringLiteral("order by nummer desc limit 1")});
     if (q->atEnd())
         return 1;
-    q->last();
     return int(q->integer(QStringLiteral("nummer"))) + 1;
 }
 

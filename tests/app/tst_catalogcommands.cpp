@@ -103,7 +103,9 @@ private slots:
         QCOMPARE(m_env->boxes.shown.last().text, QStringLiteral("Die Datenbank neu.mdb wurde erfolgreich erstellt."));
         QCOMPARE(m_main->store().database().path(), m_catalog); // not opened
 
-        m_main->store().haupt().setSql({QStringLiteral("select *from haupt"), QStringLiteral("order by genre DESC, titel DESC")});
+        app::ListQuery::Value sorted = m_main->movieModel()->query();
+        sorted.order = QStringLiteral("order by genre DESC, titel DESC");
+        m_main->movieModel()->setQuery(sorted);
         m_env->files.answers.enqueue(created);
         m_main->switchCatalog();
         QCOMPARE(m_main->store().database().path(), created);
@@ -112,7 +114,7 @@ private slots:
         QCOMPARE(m_main->movieModel()->rowCount(), 0);
         QCOMPARE(m_main->statusText(0), QStringLiteral("Datenbank: 0 Filme vorhanden"));
         QVERIFY(m_main->store().database().hasTable(QStringLiteral("genres")));
-        QCOMPARE(m_main->store().haupt().sql().value(1), QStringLiteral("order by genre DESC, titel DESC"));
+        QCOMPARE(m_main->movieModel()->query().order, QStringLiteral("order by genre DESC, titel DESC"));
         QCOMPARE(m_main->pos(), QPoint(15, 48));
         QCOMPARE(m_main->size(), QSize(992, 643));
         QVERIFY(!QFileInfo(m_catalog).permission(QFileDevice::WriteOwner)); // the file left

@@ -1,4 +1,5 @@
 #include "app/MainWindow.h"
+#include "app/MovieListModel.h"
 #include "app/MovieListView.h"
 #include "app/Program.h"
 #include "app/Settings.h"
@@ -95,8 +96,9 @@ private slots:
             QCOMPARE(w->movieList()->header()->sectionSize(2), 90);
             w->movieList()->header()->resizeSection(2, 111); // the user drags a column
             test::child<QAction>(*w, QStringLiteral("DVDCheck1"))->trigger();
-            w->store().haupt().setSql({QStringLiteral("select *from haupt"),
-                                       QStringLiteral("order by trim(Darsteller) DESC, titel DESC")});
+            ListQuery::Value sorted = w->movieModel()->query();
+            sorted.order = QStringLiteral("order by trim(Darsteller) DESC, titel DESC");
+            w->movieModel()->setQuery(sorted);
             w->move(30, 40);
             w->close();
         }
@@ -112,7 +114,7 @@ private slots:
         s.setText(Settings::AnsichtSort, QStringLiteral("Titel,Darsteller,"));
         auto w = startMainWindow(m_env->context, {});
         QVERIFY(QFileInfo(path).permission(QFileDevice::WriteOwner));
-        QCOMPARE(w->store().haupt().sql().last(), QStringLiteral("order by trim(Darsteller) DESC, titel DESC"));
+        QCOMPARE(w->movieModel()->query().order, QStringLiteral("order by trim(Darsteller) DESC, titel DESC"));
         QVERIFY(!w->discCheck());
         QCOMPARE(w->pos(), QPoint(30, 40));
     }

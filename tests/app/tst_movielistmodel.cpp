@@ -114,15 +114,18 @@ void TestMovieListModel::emptyCatalog()
     QAbstractItemModelTester tester(&m, QAbstractItemModelTester::FailureReportingMode::QtTest);
     store::EntryNumbers numbers;
     QSignalSpy status(&m, &MovieListModel::statusTextChanged);
-    cat.store().haupt().setSql({QStringLiteral("select *from haupt where nummer = 3")});
+    // the design query until the window sets another
+    QCOMPARE(m.query().lines(), (QStringList{QStringLiteral("select *from haupt"), QStringLiteral("order by titel")}));
+    app::ListQuery::Value narrowed = m.query();
+    narrowed.filter = QStringLiteral("where nummer = 3");
+    m.setQuery(narrowed);
     m.fill(cat.store(), numbers);
     QCOMPARE(m.rowCount(), 0);
     QCOMPARE(status.size(), 1);
     QCOMPARE(status.first().first().toString(), QStringLiteral("Datenbank: 0 Filme vorhanden"));
     QVERIFY(numbers.isEmpty());
-    // a one-line query becomes the list query with the design order
-    QCOMPARE(cat.store().haupt().sql(),
-             (QStringList{QStringLiteral("select *from haupt"), QStringLiteral("order by titel")}));
+    // the shared component is not used for the list
+    QCOMPARE(cat.store().haupt().sql(), (QStringList{QStringLiteral("select *from haupt "), QStringLiteral("order by titel")}));
     QVERIFY(!cat.store().haupt().isOpen());
 }
 
@@ -143,8 +146,7 @@ void TestMovieListModel::fillInQueryOrder()
     QCOMPARE(column(m, 5), (QStringList{"117 min.", "", "", "102 min.", ""}));
     QCOMPARE(column(m, 6), (QStringList{"50", "40", "10", "30", "20"}));
     QCOMPARE(m.statusText(), QStringLiteral("Datenbank: 5 Filme vorhanden"));
-    // the design query (with its trailing blank) gets line 1 set
-    QCOMPARE(cat.store().haupt().sql().at(0), QStringLiteral("select *from haupt"));
+    QCOMPARE(m.query().select, QStringLiteral("select *from haupt"));
 }
 
 void TestMovieListModel::fillFormatsCells()
@@ -265,19 +267,20 @@ void TestMovieListModel::clickSortsGenreTwice()
     MovieListModel m;
     QAbstractItemModelTester tester(&m, QAbstractItemModelTester::FailureReportingMode::QtTest);
     store::EntryNumbers numbers;
-    auto& haupt = cat.store().haupt();
-    haupt.setSql({QStringLiteral("select *from haupt"), QStringLiteral("order by Regie,titel")});
+    app::ListQuery::Value byDirector;
+    byDirector.order = QStringLiteral("order by Regie,titel");
+    m.setQuery(byDirector);
     m.fill(cat.store(), numbers);
     const int genre = 5; // model column of "Genre"
     m.sortByColumnClick(genre, cat.store(), numbers);
-    QCOMPARE(haupt.sql().at(1), QStringLiteral("order by Genre,titel"));
+    QCOMPARE(m.query().order, QStringLiteral("order by Genre,titel"));
     QCOMPARE(column(m, 0), (QStringList{"Casablanca", "Dune", "Alien", "Ärger", "Brazil"}));
     m.sortByColumnClick(genre, cat.store(), numbers);
-    QCOMPARE(haupt.sql().at(1), QStringLiteral("order by Genre DESC, titel DESC"));
+    QCOMPARE(m.query().order, QStringLiteral("order by Genre DESC, titel DESC"));
     QCOMPARE(column(m, 0), (QStringList{"Brazil", "Ärger", "Alien", "Dune", "Casablanca"}));
     // the key column does not sort
     m.sortByColumnClick(0, cat.store(), numbers);
-    QCOMPARE(haupt.sql().at(1), QStringLiteral("order by Genre DESC, titel DESC"));
+    QCOMPARE(m.query().order, QStringLiteral("order by Genre DESC, titel DESC"));
 }
 
 void TestMovieListModel::clickFromDesignClause()
@@ -286,10 +289,9 @@ void TestMovieListModel::clickFromDesignClause()
     insertFive(cat);
     MovieListModel m;
     store::EntryNumbers numbers;
-    auto& haupt = cat.store().haupt();
     m.fill(cat.store(), numbers);
     m.sortByColumnClick(5, cat.store(), numbers);
-    QCOMPARE(haupt.sql().at(1), QStringLiteral("order by Genre DESC, titel DESC"));
+    QCOMPARE(m.query().order, QStringLiteral("order by Genre DESC, titel DESC"));
     QCOMPARE(m.cell(0, 4), QStringLiteral("Satire"));
     // Darsteller sorts by its trimmed text
     cat.db().execute(QStringLiteral("update haupt set darsteller = '  Zorro' where nummer = 5"));
@@ -297,7 +299,7 @@ void TestMovieListModel::clickFromDesignClause()
     cat.db().execute(
         QStringLiteral("update haupt set darsteller = 'Bert' where nummer <> 5 and nummer <> 3"));
     m.sortByColumnClick(2, cat.store(), numbers);
-    QCOMPARE(haupt.sql().at(1), QStringLiteral("order by trim(Darsteller),titel"));
+    QCOMPARE(m.query().order, QStringLiteral("order by trim(Darsteller),titel"));
     QCOMPARE(m.cell(0, 0), QStringLiteral("Casablanca"));
     QCOMPARE(m.cell(4, 0), QStringLiteral("Alien"));
 }

@@ -95,13 +95,13 @@ private slots:
         const int genre = w->movieModel()->getfieldpos(QStringLiteral("Genre")) + 1;
         // from the design clause the first click sorts descending
         w->movieList()->header()->sectionClicked(genre);
-        QCOMPARE(w->store().haupt().sql().value(1), QStringLiteral("order by Genre DESC, titel DESC"));
+        QCOMPARE(w->movieModel()->query().order, QStringLiteral("order by Genre DESC, titel DESC"));
         QCOMPARE(column(*w, QStringLiteral("Genre")).first(), QStringLiteral("Musik"));
         w->movieList()->header()->sectionClicked(genre);
-        QCOMPARE(w->store().haupt().sql().value(1), QStringLiteral("order by Genre,titel"));
+        QCOMPARE(w->movieModel()->query().order, QStringLiteral("order by Genre,titel"));
         QCOMPARE(column(*w, QStringLiteral("Genre")).first(), QStringLiteral("Abenteuer"));
         w->movieList()->header()->sectionClicked(w->movieModel()->getfieldpos(QStringLiteral("Darsteller")) + 1);
-        QCOMPARE(w->store().haupt().sql().value(1), QStringLiteral("order by trim(Darsteller),titel"));
+        QCOMPARE(w->movieModel()->query().order, QStringLiteral("order by trim(Darsteller),titel"));
         // widths survive the refill
         QCOMPARE(w->movieList()->header()->sectionSize(1), 250);
     }

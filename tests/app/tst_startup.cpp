@@ -132,7 +132,7 @@ private slots:
         QCOMPARE(state.columns.first(), (ListColumn{QStringLiteral("Titel"), 250}));
         QVERIFY(state.discCheck);
         QVERIFY(!state.extendedActorInfos);
-        QCOMPARE(store.haupt().sql(), (QStringList{"select *from haupt ", "order by titel"}));
+        QCOMPARE(state.listQuery.lines(), (QStringList{"select *from haupt", "order by titel"}));
         Startup::releaseCatalog(store);
         QVERIFY(!QFileInfo(path).permission(QFileDevice::WriteOwner));
         QVERIFY(!QFileInfo(path).permission(QFileDevice::WriteGroup));
@@ -242,8 +242,8 @@ private slots:
         settings.setText(Settings::AnsichtSort, columns);
         settings.setText(Settings::AnsichtSize, QStringLiteral("200,80,60,"));
         store::CatalogStore store;
-        Startup::open(settings, store, {}, m_programDir.path());
-        QCOMPARE(store.haupt().sql().last(), expected);
+        const StartupState state = Startup::open(settings, store, {}, m_programDir.path());
+        QCOMPARE(state.listQuery.order, expected);
     }
 
     void shutdownSavesTheSort_data()

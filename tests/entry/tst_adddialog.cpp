@@ -112,10 +112,11 @@ private slots:
                  QStringList{"director comments/normal "});
         QVERIFY(stored(QStringLiteral("cover")).first().isEmpty()); // the request text is never stored
 
-        // closing refills the main list with the saved query
+        // closing refills the main list in its own order
         m_dialog->close();
         QCOMPARE(m_main->movieModel()->rowCount(), 2);
-        QCOMPARE(m_main->store().haupt().sql(), (QStringList{"select *from haupt", "order by titel"}));
+        QCOMPARE(m_main->movieModel()->query().lines(), (QStringList{"select *from haupt", "order by titel"}));
+        QCOMPARE(m_main->movieModel()->cell(0, 0), QStringLiteral("Alien"));
     }
 
     void duplicateTitleAsksOnce()
