@@ -32,15 +32,17 @@ int main(int argc, char** argv)
         qint64 sink = 0;
         const double plain = bench::bestOf(3, [&] {
             sqlite3_stmt* st = nullptr;
-            sqlite3_prepare_v2(s.database().handle(),
-                               "select nummer, visiblenr, titel, darsteller, regie, musik, genre, laufzeit "
-                               "from haupt order by titel collate KORVEL_TEXT",
-                               -1, &st, nullptr);
+            sqlite3_prepare_v2(
+                s.database().handle(),
+                "select nummer, visiblenr, titel, darsteller, regie, musik, genre, laufzeit "
+                "from haupt order by titel collate KORVEL_TEXT",
+                -1, &st, nullptr);
             while (sqlite3_step(st) == SQLITE_ROW)
                 for (int c = 0; c < 8; ++c)
-                    sink += QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, c)),
-                                              sqlite3_column_bytes(st, c))
-                                .size();
+                    sink +=
+                        QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, c)),
+                                          sqlite3_column_bytes(st, c))
+                            .size();
             sqlite3_finalize(st);
         });
         app::MovieListModel model;
@@ -57,7 +59,8 @@ int main(int argc, char** argv)
         });
         if (sink == 42)
             out << "";
-        out << QStringLiteral("list of %1 entries filled and painted: %2 ms, plain read %3 ms, ratio %4\n")
+        out << QStringLiteral(
+                   "list of %1 entries filled and painted: %2 ms, plain read %3 ms, ratio %4\n")
                    .arg(n)
                    .arg(shown, 0, 'f', 1)
                    .arg(plain, 0, 'f', 1)

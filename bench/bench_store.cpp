@@ -30,9 +30,9 @@ int main(int argc, char** argv)
             const int cols = sqlite3_column_count(st);
             while (sqlite3_step(st) == SQLITE_ROW)
                 for (int c = 0; c < cols; ++c) {
-                    const QString s = QString::fromUtf8(
-                        reinterpret_cast<const char*>(sqlite3_column_text(st, c)),
-                        sqlite3_column_bytes(st, c));
+                    const QString s =
+                        QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, c)),
+                                          sqlite3_column_bytes(st, c));
                     sink += s.size();
                 }
             sqlite3_finalize(st);
@@ -57,7 +57,8 @@ int main(int argc, char** argv)
         });
         if (sink == 42)
             out << "";
-        out << QStringLiteral("open + read all %1 rows: store %2 ms, plain sqlite3_step %3 ms, ratio %4\n")
+        out << QStringLiteral(
+                   "open + read all %1 rows: store %2 ms, plain sqlite3_step %3 ms, ratio %4\n")
                    .arg(n)
                    .arg(viaStore, 0, 'f', 1)
                    .arg(plain, 0, 'f', 1)

@@ -1,3 +1,6 @@
 #include "app/Program.h"
 
-int main(int argc, char** argv) { return korvel::app::runProgram(argc, argv); }
+int main(int argc, char** argv)
+{
+    return korvel::app::runProgram(argc, argv);
+}

@@ -33,19 +33,24 @@ QStringList languagesOf(store::RecordSet& rs, const QString& table, int key)
 QString fileNameOf(const QString& path)
 {
     // the part after the last separator of either system
-    const int cut = std::max({path.lastIndexOf(QLatin1Char('\\')), path.lastIndexOf(QLatin1Char('/')),
-                              path.lastIndexOf(QLatin1Char(':'))});
+    const int cut =
+        std::max({path.lastIndexOf(QLatin1Char('\\')), path.lastIndexOf(QLatin1Char('/')),
+                  path.lastIndexOf(QLatin1Char(':'))});
     return path.mid(cut + 1);
 }
 } // namespace
 
-QString emptyHeading() { return QStringLiteral("Infos zur DVD"); }
+QString emptyHeading()
+{
+    return QStringLiteral("Infos zur DVD");
+}
 
 InfoPanelContent load(store::CatalogStore& store, int key, const QString& coverFolder, bool rebuild)
 {
     InfoPanelContent c;
     c.heading = emptyHeading();
-    store::BorrowedQuery q(store.haupt(), {QStringLiteral("select *from haupt where nummer=:nummer")},
+    store::BorrowedQuery q(store.haupt(),
+                           {QStringLiteral("select *from haupt where nummer=:nummer")},
                            {{QStringLiteral("nummer"), key}});
     if (q->atEnd())
         return c;
@@ -58,17 +63,22 @@ InfoPanelContent load(store::CatalogStore& store, int key, const QString& coverF
     }
     QString number = q->text(QStringLiteral("visiblenr"));
     if (rebuild)
-        number.prepend(key < 10 ? QStringLiteral("00") : key < 100 ? QStringLiteral("0") : QString());
+        number.prepend(key < 10    ? QStringLiteral("00")
+                       : key < 100 ? QStringLiteral("0")
+                                   : QString());
     c.heading = emptyHeading() + QStringLiteral(" #") + number;
-    c.typeLine = QStringLiteral("Typ: ") + q->text(QStringLiteral("dvdtyp")) + QStringLiteral(", ")
-                 + q->text(QStringLiteral("mastering"));
+    c.typeLine = QStringLiteral("Typ: ") + q->text(QStringLiteral("dvdtyp")) +
+                 QStringLiteral(", ") + q->text(QStringLiteral("mastering"));
     c.description = q->text(QStringLiteral("beschreibung"));
     const auto format = entry::EntryRules::toWholeNumber(q->text(QStringLiteral("bildformat")));
     const int formatIndex = format && *format >= 0 && *format < 2 ? *format : 1;
-    c.formatLine = QStringLiteral("Bildformat: ") + entry::DomainLists::pictureFormats().at(formatIndex);
-    c.languagesLine = joinedLine(QStringLiteral("Sprachen"), languagesOf(store.sprachen(), QStringLiteral("sprachen"), key));
+    c.formatLine =
+        QStringLiteral("Bildformat: ") + entry::DomainLists::pictureFormats().at(formatIndex);
+    c.languagesLine = joinedLine(QStringLiteral("Sprachen"),
+                                 languagesOf(store.sprachen(), QStringLiteral("sprachen"), key));
     c.subtitlesLine =
-        joinedLine(QStringLiteral("Untertitel"), languagesOf(store.untertitel(), QStringLiteral("untertitel"), key));
+        joinedLine(QStringLiteral("Untertitel"),
+                   languagesOf(store.untertitel(), QStringLiteral("untertitel"), key));
 
     const QString cover = q->text(QStringLiteral("cover"));
     c.thumbnail = q->readPicture(QStringLiteral("cover_thumb"));

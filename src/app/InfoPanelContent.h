@@ -39,7 +39,8 @@ constexpr int kCoverHeight = 144;
 // name in the cover folder, and stored (errors there are ignored). rebuild: the twin used
 // after the edit dialog saved the entry (heading with the number padded by the entry key,
 // thumbnail only from the stored path).
-InfoPanelContent load(store::CatalogStore& store, int key, const QString& coverFolder, bool rebuild = false);
+InfoPanelContent load(store::CatalogStore& store, int key, const QString& coverFolder,
+                      bool rebuild = false);
 
 // Where a picture is drawn in the 217 x 144 cover area: scaled to fit, centred.
 QRect coverRect(QSize picture);

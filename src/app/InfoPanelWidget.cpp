@@ -27,8 +27,9 @@ QLabel* label(QWidget* parent, const char* name, const QString& text = {})
 
 QString justified(const QString& text)
 {
-    return QStringLiteral("<div align=\"justify\">") + text.toHtmlEscaped().replace(QLatin1Char('\n'), QStringLiteral("<br>"))
-           + QStringLiteral("</div>");
+    return QStringLiteral("<div align=\"justify\">") +
+           text.toHtmlEscaped().replace(QLatin1Char('\n'), QStringLiteral("<br>")) +
+           QStringLiteral("</div>");
 }
 
 // A neutral picture for "no cover" (the placeholder and the default cover).
@@ -139,15 +140,19 @@ InfoPanelWidget::InfoPanelWidget(ui::TaskBox* box) : QWidget(box)
     v->addLayout(arrows);
     v->addStretch(1);
 
-    for (QWidget* w : std::initializer_list<QWidget*>{m_cover, m_heading, m_lines[0], m_lines[1], m_lines[2],
-                                                      m_lines[3], m_descriptionCaption, m_description})
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{m_cover, m_heading, m_lines[0], m_lines[1], m_lines[2],
+                                         m_lines[3], m_descriptionCaption, m_description})
         w->installEventFilter(this);
     box->addWidget(this, 1);
     collapseLoanBox();
     clear();
 }
 
-QLabel* InfoPanelWidget::line(int n) const { return m_lines[n]; }
+QLabel* InfoPanelWidget::line(int n) const
+{
+    return m_lines[n];
+}
 
 void InfoPanelWidget::resetLines()
 {
@@ -251,7 +256,8 @@ void InfoPanelWidget::setDescriptionBoxHeight(int height)
     m_descriptionBox->setFixedHeight(std::max(0, height));
     // the scroll limit and the arrows depend on the box's height
     if (!m_descriptionBox->isHidden())
-        m_description->setFixedHeight(setbeschreibungheight(InfoPanel::kCoverWidth, m_descriptionText));
+        m_description->setFixedHeight(
+            setbeschreibungheight(InfoPanel::kCoverWidth, m_descriptionText));
 }
 
 void InfoPanelWidget::scrollDescription(bool down)
@@ -295,7 +301,8 @@ void InfoPanelWidget::toggleLoanBox()
 
 bool InfoPanelWidget::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::MouseButtonPress && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+    if (event->type() == QEvent::MouseButtonPress &&
+        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
         if (watched == m_up || watched == m_down) {
             scrollDescription(watched == m_down);
             return true;

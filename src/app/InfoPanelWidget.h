@@ -22,7 +22,7 @@ class InfoPanelWidget : public QWidget
 {
     Q_OBJECT
 
-public:
+  public:
     static constexpr int kScrollStep = 14;
 
     explicit InfoPanelWidget(ui::TaskBox* box);
@@ -54,14 +54,14 @@ public:
     QMenu* coverMenu() const { return m_coverMenu; }
     QRect coverDrawnRect() const { return m_coverRect; }
 
-signals:
+  signals:
     // A click on the cover, a caption, a line or the description.
     void detailRequested();
 
-protected:
+  protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
-private:
+  private:
     void resetLines();
     void drawCover(const QByteArray& thumbnail);
 

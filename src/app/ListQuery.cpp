@@ -32,8 +32,14 @@ QString sortColumnOf(const QString& order)
 }
 } // namespace
 
-QString selectLine() { return QStringLiteral("select *from haupt"); }
-QString designOrderLine() { return QStringLiteral("order by titel"); }
+QString selectLine()
+{
+    return QStringLiteral("select *from haupt");
+}
+QString designOrderLine()
+{
+    return QStringLiteral("order by titel");
+}
 
 QStringList Value::lines() const
 {
@@ -45,7 +51,10 @@ QStringList Value::lines() const
     return out;
 }
 
-QString Value::text() const { return lines().join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"); }
+QString Value::text() const
+{
+    return lines().join(QStringLiteral("\r\n")) + QStringLiteral("\r\n");
+}
 
 QString orderLineFromSettings(const QString& sortBy, const QString& sortOrder)
 {

@@ -11,7 +11,7 @@ namespace korvel::app {
 // the saved sort into that line and back, and decide what a click on a column header does.
 namespace ListQuery {
 
-QString selectLine(); // "select *from haupt"
+QString selectLine();      // "select *from haupt"
 QString designOrderLine(); // "order by titel"
 
 // The list's query as the list model keeps it: what is read, which entries, in which order.

@@ -14,10 +14,10 @@
 #include "entry/EntrySave.h"
 #include "entry/GenreListDialog.h"
 #include "online/LookupService.h"
-#include "ui/FileChooser.h"
 #include "store/CatalogLifecycle.h"
 #include "ui/AppContext.h"
 #include "ui/Desktop.h"
+#include "ui/FileChooser.h"
 #include "ui/MessageBoxes.h"
 #include "ui/TaskPanel.h"
 #include "ui/WaitCursor.h"
@@ -26,7 +26,6 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QTimer>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
@@ -38,6 +37,7 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QStatusBar>
+#include <QTimer>
 #include <QToolButton>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -53,8 +53,7 @@ const QString kDistributor = QStringLiteral("https://dvdkorvel.quarndesk.de/bezu
 const QString kCredit = QStringLiteral("DVD Korvel © Quarndesk");
 } // namespace
 
-MainWindow::MainWindow(ui::AppContext& context, const QStringList& arguments)
-    : m_ctx(context)
+MainWindow::MainWindow(ui::AppContext& context, const QStringList& arguments) : m_ctx(context)
 {
     setObjectName(QStringLiteral("TForm1"));
     setWindowTitle(QStringLiteral("DVD Korvel"));
@@ -73,7 +72,7 @@ MainWindow::MainWindow(ui::AppContext& context, const QStringList& arguments)
     m_status[1]->setText(store::CatalogLifecycle::Text::connectedPrefix + m_state.catalogPath);
     m_listModel->setQuery(m_state.listQuery);
     setListColumns(m_state.columns, m_state.columnsFromSettings ? QStringLiteral("keine")
-                                                                 : QStringLiteral("keines"));
+                                                                : QStringLiteral("keines"));
     m_discCheck->setChecked(m_state.discCheck);
     m_extActorInfos->setChecked(m_state.extendedActorInfos);
     m_searchField->setCurrentIndex(0);
@@ -89,7 +88,10 @@ MainWindow::MainWindow(ui::AppContext& context, const QStringList& arguments)
 
 MainWindow::~MainWindow() = default;
 
-void MainWindow::command(const std::function<void()>& fn) { ui::guarded(*m_ctx.boxes, this, fn); }
+void MainWindow::command(const std::function<void()>& fn)
+{
+    ui::guarded(*m_ctx.boxes, this, fn);
+}
 
 void MainWindow::buildFrame()
 {
@@ -116,18 +118,21 @@ void MainWindow::buildFrame()
     m_list->setModel(m_listModel);
     connect(m_list->header(), &QHeaderView::sectionClicked, this,
             [this](int column) { command([this, column] { sortByColumn(column); }); });
-    connect(m_list->header(), &QHeaderView::sectionResized, this, [this](int column, int, int size) {
-        if (column > 0 && column <= m_columnWidths.size())
-            m_columnWidths[column - 1] = size;
-    });
-    connect(m_list, &MovieListView::showSelectedRequested, this, [this] { command([this] { showSelected(); }); });
+    connect(m_list->header(), &QHeaderView::sectionResized, this,
+            [this](int column, int, int size) {
+                if (column > 0 && column <= m_columnWidths.size())
+                    m_columnWidths[column - 1] = size;
+            });
+    connect(m_list, &MovieListView::showSelectedRequested, this,
+            [this] { command([this] { showSelected(); }); });
     connect(m_list, &MovieListView::focusLeft, this, [this] {
         if (m_infoPanel->loanBoxOpen()) {
             m_infoPanel->collapseLoanBox();
             m_infoPanel->badge()->hide();
         }
     });
-    connect(m_list, &MovieListView::deleteRequested, this, [this] { command([this] { deleteEntries(); }); });
+    connect(m_list, &MovieListView::deleteRequested, this,
+            [this] { command([this] { deleteEntries(); }); });
     connect(m_list, &MovieListView::openRequested, this, [this](bool rowSelected) {
         // the detail window comes with its own issue; without a row the add dialog opens
         if (!rowSelected)
@@ -169,8 +174,10 @@ void MainWindow::buildFrame()
     buildMenus();
     buildListMenu();
     m_addDialog = new entry::AddDialog(m_ctx, m_store, m_numbers, this);
-    connect(m_addDialog, &entry::AddDialog::entrySaved, this, [this] { command([this] { updateEntryCount(); }); });
-    connect(m_addDialog, &entry::AddDialog::closed, this, [this] { command([this] { addDialogClosed(); }); });
+    connect(m_addDialog, &entry::AddDialog::entrySaved, this,
+            [this] { command([this] { updateEntryCount(); }); });
+    connect(m_addDialog, &entry::AddDialog::closed, this,
+            [this] { command([this] { addDialogClosed(); }); });
     entry::EditDialog::Host host;
     host.selectedRows = [this] { return m_list->selectedRows(); };
     host.keyOfRow = [this](int row) { return m_listModel->keyOfRow(row); };
@@ -180,7 +187,8 @@ void MainWindow::buildFrame()
     };
     host.rowShown = [this](int row) {
         m_lastShownKey.reset();
-        const InfoPanelContent c = InfoPanel::load(m_store, m_listModel->keyOfRow(row), m_state.coverFolder);
+        const InfoPanelContent c =
+            InfoPanel::load(m_store, m_listModel->keyOfRow(row), m_state.coverFolder);
         m_infoPanel->showContent(c, false);
         m_lastShownKey = m_listModel->keyOfRow(row);
     };
@@ -219,7 +227,8 @@ void MainWindow::buildTaskPanel()
     search->addWidget(label);
     m_searchField = new QComboBox(search);
     m_searchField->setObjectName(QStringLiteral("ComboBox1"));
-    m_searchField->addItems({QStringLiteral("Alle"), QStringLiteral("Titel"), QStringLiteral("Darsteller"),
+    m_searchField->addItems({QStringLiteral("Alle"), QStringLiteral("Titel"),
+                             QStringLiteral("Darsteller"),
                              QStringLiteral("Genre")}); // until the first fill
     search->addWidget(m_searchField);
 
@@ -231,7 +240,8 @@ void MainWindow::buildTaskPanel()
     m_quicklinks->setWidgetResizable(true);
     m_quicklinks->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_quicklinks->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_quicklinkPanel = new QuicklinkPanel(m_ctx, m_store, 0, [this] { return currentTitle(); }, true, m_quicklinks);
+    m_quicklinkPanel = new QuicklinkPanel(
+        m_ctx, m_store, 0, [this] { return currentTitle(); }, true, m_quicklinks);
     m_quicklinks->setWidget(m_quicklinkPanel);
     m_favorites->addWidget(m_quicklinks, 1);
     m_taskPanel->addStretch();
@@ -252,9 +262,12 @@ void MainWindow::buildMenus()
     };
 
     QMenu* file = menuBar()->addMenu(QStringLiteral("&Datei"));
-    entry(file, "LeereDatenbankerstellen1", QStringLiteral("Leere Datenbank erstellen"), [this] { createCatalog(); });
-    entry(file, "Datenbankwechseln1", QStringLiteral("Datenbank wechseln"), [this] { switchCatalog(); });
-    entry(file, "Datenbanksichern1", QStringLiteral("Datenbank sichern"), [this] { backupCatalog(); });
+    entry(file, "LeereDatenbankerstellen1", QStringLiteral("Leere Datenbank erstellen"),
+          [this] { createCatalog(); });
+    entry(file, "Datenbankwechseln1", QStringLiteral("Datenbank wechseln"),
+          [this] { switchCatalog(); });
+    entry(file, "Datenbanksichern1", QStringLiteral("Datenbank sichern"),
+          [this] { backupCatalog(); });
     file->addSeparator();
     entry(file, "Programmbeenden1", QStringLiteral("Programm beenden"), [this] { close(); });
 
@@ -269,13 +282,15 @@ void MainWindow::buildMenus()
     entry(loans, "bersicht1", QStringLiteral("Übersicht"));
 
     QMenu* favorites = menuBar()->addMenu(QStringLiteral("Favoriten"));
-    entry(favorites, "Quicklinksverwalten1", QStringLiteral("Quicklinks verwalten"), [this] { manageQuicklinks(); });
+    entry(favorites, "Quicklinksverwalten1", QStringLiteral("Quicklinks verwalten"),
+          [this] { manageQuicklinks(); });
 
     QMenu* wishlist = menuBar()->addMenu(QStringLiteral("Wunschliste"));
     entry(wishlist, "MeineDVDWunschliste1", QStringLiteral("Meine DVD Wunschliste"));
 
     QMenu* extras = menuBar()->addMenu(QStringLiteral("Extras"));
-    entry(extras, "Ansichteinrichten1", QStringLiteral("Ansicht einrichten"), [this] { openViewSetup(); });
+    entry(extras, "Ansichteinrichten1", QStringLiteral("Ansicht einrichten"),
+          [this] { openViewSetup(); });
     entry(extras, "NeuenCoverOrdnerfestlegen1", QStringLiteral("Neuen Cover-Ordner festlegen"));
     QMenu* options = extras->addMenu(QStringLiteral("Optionen"));
     m_discCheck = options->addAction(QStringLiteral("Discwacht"));
@@ -289,21 +304,27 @@ void MainWindow::buildMenus()
     m_extActorInfos->setObjectName(QStringLiteral("ErweiterteDarstellerInfos1"));
     m_extActorInfos->setCheckable(true);
     entry(moviedb, "ProxySetup1", QStringLiteral("Proxy-Setup"));
-    entry(options, "Datenbankaufrumen1", QStringLiteral("Datenbank aufräumen"), [this] { compactCatalog(); });
-    entry(options, "Datenbankaktualisieren1", QStringLiteral("Datenbank aktualisieren"), [this] { upgradeCatalog(); });
+    entry(options, "Datenbankaufrumen1", QStringLiteral("Datenbank aufräumen"),
+          [this] { compactCatalog(); });
+    entry(options, "Datenbankaktualisieren1", QStringLiteral("Datenbank aktualisieren"),
+          [this] { upgradeCatalog(); });
 
     QMenu* help = menuBar()->addMenu(QStringLiteral("?"));
     entry(help, "Homepage1", QStringLiteral("Homepage"), [this] { openAddress(kHomepage); });
     entry(help, "Forum1", QStringLiteral("Forum"), [this] { openAddress(kForum); });
     entry(help, "Kontakt1", QStringLiteral("Kontakt"), [this] { openAddress(kContact); });
     help->addSeparator();
-    entry(help, "Bezugsquellen1", QStringLiteral("Bezugsquellen"), [this] { openAddress(kDistributor); });
+    entry(help, "Bezugsquellen1", QStringLiteral("Bezugsquellen"),
+          [this] { openAddress(kDistributor); });
     help->addSeparator();
     entry(help, "Updates1", QStringLiteral("Updates"));
     entry(help, "InfozumProgramm1", QStringLiteral("Info zum Programm"), [this] { showAbout(); });
 }
 
-void MainWindow::openAddress(const QString& address) { m_ctx.desktop->openUrl(QUrl(address)); }
+void MainWindow::openAddress(const QString& address)
+{
+    m_ctx.desktop->openUrl(QUrl(address));
+}
 
 void MainWindow::showAbout()
 {
@@ -357,7 +378,8 @@ QList<ListColumn> MainWindow::listColumns() const
     QList<ListColumn> columns;
     const QStringList captions = m_listModel->shownCaptions();
     for (int i = 0; i < captions.size(); ++i)
-        columns.append({captions[i], m_columnWidths.value(i, m_list->header()->sectionSize(i + 1))});
+        columns.append(
+            {captions[i], m_columnWidths.value(i, m_list->header()->sectionSize(i + 1))});
     return columns;
 }
 
@@ -421,7 +443,8 @@ void MainWindow::buildListMenu()
     m_listMenu->setObjectName(QStringLiteral("PopupMenu1"));
     QMenu* videos = m_listMenu->addMenu(QStringLiteral("Videos"));
     videos->setObjectName(QStringLiteral("Videos1"));
-    const auto item = [this](QMenu* menu, const char* name, const QString& text, std::function<void()> fn) {
+    const auto item = [this](QMenu* menu, const char* name, const QString& text,
+                             std::function<void()> fn) {
         QAction* a = menu->addAction(text);
         a->setObjectName(QString::fromLatin1(name));
         if (fn)
@@ -444,8 +467,8 @@ void MainWindow::buildListMenu()
 void MainWindow::prepareListMenu()
 {
     const int row = m_list->currentRow();
-    const ListMenuState state =
-        ListMenuState::forSelection(row >= 0, row >= 0 && m_lent.contains(m_listModel->keyOfRow(row)));
+    const ListMenuState state = ListMenuState::forSelection(
+        row >= 0, row >= 0 && m_lent.contains(m_listModel->keyOfRow(row)));
     const auto set = [this](const char* name, bool enabled, bool built) {
         if (auto* a = m_listMenu->findChild<QAction*>(QString::fromLatin1(name)))
             a->setEnabled(enabled && built);
@@ -486,11 +509,11 @@ void MainWindow::deleteEntries()
     const QList<int> rows = m_list->selectedRows();
     if (rows.isEmpty())
         return;
-    const QString text = rows.size() == 1 ? QStringLiteral("Der markierte Film wird unwiderruflich gelöscht.")
-                                          : QStringLiteral("Die markierten Filme werden unwiderruflich gelöscht.");
+    const QString text =
+        rows.size() == 1 ? QStringLiteral("Der markierte Film wird unwiderruflich gelöscht.")
+                         : QStringLiteral("Die markierten Filme werden unwiderruflich gelöscht.");
     if (m_ctx.boxes->show(this, ui::MessageBoxes::Kind::Warning, text,
-                          ui::MessageBoxes::Ok | ui::MessageBoxes::Cancel)
-        != ui::MessageBoxes::Ok)
+                          ui::MessageBoxes::Ok | ui::MessageBoxes::Cancel) != ui::MessageBoxes::Ok)
         return;
     QList<int> keys;
     for (int row : rows)
@@ -512,7 +535,8 @@ void MainWindow::showSelected()
     if (m_list->altGr() || m_selectionGuard)
         return;
     const QList<int> rows = m_list->selectedRows();
-    const std::optional<int> key = rows.isEmpty() ? std::nullopt : std::optional<int>(m_listModel->keyOfRow(rows.first()));
+    const std::optional<int> key =
+        rows.isEmpty() ? std::nullopt : std::optional<int>(m_listModel->keyOfRow(rows.first()));
     if (m_lastShownKey && key == m_lastShownKey)
         return;
     if (rows.size() >= 2) {
@@ -541,7 +565,8 @@ void MainWindow::rebuildInfoPanel(int row)
         bool& busy;
         ~Release() { busy = false; }
     } release{m_infoBusy};
-    m_infoPanel->showContent(InfoPanel::load(m_store, m_listModel->keyOfRow(row), QString(), true), true);
+    m_infoPanel->showContent(InfoPanel::load(m_store, m_listModel->keyOfRow(row), QString(), true),
+                             true);
 }
 
 void MainWindow::clearshortinfo()
@@ -550,11 +575,23 @@ void MainWindow::clearshortinfo()
     m_lastShownKey.reset();
 }
 
-bool MainWindow::discCheck() const { return m_discCheck->isChecked(); }
-bool MainWindow::extendedActorInfos() const { return m_extActorInfos->isChecked(); }
+bool MainWindow::discCheck() const
+{
+    return m_discCheck->isChecked();
+}
+bool MainWindow::extendedActorInfos() const
+{
+    return m_extActorInfos->isChecked();
+}
 
-QString MainWindow::statusText(int panel) const { return m_status[panel]->text(); }
-int MainWindow::statusPanelWidth(int panel) const { return m_status[panel]->width(); }
+QString MainWindow::statusText(int panel) const
+{
+    return m_status[panel]->text();
+}
+int MainWindow::statusPanelWidth(int panel) const
+{
+    return m_status[panel]->width();
+}
 
 void MainWindow::applyLayoutHeights()
 {
@@ -605,7 +642,9 @@ void MainWindow::toggleSearchFocus()
 void MainWindow::buildShortcuts()
 {
     auto* keys = new ui::WindowShortcuts(this);
-    const auto run = [this](void (MainWindow::*fn)()) { return [this, fn] { command([this, fn] { (this->*fn)(); }); }; };
+    const auto run = [this](void (MainWindow::*fn)()) {
+        return [this, fn] { command([this, fn] { (this->*fn)(); }); };
+    };
     keys->add(QKeySequence(Qt::CTRL | Qt::Key_S), [this] { toggleSearchFocus(); });
     keys->add(QKeySequence(Qt::CTRL | Qt::Key_N), run(&MainWindow::addEntry));
     keys->add(QKeySequence(Qt::CTRL | Qt::Key_B), run(&MainWindow::editEntry));

@@ -50,7 +50,7 @@ class MainWindow : public QMainWindow
 {
     Q_OBJECT
 
-public:
+  public:
     static inline const QString StartFailedText =
         QStringLiteral("MOVIES.MDB wurde nicht gefunden. Bitte installieren Sie das Programm neu.");
     static constexpr int MinimumHeight = 643;
@@ -115,12 +115,12 @@ public:
     ViewSetupDialog* viewSetupDialog() const { return m_viewSetup; }
     void openViewSetup();
 
-protected:
+  protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
-private:
+  private:
     void buildFrame();
     void buildMenus();
     void buildTaskPanel();

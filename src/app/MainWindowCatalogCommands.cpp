@@ -34,13 +34,15 @@ void MainWindow::showMessage(int kind, const QString& text)
 void MainWindow::warnIfReadOnly()
 {
     if (m_store.database().isConnected() && !m_store.database().isWritable())
-        m_ctx.boxes->warning(this, store::CatalogLifecycle::Text::readOnly(m_store.database().path()));
+        m_ctx.boxes->warning(this,
+                             store::CatalogLifecycle::Text::readOnly(m_store.database().path()));
 }
 
 void MainWindow::createCatalog()
 {
     namespace L = store::CatalogLifecycle;
-    const QString chosen = m_ctx.files->saveFile(this, QStringLiteral("Leere Datenbank erstellen"), kCatalogFilter);
+    const QString chosen =
+        m_ctx.files->saveFile(this, QStringLiteral("Leere Datenbank erstellen"), kCatalogFilter);
     if (chosen.isEmpty())
         return;
     const L::CreatePlan plan = L::planCreate(chosen, m_store.database().path());
@@ -48,7 +50,8 @@ void MainWindow::createCatalog()
         showMessage(int(plan.message.kind), plan.message.text);
         return;
     }
-    if (plan.next == L::CreatePlan::Next::AskOverwrite && !m_ctx.boxes->confirm(this, L::Text::overwriteQuestion))
+    if (plan.next == L::CreatePlan::Next::AskOverwrite &&
+        !m_ctx.boxes->confirm(this, L::Text::overwriteQuestion))
         return;
     const L::CreateOutcome outcome = L::createCatalog(m_store, plan.path);
     showMessage(int(outcome.message.kind), outcome.message.text);
@@ -57,7 +60,8 @@ void MainWindow::createCatalog()
 void MainWindow::switchCatalog()
 {
     namespace L = store::CatalogLifecycle;
-    const QString chosen = m_ctx.files->openFile(this, QStringLiteral("Datenbank suchen"), kCatalogFilter);
+    const QString chosen =
+        m_ctx.files->openFile(this, QStringLiteral("Datenbank suchen"), kCatalogFilter);
     if (chosen.isEmpty() || !QFileInfo(chosen).isFile())
         return;
     ui::WaitCursor wait;
@@ -75,7 +79,7 @@ void MainWindow::switchCatalog()
     m_numbers.clear();
     m_search->clear();
     clearshortinfo(); // the panel showed an entry of the catalog let go
-    fillList(); // the list query keeps its order clause: the sort survives the switch
+    fillList();       // the list query keeps its order clause: the sort survives the switch
     restoreGeometryRow();
     m_quicklinkPanel->rebuild();
     applyLayoutHeights();
@@ -98,7 +102,8 @@ void MainWindow::backupCatalog()
 void MainWindow::compactCatalog()
 {
     ui::WaitCursor wait;
-    const store::CatalogLifecycle::CompactOutcome outcome = store::CatalogLifecycle::compactCatalog(m_store);
+    const store::CatalogLifecycle::CompactOutcome outcome =
+        store::CatalogLifecycle::compactCatalog(m_store);
     wait.release();
     showMessage(int(outcome.message.kind), outcome.message.text);
 }

@@ -1,6 +1,6 @@
 // The main window's quick search, type-ahead and view setup.
-#include "app/MainWindow.h"
 #include "app/InfoPanelWidget.h"
+#include "app/MainWindow.h"
 #include "app/MovieListModel.h"
 #include "app/SearchController.h"
 #include "app/ViewSetupDialog.h"
@@ -20,13 +20,12 @@ void MainWindow::buildSearchAndViewSetup()
             [this](const QString& text) { m_status[0]->setText(text); });
     connect(m_searchController, &SearchController::infoPanelClearRequested, this,
             [this] { clearshortinfo(); });
-    connect(m_searchController, &SearchController::loanBoxCollapseRequested, this,
-            [this] {
-                if (m_infoPanel->loanBoxOpen()) {
-                    m_infoPanel->collapseLoanBox();
-                    m_infoPanel->badge()->hide();
-                }
-            });
+    connect(m_searchController, &SearchController::loanBoxCollapseRequested, this, [this] {
+        if (m_infoPanel->loanBoxOpen()) {
+            m_infoPanel->collapseLoanBox();
+            m_infoPanel->badge()->hide();
+        }
+    });
     m_viewSetup = new ViewSetupDialog(*m_ctx.boxes, this);
 }
 

@@ -309,7 +309,8 @@ std::optional<QString> MovieListModel::totalmoviescount(store::CatalogStore& sto
 
 int MovieListModel::entryCount(store::CatalogStore& store)
 {
-    store::BorrowedQuery all(store.haupt(), {QStringLiteral("select count(*) as anzahl from haupt")});
+    store::BorrowedQuery all(store.haupt(),
+                             {QStringLiteral("select count(*) as anzahl from haupt")});
     return int(all->integer(QStringLiteral("anzahl")));
 }
 

@@ -27,7 +27,8 @@ MovieListView::MovieListView(QWidget* parent) : QTreeView(parent)
     p.setColor(QPalette::Base, Qt::white);
     p.setColor(QPalette::Text, Qt::black);
     // the selection stays visible when the list loses the focus
-    p.setColor(QPalette::Inactive, QPalette::Highlight, p.color(QPalette::Active, QPalette::Highlight));
+    p.setColor(QPalette::Inactive, QPalette::Highlight,
+               p.color(QPalette::Active, QPalette::Highlight));
     p.setColor(QPalette::Inactive, QPalette::HighlightedText,
                p.color(QPalette::Active, QPalette::HighlightedText));
     setPalette(p);
@@ -36,7 +37,10 @@ MovieListView::MovieListView(QWidget* parent) : QTreeView(parent)
     setFont(f);
 }
 
-MovieListModel* MovieListView::movieModel() const { return qobject_cast<MovieListModel*>(model()); }
+MovieListModel* MovieListView::movieModel() const
+{
+    return qobject_cast<MovieListModel*>(model());
+}
 
 QList<int> MovieListView::selectedRows() const
 {
@@ -66,7 +70,8 @@ void MovieListView::keyPressEvent(QKeyEvent* event)
     m_selectionReaction = false;
     if (event->key() == Qt::Key_Left || event->key() == Qt::Key_Right)
         return;
-    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && mods == Qt::NoModifier) {
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
+        mods == Qt::NoModifier) {
         emit openRequested(currentRow() >= 0);
         return;
     }
@@ -109,7 +114,8 @@ void MovieListView::focusOutEvent(QFocusEvent* event)
     QTreeView::focusOutEvent(event);
 }
 
-void MovieListView::selectionChanged(const QItemSelection& selected, const QItemSelection& deselected)
+void MovieListView::selectionChanged(const QItemSelection& selected,
+                                     const QItemSelection& deselected)
 {
     QTreeView::selectionChanged(selected, deselected);
     if (m_selectionReaction)
@@ -121,7 +127,8 @@ void MovieListView::selectionChanged(const QItemSelection& selected, const QItem
 namespace korvel::app {
 
 // A report list with grid lines between its cells.
-void MovieListView::drawRow(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
+void MovieListView::drawRow(QPainter* painter, const QStyleOptionViewItem& option,
+                            const QModelIndex& index) const
 {
     QTreeView::drawRow(painter, option, index);
     painter->save();

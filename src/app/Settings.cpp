@@ -4,13 +4,20 @@
 
 namespace korvel::app {
 
-Settings::Settings() : m_settings(QSettings::NativeFormat, QSettings::UserScope, Organization, Application)
+Settings::Settings()
+    : m_settings(QSettings::NativeFormat, QSettings::UserScope, Organization, Application)
 {
 }
 
-QString Settings::text(const QString& name) const { return m_settings.value(name).toString(); }
+QString Settings::text(const QString& name) const
+{
+    return m_settings.value(name).toString();
+}
 
-void Settings::setText(const QString& name, const QString& value) { m_settings.setValue(name, value); }
+void Settings::setText(const QString& name, const QString& value)
+{
+    m_settings.setValue(name, value);
+}
 
 bool Settings::keyExists(const QString& organization)
 {
@@ -28,7 +35,8 @@ bool Settings::migrateLegacyKey()
 {
     if (!keyExists(LegacyOrganization) || keyExists(Organization))
         return false;
-    QSettings legacy(QSettings::NativeFormat, QSettings::UserScope, LegacyOrganization, Application);
+    QSettings legacy(QSettings::NativeFormat, QSettings::UserScope, LegacyOrganization,
+                     Application);
     QSettings current(QSettings::NativeFormat, QSettings::UserScope, Organization, Application);
     for (const QString& key : legacy.allKeys())
         current.setValue(key, legacy.value(key));

@@ -10,7 +10,7 @@ namespace korvel::app {
 // reads as "". The names below are every value the program keeps.
 class Settings
 {
-public:
+  public:
     static inline const QString Database = QStringLiteral("Database");
     static inline const QString AnsichtSort = QStringLiteral("Ansicht_Sort");
     static inline const QString AnsichtSize = QStringLiteral("Ansicht_Size");
@@ -43,7 +43,7 @@ public:
     static bool migrateLegacyKey();
     static bool keyExists(const QString& organization);
 
-private:
+  private:
     QSettings m_settings;
 };
 

@@ -28,7 +28,8 @@ StartupState open(Settings& settings, store::CatalogStore& store, const QStringL
     // the standard template set, where a user has not got it (never over a user's file)
     exporting::StandardTemplates::install(QDir(programDir).filePath(QStringLiteral("Templates")));
 
-    const CatalogChoice choice = chooseCatalog(settings.text(Settings::Database), arguments, programDir);
+    const CatalogChoice choice =
+        chooseCatalog(settings.text(Settings::Database), arguments, programDir);
     state.catalogPath = choice.path;
     state.fromCommandLine = choice.fromCommandLine;
     if (!QFileInfo(choice.path).isFile()) {
@@ -65,7 +66,8 @@ StartupState open(Settings& settings, store::CatalogStore& store, const QStringL
     const QString sortBy = settings.text(Settings::SortBy);
     if (!sortBy.isEmpty()) {
         for (const ListColumn& c : state.columns) {
-            if (ColumnVocabulary::getdbfieldname(c.caption).compare(sortBy, Qt::CaseInsensitive) == 0) {
+            if (ColumnVocabulary::getdbfieldname(c.caption).compare(sortBy, Qt::CaseInsensitive) ==
+                0) {
                 state.listQuery.order =
                     ListQuery::orderLineFromSettings(sortBy, settings.text(Settings::SortOrder));
                 break;
@@ -86,7 +88,8 @@ void saveSettings(Settings& settings, const QList<ListColumn>& columns, bool dis
     settings.setText(Settings::AnsichtSort, layout.sort);
     settings.setText(Settings::AnsichtSize, layout.size);
     settings.setText(Settings::DvdCheck, discCheck ? QStringLiteral("1") : QStringLiteral("0"));
-    settings.setText(Settings::ExtActInfos, extendedActorInfos ? QStringLiteral("1") : QStringLiteral("0"));
+    settings.setText(Settings::ExtActInfos,
+                     extendedActorInfos ? QStringLiteral("1") : QStringLiteral("0"));
     if (const auto sort = ListQuery::sortForSettings(listQueryText)) {
         settings.setText(Settings::SortBy, sort->sortBy);
         settings.setText(Settings::SortOrder, sort->sortOrder);

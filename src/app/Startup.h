@@ -24,7 +24,7 @@ struct StartupState
     bool columnsFromSettings = false;
     bool discCheck = true;
     bool extendedActorInfos = false;
-    QString coverFolder; // empty: none
+    QString coverFolder;        // empty: none
     ListQuery::Value listQuery; // the list's order as the settings give it
 };
 

@@ -15,7 +15,10 @@ namespace GeometryRow {
 
 namespace {
 // Truncating integer division as the geometry row has always been computed.
-int half(int v) { return v / 2; }
+int half(int v)
+{
+    return v / 2;
+}
 
 void openRow(store::RecordSet& prg)
 {

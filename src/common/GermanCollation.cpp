@@ -15,26 +15,40 @@ struct Fold
 
 // Folding of U+00C0..U+00FF; {0} marks characters that keep their own code point.
 constexpr Fold kLatin1[64] = {
-    {"a", 1}, {"a", 2}, {"a", 3}, {"a", 4}, {"a", 5}, {"a", 6}, {"ae", 7}, {"c", 8},  // C0..C7
-    {"e", 1}, {"e", 2}, {"e", 3}, {"e", 5}, {"i", 1}, {"i", 2}, {"i", 3}, {"i", 5},   // C8..CF
-    {"d", 9}, {"n", 4}, {"o", 1}, {"o", 2}, {"o", 3}, {"o", 4}, {"o", 5}, {"", 0},    // D0..D7
+    {"a", 1},  {"a", 2}, {"a", 3}, {"a", 4}, {"a", 5}, {"a", 6}, {"ae", 7},  {"c", 8},   // C0..C7
+    {"e", 1},  {"e", 2}, {"e", 3}, {"e", 5}, {"i", 1}, {"i", 2}, {"i", 3},   {"i", 5},   // C8..CF
+    {"d", 9},  {"n", 4}, {"o", 1}, {"o", 2}, {"o", 3}, {"o", 4}, {"o", 5},   {"", 0},    // D0..D7
     {"o", 10}, {"u", 1}, {"u", 2}, {"u", 3}, {"u", 5}, {"y", 2}, {"th", 11}, {"ss", 12}, // D8..DF
-    {"a", 1}, {"a", 2}, {"a", 3}, {"a", 4}, {"a", 5}, {"a", 6}, {"ae", 7}, {"c", 8},  // E0..E7
-    {"e", 1}, {"e", 2}, {"e", 3}, {"e", 5}, {"i", 1}, {"i", 2}, {"i", 3}, {"i", 5},   // E8..EF
-    {"d", 9}, {"n", 4}, {"o", 1}, {"o", 2}, {"o", 3}, {"o", 4}, {"o", 5}, {"", 0},    // F0..F7
-    {"o", 10}, {"u", 1}, {"u", 2}, {"u", 3}, {"u", 5}, {"y", 2}, {"th", 11}, {"y", 5}, // F8..FF
+    {"a", 1},  {"a", 2}, {"a", 3}, {"a", 4}, {"a", 5}, {"a", 6}, {"ae", 7},  {"c", 8},   // E0..E7
+    {"e", 1},  {"e", 2}, {"e", 3}, {"e", 5}, {"i", 1}, {"i", 2}, {"i", 3},   {"i", 5},   // E8..EF
+    {"d", 9},  {"n", 4}, {"o", 1}, {"o", 2}, {"o", 3}, {"o", 4}, {"o", 5},   {"", 0},    // F0..F7
+    {"o", 10}, {"u", 1}, {"u", 2}, {"u", 3}, {"u", 5}, {"y", 2}, {"th", 11}, {"y", 5},   // F8..FF
 };
 
 // The letters of Windows-1252 beyond Latin-1.
 bool foldExtra(uint32_t cp, Fold& f)
 {
     switch (cp) {
-    case 0x0160: case 0x0161: f = {"s", 13}; return true;
-    case 0x017D: case 0x017E: f = {"z", 13}; return true;
-    case 0x0152: case 0x0153: f = {"oe", 7}; return true;
-    case 0x0178: f = {"y", 5}; return true;
-    case 0x0192: f = {"f", 14}; return true;
-    default: return false;
+    case 0x0160:
+    case 0x0161:
+        f = {"s", 13};
+        return true;
+    case 0x017D:
+    case 0x017E:
+        f = {"z", 13};
+        return true;
+    case 0x0152:
+    case 0x0153:
+        f = {"oe", 7};
+        return true;
+    case 0x0178:
+        f = {"y", 5};
+        return true;
+    case 0x0192:
+        f = {"f", 14};
+        return true;
+    default:
+        return false;
     }
 }
 
@@ -55,11 +69,8 @@ uint32_t decode(const unsigned char*& p, const unsigned char* end)
 // Walks a text as a stream of primary units (folded code points) with their accents.
 class Walker
 {
-public:
-    Walker(const char* s, int n)
-        : m_p(reinterpret_cast<const unsigned char*>(s)), m_end(m_p + n)
-    {
-    }
+  public:
+    Walker(const char* s, int n) : m_p(reinterpret_cast<const unsigned char*>(s)), m_end(m_p + n) {}
     bool next(uint32_t& unit, uint8_t& accent)
     {
         if (m_pending) {
@@ -99,7 +110,7 @@ public:
         return true;
     }
 
-private:
+  private:
     const unsigned char* m_p;
     const unsigned char* m_end;
     uint32_t m_pending = 0;

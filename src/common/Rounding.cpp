@@ -4,6 +4,9 @@
 
 namespace korvel {
 
-int roundHalfEven(double value) { return static_cast<int>(std::nearbyint(value)); }
+int roundHalfEven(double value)
+{
+    return static_cast<int>(std::nearbyint(value));
+}
 
 } // namespace korvel

@@ -21,16 +21,19 @@
 
 namespace korvel::entry {
 
-AddDialog::AddDialog(ui::AppContext& context, store::CatalogStore& store, store::EntryNumbers& numbers,
-                     QWidget* mainWindow)
-    : EntryDialog(context, store, numbers, mainWindow, int(EntryForm::Variant::Add),
-                  {"TForm2", QStringLiteral("DVD der Sammlung hinzufügen"), QStringLiteral("Änderungen"),
-                   SubtitleIncompleteText,
-                   QStringLiteral("Jpeg-Dateien (*.jpg, *.jpeg) (*.jpg *.jpeg);;Bitmap-Dateien (*.bmp) (*.bmp);;"
-                                  "Alle Bilddateien (*.jpg,*.bmp) (*.jpg *.jpeg *.bmp)"),
-                   "form2x", "form2y"})
+AddDialog::AddDialog(ui::AppContext& context, store::CatalogStore& store,
+                     store::EntryNumbers& numbers, QWidget* mainWindow)
+    : EntryDialog(
+          context, store, numbers, mainWindow, int(EntryForm::Variant::Add),
+          {"TForm2", QStringLiteral("DVD der Sammlung hinzufügen"), QStringLiteral("Änderungen"),
+           SubtitleIncompleteText,
+           QStringLiteral(
+               "Jpeg-Dateien (*.jpg, *.jpeg) (*.jpg *.jpeg);;Bitmap-Dateien (*.bmp) (*.bmp);;"
+               "Alle Bilddateien (*.jpg,*.bmp) (*.jpg *.jpeg *.bmp)"),
+           "form2x", "form2y"})
 {
-    shortcuts()->add(QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_A)); // the drive scan comes with the disc handling
+    shortcuts()->add(QKeySequence(Qt::CTRL | Qt::ALT |
+                                  Qt::Key_A)); // the drive scan comes with the disc handling
     finishShortcuts();
     resize(864, 495);
 }
@@ -91,7 +94,8 @@ bool AddDialog::save()
     {
         ui::WaitCursor wait;
         m_store.closeEntrySets();
-        if (titleExists(m_store.haupt(), entry.titel) && !m_ctx.boxes->confirm(this, DuplicateQuestion))
+        if (titleExists(m_store.haupt(), entry.titel) &&
+            !m_ctx.boxes->confirm(this, DuplicateQuestion))
             return false;
         saveNewEntry(m_store, m_numbers, entry, m_nextKey, m_ctx.today(), Thumbnail::fromFile);
     }
@@ -117,10 +121,10 @@ void AddDialog::discard()
 
 void AddDialog::closeEvent(QCloseEvent* event)
 {
-    if (!form()->title()->text().isEmpty()
-        && m_ctx.boxes->show(this, ui::MessageBoxes::Kind::Warning, CloseWarning,
-                             ui::MessageBoxes::Ok | ui::MessageBoxes::Cancel)
-               != ui::MessageBoxes::Ok) {
+    if (!form()->title()->text().isEmpty() &&
+        m_ctx.boxes->show(this, ui::MessageBoxes::Kind::Warning, CloseWarning,
+                          ui::MessageBoxes::Ok | ui::MessageBoxes::Cancel) !=
+            ui::MessageBoxes::Ok) {
         event->ignore();
         return;
     }

@@ -11,9 +11,9 @@ class AddDialog : public EntryDialog
 {
     Q_OBJECT
 
-public:
-    static inline const QString DuplicateQuestion =
-        QStringLiteral("Ein Film mit dem gleichen Titel ist bereits vorhanden. Trotzdem speichern?");
+  public:
+    static inline const QString DuplicateQuestion = QStringLiteral(
+        "Ein Film mit dem gleichen Titel ist bereits vorhanden. Trotzdem speichern?");
     static inline const QString CloseWarning = QStringLiteral(
         "Sie haben Ihre Eingaben noch nicht gespeichert. Mit dem Schließen des Fensters gehen "
         "diese Informationen unwiderbringlich verloren.");
@@ -30,18 +30,18 @@ public:
     bool save() override;
     void discard() override;
 
-signals:
+  signals:
     // An entry was saved: the main window updates its entry count.
     void entrySaved();
     // The dialog closed: the main window refills the list.
     void closed();
 
-protected:
+  protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void titleEntered() override;
 
-private:
+  private:
     int m_nextKey = 1;
     int m_openingMode = 0;
     QString m_presetDiscFolder;

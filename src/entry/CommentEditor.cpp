@@ -16,8 +16,8 @@ CommentEditor::CommentEditor(ui::MessageBoxes& boxes, QWidget* parent)
 {
     setObjectName(QStringLiteral("TForm21"));
     setWindowTitle(QStringLiteral("Kommentar hinzufügen"));
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
-                   | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     setModal(true);
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 6, 6);
@@ -27,12 +27,15 @@ CommentEditor::CommentEditor(ui::MessageBoxes& boxes, QWidget* parent)
     ui::TaskBox* tasks = panel->addBox(QStringLiteral("XPTask1"), QStringLiteral("Aufgaben"));
     ui::TaskSection* changes = tasks->addSection(QStringLiteral("Änderungen"));
     connect(changes->addLink(QStringLiteral("XPHoverLabel1"), QStringLiteral("Speichern")),
-            &ui::HoverLink::clicked, this, [this] { ui::guarded(m_boxes, this, [this] { save(); }); });
+            &ui::HoverLink::clicked, this,
+            [this] { ui::guarded(m_boxes, this, [this] { save(); }); });
     connect(changes->addLink(QStringLiteral("XPHoverLabel2"), QStringLiteral("Verwerfen")),
-            &ui::HoverLink::clicked, this, [this] { ui::guarded(m_boxes, this, [this] { discard(); }); });
+            &ui::HoverLink::clicked, this,
+            [this] { ui::guarded(m_boxes, this, [this] { discard(); }); });
     ui::TaskSection* window = tasks->addSection(QStringLiteral("Fenster"));
     connect(window->addLink(QStringLiteral("XPHoverLabel3"), QStringLiteral("Schließen")),
-            &ui::HoverLink::clicked, this, [this] { ui::guarded(m_boxes, this, [this] { closeAsked(); }); });
+            &ui::HoverLink::clicked, this,
+            [this] { ui::guarded(m_boxes, this, [this] { closeAsked(); }); });
     panel->addStretch();
     row->addWidget(panel);
 
@@ -50,14 +53,16 @@ CommentEditor::CommentEditor(ui::MessageBoxes& boxes, QWidget* parent)
         const char* name;
         const char* text;
         CommentTags::Tag tag;
-    } links[] = {{"Label3", "<b>Fett</b>", CommentTags::Tag::Bold},
-                 {"Label4", "<u>Unterstrichen</u>", CommentTags::Tag::Underline},
-                 {"Label5", "<i>Kursiv</i>", CommentTags::Tag::Italic},
-                 {"Label6", "<a style=\"color:blue\"><u>Hyperlink</u></a>", CommentTags::Tag::Hyperlink},
-                 {"Label7", "Bild", CommentTags::Tag::Image},
-                 {"Label2", "Zeilenumbruch", CommentTags::Tag::LineBreak}};
+    } links[] = {
+        {"Label3", "<b>Fett</b>", CommentTags::Tag::Bold},
+        {"Label4", "<u>Unterstrichen</u>", CommentTags::Tag::Underline},
+        {"Label5", "<i>Kursiv</i>", CommentTags::Tag::Italic},
+        {"Label6", "<a style=\"color:blue\"><u>Hyperlink</u></a>", CommentTags::Tag::Hyperlink},
+        {"Label7", "Bild", CommentTags::Tag::Image},
+        {"Label2", "Zeilenumbruch", CommentTags::Tag::LineBreak}};
     for (const auto& l : links) {
-        auto* link = new ui::HoverLink(QString::fromLatin1(l.name), QString::fromLatin1(l.text), tags);
+        auto* link =
+            new ui::HoverLink(QString::fromLatin1(l.name), QString::fromLatin1(l.text), tags);
         link->setAlignment(Qt::AlignCenter);
         const CommentTags::Tag tag = l.tag;
         connect(link, &ui::HoverLink::clicked, this, [this, tag] { insertTag(tag); });
@@ -68,8 +73,14 @@ CommentEditor::CommentEditor(ui::MessageBoxes& boxes, QWidget* parent)
     setFixedSize(560, 200);
 }
 
-QString CommentEditor::text() const { return m_memo->toPlainText(); }
-void CommentEditor::setText(const QString& text) { m_memo->setPlainText(text); }
+QString CommentEditor::text() const
+{
+    return m_memo->toPlainText();
+}
+void CommentEditor::setText(const QString& text)
+{
+    m_memo->setPlainText(text);
+}
 
 void CommentEditor::showEvent(QShowEvent* event)
 {
@@ -79,7 +90,8 @@ void CommentEditor::showEvent(QShowEvent* event)
 
 void CommentEditor::insertTag(CommentTags::Tag tag)
 {
-    const CommentTags::Result r = CommentTags::insert(text(), m_memo->textCursor().selectionStart(), tag);
+    const CommentTags::Result r =
+        CommentTags::insert(text(), m_memo->textCursor().selectionStart(), tag);
     m_memo->setPlainText(r.text);
     QTextCursor c = m_memo->textCursor();
     c.setPosition(r.selectionStart);
@@ -94,7 +106,10 @@ void CommentEditor::save()
     accept();
 }
 
-void CommentEditor::discard() { setText(m_snapshot); }
+void CommentEditor::discard()
+{
+    setText(m_snapshot);
+}
 
 void CommentEditor::closeAsked()
 {

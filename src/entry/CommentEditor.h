@@ -19,7 +19,7 @@ class CommentEditor : public QDialog
 {
     Q_OBJECT
 
-public:
+  public:
     CommentEditor(ui::MessageBoxes& boxes, QWidget* parent = nullptr);
 
     QString text() const;
@@ -31,10 +31,10 @@ public:
     void discard();    // "Verwerfen"
     void closeAsked(); // "Schließen"
 
-protected:
+  protected:
     void showEvent(QShowEvent* event) override;
 
-private:
+  private:
     ui::MessageBoxes& m_boxes;
     QPlainTextEdit* m_memo;
     QString m_snapshot;

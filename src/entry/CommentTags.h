@@ -8,7 +8,15 @@ namespace korvel::entry {
 // for overtyping.
 namespace CommentTags {
 
-enum class Tag { Bold, Underline, Italic, Hyperlink, Image, LineBreak };
+enum class Tag
+{
+    Bold,
+    Underline,
+    Italic,
+    Hyperlink,
+    Image,
+    LineBreak
+};
 
 struct Result
 {

@@ -28,8 +28,9 @@ KORVEL_LIST(ratings, QStringLiteral("keine Wertung"), QStringLiteral("unter jede
             QStringLiteral("Sehr gut"), QStringLiteral("Ausgezeichnet"),
             QStringLiteral("Spitzenklasse"))
 KORVEL_LIST(languages, QStringLiteral("Deutsch"), QStringLiteral("Englisch"),
-            QStringLiteral("Italienisch"), QStringLiteral("Französisch"), QStringLiteral("Spanisch"),
-            QStringLiteral("Griechisch"), QStringLiteral("Türkisch"), QStringLiteral("unspezifiziert"))
+            QStringLiteral("Italienisch"), QStringLiteral("Französisch"),
+            QStringLiteral("Spanisch"), QStringLiteral("Griechisch"), QStringLiteral("Türkisch"),
+            QStringLiteral("unspezifiziert"))
 KORVEL_LIST(audioFormats, QStringLiteral("Dolby AC-3"), QStringLiteral("MPEG-1"),
             QStringLiteral("MPEG2-ext"), QStringLiteral("Linear PCM"), QStringLiteral("DTS"),
             QStringLiteral("SDDS"))
@@ -38,7 +39,8 @@ KORVEL_LIST(channels, QStringLiteral("2.0"), QStringLiteral("2.1"), QStringLiter
             QStringLiteral("7.1"))
 KORVEL_LIST(subtitleAttributes, QStringLiteral("unspecified caption"),
             QStringLiteral("caption/normal size char"), QStringLiteral("caption/large size char"),
-            QStringLiteral("caption for children"), QStringLiteral("closed caption/normal size char"),
+            QStringLiteral("caption for children"),
+            QStringLiteral("closed caption/normal size char"),
             QStringLiteral("closed caption/large size char"),
             QStringLiteral("closed caption for children"), QStringLiteral("forced caption"),
             QStringLiteral("director comments/normal size char"),

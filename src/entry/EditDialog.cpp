@@ -22,21 +22,24 @@
 
 namespace korvel::entry {
 
-EditDialog::EditDialog(ui::AppContext& context, store::CatalogStore& store, store::EntryNumbers& numbers,
-                       QWidget* mainWindow, Host host)
-    : EntryDialog(context, store, numbers, mainWindow, int(EntryForm::Variant::Edit),
-                  {"TForm3", QStringLiteral("Infos zur DVD ändern"), QStringLiteral("Änderung"),
-                   SubtitleIncompleteText,
-                   QStringLiteral("Jpeg-Dateien (*.jpg; *,jpeg) (*.jpg *.jpeg);;Bitmap-Dateien (*.bmp) (*.bmp);;"
-                                  "Alle Bilddateien (*.jpg, *,bmp) (*.jpg *.jpeg *.bmp)"),
-                   "form3x", "form3y"}),
+EditDialog::EditDialog(ui::AppContext& context, store::CatalogStore& store,
+                       store::EntryNumbers& numbers, QWidget* mainWindow, Host host)
+    : EntryDialog(
+          context, store, numbers, mainWindow, int(EntryForm::Variant::Edit),
+          {"TForm3", QStringLiteral("Infos zur DVD ändern"), QStringLiteral("Änderung"),
+           SubtitleIncompleteText,
+           QStringLiteral(
+               "Jpeg-Dateien (*.jpg; *,jpeg) (*.jpg *.jpeg);;Bitmap-Dateien (*.bmp) (*.bmp);;"
+               "Alle Bilddateien (*.jpg, *,bmp) (*.jpg *.jpeg *.bmp)"),
+           "form3x", "form3y"}),
       m_host(std::move(host))
 {
     setWindowModality(Qt::ApplicationModal);
     ui::TaskBox* strip = taskPanel()->addBox(QStringLiteral("XPTask5"), QString());
     ui::TaskSection* stepping = strip->addSection(QString());
     m_back = addLink(stepping, "XPHoverLabel10", QStringLiteral("Zurück"), [this] { step(false); });
-    m_forward = addLink(stepping, "XPHoverLabel11", QStringLiteral("Weiter"), [this] { step(true); });
+    m_forward =
+        addLink(stepping, "XPHoverLabel11", QStringLiteral("Weiter"), [this] { step(true); });
     form()->setChangeTracking(true);
     connect(form(), &EntryForm::edited, this, [this] { m_changed = true; });
     connect(form(), &EntryForm::mediaCountChanged, this, [this] { m_changed = true; });
@@ -84,7 +87,8 @@ void EditDialog::loadEntry(int row)
     m_key = m_host.keyOfRow(row);
     MovieEntry e;
     {
-        store::BorrowedQuery q(m_store.haupt(), {QStringLiteral("select *from haupt where nummer = :nummer")},
+        store::BorrowedQuery q(m_store.haupt(),
+                               {QStringLiteral("select *from haupt where nummer = :nummer")},
                                {{QStringLiteral("nummer"), m_key}});
         if (q->atEnd())
             return;
@@ -121,7 +125,8 @@ bool EditDialog::save()
     {
         ui::WaitCursor wait;
         m_store.closeEntrySets();
-        saveEditedEntry(m_store, m_numbers, entry, m_key, m_oldVisible, m_coverChanged, Thumbnail::fromFile);
+        saveEditedEntry(m_store, m_numbers, entry, m_key, m_oldVisible, m_coverChanged,
+                        Thumbnail::fromFile);
     }
     // only a stored entry counts as unchanged; a store error above leaves the flag set
     f->resetSnapshots();
@@ -133,7 +138,10 @@ bool EditDialog::save()
     return true;
 }
 
-void EditDialog::discard() { loadEntry(m_row); }
+void EditDialog::discard()
+{
+    loadEntry(m_row);
+}
 
 bool EditDialog::settleChanges()
 {
@@ -141,7 +149,8 @@ bool EditDialog::settleChanges()
     if (!m_changed)
         return true;
     switch (m_ctx.boxes->show(this, ui::MessageBoxes::Kind::Confirmation, ChangedQuestion,
-                              ui::MessageBoxes::Yes | ui::MessageBoxes::No | ui::MessageBoxes::Cancel)) {
+                              ui::MessageBoxes::Yes | ui::MessageBoxes::No |
+                                  ui::MessageBoxes::Cancel)) {
     case ui::MessageBoxes::Yes:
         return save(); // a failed save keeps the dialog on this entry
     case ui::MessageBoxes::No:
@@ -192,7 +201,10 @@ void EditDialog::step(bool forward)
         m_host.rowShown(target);
 }
 
-void EditDialog::titleEntered() { lookup(); }
+void EditDialog::titleEntered()
+{
+    lookup();
+}
 
 bool EditDialog::eventFilter(QObject* watched, QEvent* event)
 {

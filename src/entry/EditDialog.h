@@ -12,9 +12,10 @@ class EditDialog : public EntryDialog
 {
     Q_OBJECT
 
-public:
-    static inline const QString ChangedQuestion = QStringLiteral(
-        "Informationen zum aktuellen Film wurden verändert. Möchten Sie die Änderungen speichern ?");
+  public:
+    static inline const QString ChangedQuestion =
+        QStringLiteral("Informationen zum aktuellen Film wurden verändert. Möchten Sie die "
+                       "Änderungen speichern ?");
     static inline const QString SubtitleIncompleteText =
         QStringLiteral("Bitte wählen Sie eine Sprache und das dazugehörende Attribut.");
 
@@ -23,7 +24,8 @@ public:
     {
         std::function<QList<int>()> selectedRows; // in list order
         std::function<int(int row)> keyOfRow;
-        // After a save: refresh the row and the info panel (Rebuild_MainWindow, Rebuild_InfoWindow).
+        // After a save: refresh the row and the info panel (Rebuild_MainWindow,
+        // Rebuild_InfoWindow).
         std::function<void(int row, const QString& visibleNumber)> rowSaved;
         // After stepping: show the row in the info panel.
         std::function<void(int row)> rowShown;
@@ -48,10 +50,10 @@ public:
     int currentRow() const { return m_row; }
     int entryKey() const { return m_key; }
 
-signals:
+  signals:
     void finished();
 
-protected:
+  protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void titleEntered() override;
@@ -61,7 +63,7 @@ protected:
     void coverDropped() override { m_changed = m_coverChanged = true; }
     void coverRemoved() override { m_coverChanged = true; }
 
-private:
+  private:
     // The question before closing or stepping; false when the user cancelled.
     bool settleChanges();
 

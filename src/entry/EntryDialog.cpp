@@ -19,7 +19,6 @@
 #include <QDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
-#include <QVBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
@@ -28,6 +27,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <QVBoxLayout>
 #include <QWheelEvent>
 
 namespace korvel::entry {
@@ -36,13 +36,14 @@ namespace {
 bool isPictureFile(const QString& path)
 {
     const QString ext = QFileInfo(path).suffix().toUpper();
-    return ext == QLatin1String("JPG") || ext == QLatin1String("JPEG") || ext == QLatin1String("BMP");
+    return ext == QLatin1String("JPG") || ext == QLatin1String("JPEG") ||
+           ext == QLatin1String("BMP");
 }
 
 // TForm12: the small notice after a save that closes itself.
 class SavedNotice : public QDialog
 {
-public:
+  public:
     SavedNotice(QWidget* parent, int ms) : QDialog(parent, Qt::FramelessWindowHint | Qt::Dialog)
     {
         setObjectName(QStringLiteral("TForm12"));
@@ -51,7 +52,7 @@ public:
         QTimer::singleShot(ms, this, &QDialog::accept);
     }
 
-protected:
+  protected:
     void paintEvent(QPaintEvent*) override
     {
         QPainter p(this);
@@ -67,10 +68,11 @@ protected:
 };
 } // namespace
 
-EntryDialog::EntryDialog(ui::AppContext& context, store::CatalogStore& store, store::EntryNumbers& numbers,
-                         QWidget* mainWindow, int variant, const Names& names)
-    : QWidget(mainWindow, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
-                              | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
+EntryDialog::EntryDialog(ui::AppContext& context, store::CatalogStore& store,
+                         store::EntryNumbers& numbers, QWidget* mainWindow, int variant,
+                         const Names& names)
+    : QWidget(mainWindow, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                              Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
       m_ctx(context), m_store(store), m_numbers(numbers), m_names(names)
 {
     setObjectName(QString::fromLatin1(names.objectName));
@@ -97,7 +99,8 @@ EntryDialog::EntryDialog(ui::AppContext& context, store::CatalogStore& store, st
     addLink(dvd, "XPHoverLabel9", QStringLiteral("MovieDB"), [this] { lookup(); });
     ui::TaskSection* window = tasks->addSection(QStringLiteral("Fenster"));
     addLink(window, "XPHoverLabel3", QStringLiteral("Schließen"), [this] { close(); });
-    ui::TaskBox* quicklinks = m_panel->addBox(QStringLiteral("XPTask2"), QStringLiteral("Favoriten"));
+    ui::TaskBox* quicklinks =
+        m_panel->addBox(QStringLiteral("XPTask2"), QStringLiteral("Favoriten"));
     m_quicklinkBox = new QWidget(quicklinks);
     m_quicklinkBox->setObjectName(QStringLiteral("favoriten"));
     m_quicklinkBox->setMinimumHeight(120);
@@ -129,7 +132,8 @@ EntryDialog::EntryDialog(ui::AppContext& context, store::CatalogStore& store, st
          [this] { removeDuplicates(m_form->audioList()); });
     wire(add ? QStringLiteral("XPHoverLabel11") : QStringLiteral("XPHoverLabel13"),
          [this] { removeDuplicates(m_form->subtitleList()); });
-    connect(m_form->commentButton(), &QToolButton::clicked, this, [this] { command([this] { editComment(); }); });
+    connect(m_form->commentButton(), &QToolButton::clicked, this,
+            [this] { command([this] { editComment(); }); });
     m_form->cover()->installEventFilter(this);
     m_form->removeCover()->installEventFilter(this);
     for (QTreeWidget* list : {m_form->audioList(), m_form->subtitleList()})
@@ -143,19 +147,27 @@ EntryDialog::EntryDialog(ui::AppContext& context, store::CatalogStore& store, st
     m_keys = new ui::WindowShortcuts(this);
     m_keys->add(QKeySequence(Qt::CTRL | Qt::Key_S), [this] { command([this] { save(); }); });
     m_keys->add(QKeySequence(Qt::CTRL | Qt::Key_M), [this] { command([this] { lookup(); }); });
-    m_keys->add(QKeySequence(Qt::CTRL | Qt::Key_E)); // the disc read-in comes with the disc handling
+    m_keys->add(
+        QKeySequence(Qt::CTRL | Qt::Key_E)); // the disc read-in comes with the disc handling
     for (Qt::Key enter : {Qt::Key_Return, Qt::Key_Enter})
-        m_keys->addFor(m_form->title(), QKeySequence(enter), [this] { command([this] { titleEntered(); }); });
+        m_keys->addFor(m_form->title(), QKeySequence(enter),
+                       [this] { command([this] { titleEntered(); }); });
 }
 
-void EntryDialog::finishShortcuts() { m_keys->claimFromTextFields(); }
+void EntryDialog::finishShortcuts()
+{
+    m_keys->claimFromTextFields();
+}
 
 EntryDialog::~EntryDialog() = default;
 
-void EntryDialog::command(const std::function<void()>& fn) { ui::guarded(*m_ctx.boxes, this, fn); }
+void EntryDialog::command(const std::function<void()>& fn)
+{
+    ui::guarded(*m_ctx.boxes, this, fn);
+}
 
 ui::HoverLink* EntryDialog::addLink(ui::TaskSection* section, const char* name, const QString& text,
-                                   std::function<void()> fn)
+                                    std::function<void()> fn)
 {
     ui::HoverLink* l = section->addLink(QString::fromLatin1(name), text);
     if (fn)
@@ -172,8 +184,8 @@ void EntryDialog::loadGenres()
 
 void EntryDialog::placeWindow()
 {
-    const QPoint stored = app::GeometryRow::dialogPosition(m_store.prg(), QString::fromLatin1(m_names.xColumn),
-                                                           QString::fromLatin1(m_names.yColumn));
+    const QPoint stored = app::GeometryRow::dialogPosition(
+        m_store.prg(), QString::fromLatin1(m_names.xColumn), QString::fromLatin1(m_names.yColumn));
     const QSize desktop = screen() ? screen()->geometry().size() : QSize(1024, 768);
     move(stored.x() == -1 ? desktop.width() / 2 - width() / 2 : stored.x(),
          stored.y() == -1 ? desktop.height() / 2 - height() / 2 : stored.y());
@@ -212,7 +224,8 @@ void EntryDialog::addAudioTrack()
     QComboBox* lang = m_form->audioLanguage();
     QComboBox* format = m_form->audioFormat();
     QComboBox* channels = m_form->channels();
-    if (lang->currentText().isEmpty() || format->currentText().isEmpty() || channels->currentText().isEmpty()) {
+    if (lang->currentText().isEmpty() || format->currentText().isEmpty() ||
+        channels->currentText().isEmpty()) {
         m_ctx.boxes->information(this, AudioIncompleteText);
         return;
     }
@@ -247,7 +260,8 @@ void EntryDialog::removeSelected(QTreeWidget* list)
         return;
     delete item;
     const MovieEntry e = m_form->entry();
-    list == m_form->audioList() ? m_form->setAudioTracks(e.audio) : m_form->setSubtitleTracks(e.subtitles);
+    list == m_form->audioList() ? m_form->setAudioTracks(e.audio)
+                                : m_form->setSubtitleTracks(e.subtitles);
     tracksChanged();
 }
 
@@ -293,7 +307,8 @@ void EntryDialog::editComment()
 
 void EntryDialog::chooseCover()
 {
-    const QString path = m_ctx.files->openFile(this, QStringLiteral("Cover suchen"), m_names.coverFilter);
+    const QString path =
+        m_ctx.files->openFile(this, QStringLiteral("Cover suchen"), m_names.coverFilter);
     if (!path.isEmpty() && isPictureFile(path)) {
         m_form->setCoverPath(path);
         coverChosen();
@@ -321,7 +336,10 @@ void EntryDialog::dragEnterEvent(QDragEnterEvent* event)
         event->acceptProposedAction();
 }
 
-void EntryDialog::dropEvent(QDropEvent* event) { takeFileDrag(event); }
+void EntryDialog::dropEvent(QDropEvent* event)
+{
+    takeFileDrag(event);
+}
 
 void EntryDialog::rebuildQuicklinks()
 {
@@ -378,14 +396,15 @@ bool EntryDialog::takeFileDrag(QEvent* event)
 
 bool EntryDialog::eventFilter(QObject* watched, QEvent* event)
 {
-    if ((event->type() == QEvent::DragEnter || event->type() == QEvent::DragMove || event->type() == QEvent::Drop)
-        && watched != this && takeFileDrag(event))
+    if ((event->type() == QEvent::DragEnter || event->type() == QEvent::DragMove ||
+         event->type() == QEvent::Drop) &&
+        watched != this && takeFileDrag(event))
         return true;
     if (event->type() == QEvent::Wheel) {
         if (handleWheel(watched, static_cast<QWheelEvent*>(event)))
             return true;
-    } else if (event->type() == QEvent::MouseButtonRelease
-               && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+    } else if (event->type() == QEvent::MouseButtonRelease &&
+               static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
         if (watched == m_form->cover()) {
             command([this] { chooseCover(); });
             return true;

@@ -38,8 +38,9 @@ class EntryDialog : public QWidget
 {
     Q_OBJECT
 
-public:
-    static inline const QString NoTitleText = QStringLiteral("Bitte füllen Sie das Feld TITEL aus.");
+  public:
+    static inline const QString NoTitleText =
+        QStringLiteral("Bitte füllen Sie das Feld TITEL aus.");
     static inline const QString ShortTitleText = QStringLiteral(
         "Der Suchbegriff ist zu kurz. Geben Sie mindestens 3 Zeichen ein. Auch der Originaltitel "
         "oder der EAN-Code werden als Eingabe akzeptiert.");
@@ -66,7 +67,7 @@ public:
     virtual bool save() = 0;
     virtual void discard() = 0;
 
-protected:
+  protected:
     struct Names
     {
         const char* objectName;
@@ -111,7 +112,7 @@ protected:
     store::CatalogStore& m_store;
     store::EntryNumbers& m_numbers;
 
-private:
+  private:
     bool handleWheel(QObject* watched, QWheelEvent* event);
     // A drag or drop carrying a local file: taken as the cover. False for anything else.
     bool takeFileDrag(QEvent* event);

@@ -30,7 +30,10 @@
 namespace korvel::entry {
 
 namespace {
-QColor fromColourRef(int ref) { return QColor(ref & 0xFF, (ref >> 8) & 0xFF, (ref >> 16) & 0xFF); }
+QColor fromColourRef(int ref)
+{
+    return QColor(ref & 0xFF, (ref >> 8) & 0xFF, (ref >> 16) & 0xFF);
+}
 
 QTreeWidget* trackList(QWidget* parent, const char* name, std::initializer_list<int> widths)
 {
@@ -61,10 +64,12 @@ EntryForm::EntryForm(Variant variant, QWidget* parent) : QWidget(parent), m_vari
     grid->addWidget(buildSubtitles(), 1, 1);
     grid->addWidget(buildCover(), 0, 2, 2, 1);
     // typing filters, leaving rules and the media arrows
-    for (QWidget* w : std::initializer_list<QWidget*>{m_number, m_date, m_price, m_runningTime, m_ean,
-                                                      m_region, m_rating, m_mediaUp, m_mediaDown}) {
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{m_number, m_date, m_price, m_runningTime, m_ean, m_region,
+                                         m_rating, m_mediaUp, m_mediaDown}) {
         w->installEventFilter(this);
-        if (auto* e = qobject_cast<QLineEdit*>(w); e && (e == m_number || e == m_date || e == m_price)) {
+        if (auto* e = qobject_cast<QLineEdit*>(w);
+            e && (e == m_number || e == m_date || e == m_price)) {
             // only typed characters: no pasting by menu or dropping
             e->setContextMenuPolicy(Qt::NoContextMenu);
             e->setAcceptDrops(false);
@@ -111,10 +116,15 @@ QWidget* EntryForm::buildGeneral()
     m_description = new QPlainTextEdit(this);
     m_description->setObjectName(QStringLiteral("beschreibung"));
     m_description->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    const QList<std::pair<const char*, QWidget*>> rows{
-        {"Nummer:", m_number},     {"Filmtitel:", m_title},         {"Genre:", m_genre},
-        {"Darsteller:", m_actors}, {"Regie:", m_director},          {"Laufzeit:", m_runningTime},
-        {"Originaltitel:", m_originalTitle}, {"EAN:", m_ean},       {"Datum:", m_date}};
+    const QList<std::pair<const char*, QWidget*>> rows{{"Nummer:", m_number},
+                                                       {"Filmtitel:", m_title},
+                                                       {"Genre:", m_genre},
+                                                       {"Darsteller:", m_actors},
+                                                       {"Regie:", m_director},
+                                                       {"Laufzeit:", m_runningTime},
+                                                       {"Originaltitel:", m_originalTitle},
+                                                       {"EAN:", m_ean},
+                                                       {"Datum:", m_date}};
     int r = 0;
     for (const auto& [caption, widget] : rows) {
         g->addWidget(new QLabel(QString::fromUtf8(caption), box), r, 0);
@@ -133,7 +143,8 @@ QWidget* EntryForm::buildAdditional()
     auto* tabs = new QHBoxLayout;
     m_tabDvd = new QLabel(QStringLiteral("DVD"), box);
     m_tabDvd->setObjectName(QStringLiteral("Label23"));
-    m_tabMovie = new QLabel(m_variant == Variant::Add ? QStringLiteral("Movie") : QStringLiteral("Erweitert"), box);
+    m_tabMovie = new QLabel(
+        m_variant == Variant::Add ? QStringLiteral("Movie") : QStringLiteral("Erweitert"), box);
     m_tabMovie->setObjectName(QStringLiteral("Label24"));
     for (QLabel* tab : {m_tabDvd, m_tabMovie}) {
         tab->setAutoFillBackground(true);
@@ -174,8 +185,10 @@ QWidget* EntryForm::buildAdditional()
         }
         return gb;
     };
-    m_pictureStandardBox = radios("bildtyp", QStringLiteral("Bild"), DomainLists::pictureStandards(), m_pictureStandard);
-    m_pictureFormatBox = radios("bildformat", QStringLiteral("Format"), DomainLists::pictureFormats(), m_pictureFormat);
+    m_pictureStandardBox = radios("bildtyp", QStringLiteral("Bild"),
+                                  DomainLists::pictureStandards(), m_pictureStandard);
+    m_pictureFormatBox = radios("bildformat", QStringLiteral("Format"),
+                                DomainLists::pictureFormats(), m_pictureFormat);
     g->addWidget(m_pictureStandardBox, 3, 0, 1, 2);
     g->addWidget(m_pictureFormatBox, 4, 0, 1, 2);
     auto* extrasBox = new QGroupBox(QStringLiteral("DVD Extras"), dvd);
@@ -201,8 +214,10 @@ QWidget* EntryForm::buildAdditional()
     m_mediaUp = new QLabel(QStringLiteral("▲"), media);
     m_mediaDown = new QLabel(QStringLiteral("▼"), media);
     // the add dialog names its arrows Image1/Image2, the edit dialog Image2/Image3
-    m_mediaUp->setObjectName(m_variant == Variant::Add ? QStringLiteral("Image1") : QStringLiteral("Image2"));
-    m_mediaDown->setObjectName(m_variant == Variant::Add ? QStringLiteral("Image2") : QStringLiteral("Image3"));
+    m_mediaUp->setObjectName(m_variant == Variant::Add ? QStringLiteral("Image1")
+                                                       : QStringLiteral("Image2"));
+    m_mediaDown->setObjectName(m_variant == Variant::Add ? QStringLiteral("Image2")
+                                                         : QStringLiteral("Image3"));
     for (QLabel* arrow : {m_mediaUp, m_mediaDown}) {
         arrow->setCursor(Qt::PointingHandCursor);
         arrows->addWidget(arrow);
@@ -266,8 +281,10 @@ QWidget* EntryForm::buildAudio()
     m_audioList = trackList(box, "sprachen", {116, 100, 36});
     g->addWidget(m_audioList, 3, 0, 1, 3);
     auto* links = new QVBoxLayout;
-    links->addWidget(new ui::HoverLink(QStringLiteral("XPHoverLabel4"), QStringLiteral("Sprache hinzufügen"), box));
-    links->addWidget(new ui::HoverLink(QStringLiteral("XPHoverLabel6"), QStringLiteral("Sprache entfernen"), box));
+    links->addWidget(new ui::HoverLink(QStringLiteral("XPHoverLabel4"),
+                                       QStringLiteral("Sprache hinzufügen"), box));
+    links->addWidget(new ui::HoverLink(QStringLiteral("XPHoverLabel6"),
+                                       QStringLiteral("Sprache entfernen"), box));
     // the edit dialog's links 10 and 11 step through the entries
     auto* dedupe = new ui::HoverLink(m_variant == Variant::Add ? QStringLiteral("XPHoverLabel10")
                                                                : QStringLiteral("XPHoverLabel12"),
@@ -296,8 +313,10 @@ QWidget* EntryForm::buildSubtitles()
     m_subtitleList = trackList(box, "untertitel", {110, 120});
     g->addWidget(m_subtitleList, 3, 0, 1, 2);
     auto* links = new QVBoxLayout;
-    links->addWidget(new ui::HoverLink(QStringLiteral("XPHoverLabel5"), QStringLiteral("Untertitel hinzufügen"), box));
-    links->addWidget(new ui::HoverLink(QStringLiteral("XPHoverLabel7"), QStringLiteral("Untertitel entfernen"), box));
+    links->addWidget(new ui::HoverLink(QStringLiteral("XPHoverLabel5"),
+                                       QStringLiteral("Untertitel hinzufügen"), box));
+    links->addWidget(new ui::HoverLink(QStringLiteral("XPHoverLabel7"),
+                                       QStringLiteral("Untertitel entfernen"), box));
     auto* dedupe = new ui::HoverLink(m_variant == Variant::Add ? QStringLiteral("XPHoverLabel11")
                                                                : QStringLiteral("XPHoverLabel13"),
                                      QString(), box);
@@ -335,13 +354,19 @@ ui::HoverLink* EntryForm::link(const QString& objectName) const
     return findChild<ui::HoverLink*>(objectName);
 }
 
-int EntryForm::pictureStandard() const { return m_pictureStandard->checkedId(); }
+int EntryForm::pictureStandard() const
+{
+    return m_pictureStandard->checkedId();
+}
 void EntryForm::setPictureStandard(int index)
 {
     if (auto* b = m_pictureStandard->button(index))
         b->setChecked(true);
 }
-int EntryForm::pictureFormat() const { return m_pictureFormat->checkedId(); }
+int EntryForm::pictureFormat() const
+{
+    return m_pictureFormat->checkedId();
+}
 void EntryForm::setPictureFormat(int index)
 {
     if (auto* b = m_pictureFormat->button(index))
@@ -362,7 +387,10 @@ void EntryForm::showPage(int page)
     paintTab(m_tabMovie, page == 1);
 }
 
-int EntryForm::currentPage() const { return m_pages->currentIndex(); }
+int EntryForm::currentPage() const
+{
+    return m_pages->currentIndex();
+}
 
 void EntryForm::setGenres(const QStringList& names)
 {
@@ -374,8 +402,9 @@ void EntryForm::setGenres(const QStringList& names)
 
 void EntryForm::clearFields()
 {
-    for (QLineEdit* e : {m_title, m_actors, m_director, m_runningTime, m_originalTitle, m_ean, m_date,
-                         m_producer, m_screenplay, m_music, m_effects, m_costumes, m_price, m_comment})
+    for (QLineEdit* e :
+         {m_title, m_actors, m_director, m_runningTime, m_originalTitle, m_ean, m_date, m_producer,
+          m_screenplay, m_music, m_effects, m_costumes, m_price, m_comment})
         e->clear();
     m_genre->setEditText(QString());
     m_description->clear();
@@ -389,7 +418,8 @@ void EntryForm::clearFields()
     m_ageRating->setCurrentIndex(-1);
     m_ageRating->setEditText(QString());
     m_rating->setCurrentIndex(0);
-    for (QComboBox* c : {m_audioLanguage, m_audioFormat, m_channels, m_subtitleLanguage, m_subtitleAttribute}) {
+    for (QComboBox* c :
+         {m_audioLanguage, m_audioFormat, m_channels, m_subtitleLanguage, m_subtitleAttribute}) {
         c->setCurrentIndex(-1);
         c->setEditText(QString());
     }
@@ -526,11 +556,31 @@ void EntryForm::setEntry(const MovieEntry& e)
 
 QList<QWidget*> EntryForm::trackedFields() const
 {
-    return {m_title,      m_originalTitle, m_actors,     m_director,   m_music,    m_genre,
-            m_date,       m_runningTime,   m_ean,        m_number,     m_description, m_mediumType,
-            m_mastering,  m_region,        m_extras,     m_producer,   m_screenplay, m_effects,
-            m_costumes,   m_ageRating,     m_price,      m_rating,     m_comment,
-            m_pictureStandardBox, m_pictureFormatBox};
+    return {m_title,
+            m_originalTitle,
+            m_actors,
+            m_director,
+            m_music,
+            m_genre,
+            m_date,
+            m_runningTime,
+            m_ean,
+            m_number,
+            m_description,
+            m_mediumType,
+            m_mastering,
+            m_region,
+            m_extras,
+            m_producer,
+            m_screenplay,
+            m_effects,
+            m_costumes,
+            m_ageRating,
+            m_price,
+            m_rating,
+            m_comment,
+            m_pictureStandardBox,
+            m_pictureFormatBox};
 }
 
 QWidget* EntryForm::trackedFieldOf(QObject* watched) const
@@ -575,7 +625,8 @@ void EntryForm::setChangeTracking(bool on)
 void EntryForm::resetSnapshots()
 {
     m_snapshots.clear();
-    if (QWidget* f = QApplication::focusWidget() ? trackedFieldOf(QApplication::focusWidget()) : nullptr)
+    if (QWidget* f =
+            QApplication::focusWidget() ? trackedFieldOf(QApplication::focusWidget()) : nullptr)
         m_snapshots[f] = trackedText(f);
 }
 
@@ -653,8 +704,8 @@ bool EntryForm::eventFilter(QObject* watched, QEvent* event)
     }
     if (event->type() == QEvent::FocusOut) {
         auto* field = static_cast<QWidget*>(watched);
-        if (field == m_runningTime || field == m_price || field == m_ean || field == m_region
-            || field == m_rating) {
+        if (field == m_runningTime || field == m_price || field == m_ean || field == m_region ||
+            field == m_rating) {
             emit fieldLeft(field);
             applyLeavingRule(field);
         }

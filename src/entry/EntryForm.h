@@ -31,8 +31,12 @@ class EntryForm : public QWidget
 {
     Q_OBJECT
 
-public:
-    enum class Variant { Add, Edit };
+  public:
+    enum class Variant
+    {
+        Add,
+        Edit
+    };
 
     explicit EntryForm(Variant variant, QWidget* parent = nullptr);
 
@@ -73,13 +77,13 @@ public:
     QLineEdit* comment() const { return m_comment; }
     QToolButton* commentButton() const { return m_commentButton; }
     // Audio and subtitles.
-    QComboBox* audioLanguage() const { return m_audioLanguage; } // ComboBox4
-    QComboBox* audioFormat() const { return m_audioFormat; }     // ComboBox5
-    QComboBox* channels() const { return m_channels; }           // kanaele
-    QTreeWidget* audioList() const { return m_audioList; }       // sprachen
-    QComboBox* subtitleLanguage() const { return m_subtitleLanguage; } // ComboBox6
+    QComboBox* audioLanguage() const { return m_audioLanguage; }         // ComboBox4
+    QComboBox* audioFormat() const { return m_audioFormat; }             // ComboBox5
+    QComboBox* channels() const { return m_channels; }                   // kanaele
+    QTreeWidget* audioList() const { return m_audioList; }               // sprachen
+    QComboBox* subtitleLanguage() const { return m_subtitleLanguage; }   // ComboBox6
     QComboBox* subtitleAttribute() const { return m_subtitleAttribute; } // ComboBox7
-    QTreeWidget* subtitleList() const { return m_subtitleList; } // untertitel
+    QTreeWidget* subtitleList() const { return m_subtitleList; }         // untertitel
     // Cover block.
     QLabel* cover() const { return m_cover; }
     QLabel* removeCover() const { return m_removeCover; } // coverentfernen
@@ -127,7 +131,7 @@ public:
     static constexpr int kActiveTabColour = 16244940;   // 0x00BBGGRR: red 204, green 224, blue 247
     static constexpr int kInactiveTabColour = 14540253; // grey 221
 
-signals:
+  signals:
     void tabClicked(int page);
     // A leaving rule ran on the field (the edit dialog compares with its snapshot).
     void fieldLeft(QWidget* field);
@@ -135,10 +139,10 @@ signals:
     void eanRefused(); // the edit dialog clears its changed flag
     void edited();     // a tracked field was left changed
 
-protected:
+  protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
-private:
+  private:
     QLineEdit* lineEdit(const char* name, int maxLength = 0);
     QComboBox* comboBox(const char* name, const QStringList& items, int maxLength = 0);
     QWidget* buildGeneral();
@@ -163,12 +167,14 @@ private:
 
     Variant m_variant;
     QLineEdit *m_number, *m_title, *m_actors, *m_director, *m_runningTime, *m_originalTitle, *m_ean,
-        *m_date, *m_producer, *m_screenplay, *m_music, *m_effects, *m_costumes, *m_price, *m_comment;
+        *m_date, *m_producer, *m_screenplay, *m_music, *m_effects, *m_costumes, *m_price,
+        *m_comment;
     QComboBox *m_genre, *m_mediumType, *m_mastering, *m_region, *m_ageRating, *m_rating,
         *m_audioLanguage, *m_audioFormat, *m_channels, *m_subtitleLanguage, *m_subtitleAttribute;
     QPlainTextEdit *m_description, *m_extras;
     QButtonGroup *m_pictureStandard, *m_pictureFormat;
-    QLabel *m_mediaCount, *m_mediaUp, *m_mediaDown, *m_cover, *m_removeCover, *m_tabDvd, *m_tabMovie;
+    QLabel *m_mediaCount, *m_mediaUp, *m_mediaDown, *m_cover, *m_removeCover, *m_tabDvd,
+        *m_tabMovie;
     QToolButton* m_commentButton;
     QTreeWidget *m_audioList, *m_subtitleList;
     QStackedWidget* m_pages;

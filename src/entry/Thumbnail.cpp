@@ -32,8 +32,8 @@ QByteArray fromFile(const QString& path)
     const QImage picture = reader.read();
     if (picture.isNull())
         return {};
-    const QImage scaled = picture.scaled(sizeFor(picture.size()), Qt::IgnoreAspectRatio,
-                                         Qt::SmoothTransformation);
+    const QImage scaled =
+        picture.scaled(sizeFor(picture.size()), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);

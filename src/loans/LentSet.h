@@ -13,7 +13,7 @@ namespace korvel::loans {
 // info panel shows the loan.
 class LentSet
 {
-public:
+  public:
     struct Loan
     {
         QString borrower;
@@ -30,7 +30,7 @@ public:
     void insert(int key, const Loan& loan) { m_loans.insert(key, loan); }
     void remove(int key) { m_loans.remove(key); }
 
-private:
+  private:
     QHash<int, Loan> m_loans;
 };
 

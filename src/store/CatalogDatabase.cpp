@@ -6,9 +6,9 @@
 #include "store/SqliteBinding.h"
 #include "store/StoreError.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QDir>
 #include <QRegularExpression>
 #include <QTemporaryFile>
 
@@ -47,7 +47,10 @@ constexpr std::pair<const char*, const char*> kEntryIndexes[] = {
     {"sprachen", "sprachen_nummer"},
     {"untertitel", "untertitel_nummer"}};
 
-QString sqliteMessage(sqlite3* db) { return QString::fromUtf8(sqlite3_errmsg(db)); }
+QString sqliteMessage(sqlite3* db)
+{
+    return QString::fromUtf8(sqlite3_errmsg(db));
+}
 
 void bindParams(sqlite3* db, sqlite3_stmt* st, const QVariantMap& params);
 
@@ -56,9 +59,9 @@ bool flushToDisk(const QString& path)
 #ifdef Q_OS_WIN
     if (QFileInfo(path).isDir())
         return true; // a folder cannot be flushed there, and need not be
-    const HANDLE h = CreateFileW(reinterpret_cast<const wchar_t*>(QDir::toNativeSeparators(path).utf16()),
-                                 GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                                 OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    const HANDLE h = CreateFileW(
+        reinterpret_cast<const wchar_t*>(QDir::toNativeSeparators(path).utf16()), GENERIC_WRITE,
+        FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (h == INVALID_HANDLE_VALUE)
         return false;
     const bool ok = FlushFileBuffers(h) != 0;
@@ -85,7 +88,10 @@ QString quoteIdentifier(const QString& name)
 
 CatalogDatabase::CatalogDatabase() = default;
 
-CatalogDatabase::~CatalogDatabase() { disconnect(); }
+CatalogDatabase::~CatalogDatabase()
+{
+    disconnect();
+}
 
 bool CatalogDatabase::isDatabaseFile(const QString& path)
 {
@@ -103,8 +109,7 @@ void CatalogDatabase::connect()
     if (m_path.isEmpty() || !fi.isFile())
         throw StoreError(QStringLiteral("Die Datei \"%1\" wurde nicht gefunden.").arg(m_path));
     if (!isDatabaseFile(m_path))
-        throw StoreError(
-            QStringLiteral("Die Datei \"%1\" ist keine Filmdatenbank.").arg(m_path));
+        throw StoreError(QStringLiteral("Die Datei \"%1\" ist keine Filmdatenbank.").arg(m_path));
     sqlite3* db = nullptr;
     const int rc = sqlite3_open_v2(QFile::encodeName(m_path).constData(), &db,
                                    SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
@@ -126,7 +131,8 @@ void CatalogDatabase::connect()
     // as before. The engine caps the size at what its build allows.
     sqlite3_exec(db, "pragma mmap_size=2147418112", nullptr, nullptr, nullptr);
     char* err = nullptr;
-    if (sqlite3_exec(db, "select count(*) from sqlite_master", nullptr, nullptr, &err) != SQLITE_OK) {
+    if (sqlite3_exec(db, "select count(*) from sqlite_master", nullptr, nullptr, &err) !=
+        SQLITE_OK) {
         const QString msg = QString::fromUtf8(err ? err : "");
         sqlite3_free(err);
         sqlite3_close(db);
@@ -204,8 +210,9 @@ QStringList CatalogDatabase::tableNames() const
         throw StoreError(QStringLiteral("Keine Verbindung zur Datenbank."));
     QStringList names;
     sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(m_db, "select name from sqlite_master where type='table' and "
-                                 "name not like 'sqlite\\_%' escape '\\' order by rowid",
+    if (sqlite3_prepare_v2(m_db,
+                           "select name from sqlite_master where type='table' and "
+                           "name not like 'sqlite\\_%' escape '\\' order by rowid",
                            -1, &st, nullptr) != SQLITE_OK)
         throwError({});
     while (sqlite3_step(st) == SQLITE_ROW)
@@ -214,7 +221,10 @@ QStringList CatalogDatabase::tableNames() const
     return names;
 }
 
-bool CatalogDatabase::hasTable(const QString& name) const { return tableNames().contains(name); }
+bool CatalogDatabase::hasTable(const QString& name) const
+{
+    return tableNames().contains(name);
+}
 
 QList<CatalogDatabase::Column> CatalogDatabase::columns(const QString& table) const
 {
@@ -222,7 +232,8 @@ QList<CatalogDatabase::Column> CatalogDatabase::columns(const QString& table) co
         throw StoreError(QStringLiteral("Keine Verbindung zur Datenbank."));
     QList<Column> cols;
     sqlite3_stmt* st = nullptr;
-    const QByteArray sql = QStringLiteral("pragma table_info(%1)").arg(quoteIdentifier(table)).toUtf8();
+    const QByteArray sql =
+        QStringLiteral("pragma table_info(%1)").arg(quoteIdentifier(table)).toUtf8();
     if (sqlite3_prepare_v2(m_db, sql.constData(), -1, &st, nullptr) != SQLITE_OK)
         throwError({});
     while (sqlite3_step(st) == SQLITE_ROW) {
@@ -303,11 +314,12 @@ void CatalogDatabase::addColumn(const QString& table, const QString& column, con
              .arg(quoteIdentifier(table), quoteIdentifier(column), type.declaration()));
     bool placeholder = false;
     sqlite3_stmt* st = nullptr;
-    const QByteArray sql = QStringLiteral("pragma table_info(%1)").arg(quoteIdentifier(table)).toUtf8();
+    const QByteArray sql =
+        QStringLiteral("pragma table_info(%1)").arg(quoteIdentifier(table)).toUtf8();
     if (sqlite3_prepare_v2(m_db, sql.constData(), -1, &st, nullptr) == SQLITE_OK) {
         while (sqlite3_step(st) == SQLITE_ROW)
-            if (QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 1)))
-                == kEmptyColumn)
+            if (QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 1))) ==
+                kEmptyColumn)
                 placeholder = true;
         sqlite3_finalize(st);
     }
@@ -319,7 +331,8 @@ void CatalogDatabase::addColumn(const QString& table, const QString& column, con
 
 // SQLite cannot change a column's type in place: the table is rebuilt with the same column
 // order and every value copied (texts cut when the new type is a narrower text).
-void CatalogDatabase::alterColumn(const QString& table, const QString& column, const ColumnType& type)
+void CatalogDatabase::alterColumn(const QString& table, const QString& column,
+                                  const ColumnType& type)
 {
     const QList<Column> cols = columns(table);
     if (cols.isEmpty())
@@ -337,7 +350,8 @@ void CatalogDatabase::alterColumn(const QString& table, const QString& column, c
         defs << quoteIdentifier(c.name) + QLatin1Char(' ') + t.declaration();
         names << quoteIdentifier(c.name);
         if (target && t.kind == ColumnType::ShortText)
-            selects << QStringLiteral("case when typeof(%1)='text' then substr(%1,1,%2) else %1 end")
+            selects << QStringLiteral(
+                           "case when typeof(%1)='text' then substr(%1,1,%2) else %1 end")
                            .arg(quoteIdentifier(c.name))
                            .arg(t.width);
         else
@@ -347,7 +361,8 @@ void CatalogDatabase::alterColumn(const QString& table, const QString& column, c
         throw StoreError(
             QStringLiteral("Die Spalte %1 existiert nicht in der Tabelle %2.").arg(column, table));
     for (const Column& c : cols)
-        if (c.name.compare(column, Qt::CaseInsensitive) == 0 && redeclareColumn(realTable, c.name, c.type, type))
+        if (c.name.compare(column, Qt::CaseInsensitive) == 0 &&
+            redeclareColumn(realTable, c.name, c.type, type))
             return;
     // dropping the table drops its indexes; they are made again on the new one
     QStringList indexes;
@@ -363,12 +378,14 @@ void CatalogDatabase::alterColumn(const QString& table, const QString& column, c
     sqlite3_finalize(st);
     const QString temp = realTable + QStringLiteral("__korvel_new");
     Transaction t(*this);
-    exec(QStringLiteral("create table %1 (%2)").arg(quoteIdentifier(temp), defs.join(QStringLiteral(", "))));
+    exec(QStringLiteral("create table %1 (%2)")
+             .arg(quoteIdentifier(temp), defs.join(QStringLiteral(", "))));
     exec(QStringLiteral("insert into %1 (%2) select %3 from %4")
-             .arg(quoteIdentifier(temp), names.join(QLatin1Char(',')), selects.join(QLatin1Char(',')),
-                  quoteIdentifier(realTable)));
+             .arg(quoteIdentifier(temp), names.join(QLatin1Char(',')),
+                  selects.join(QLatin1Char(',')), quoteIdentifier(realTable)));
     exec(QStringLiteral("drop table %1").arg(quoteIdentifier(realTable)));
-    exec(QStringLiteral("alter table %1 rename to %2").arg(quoteIdentifier(temp), quoteIdentifier(realTable)));
+    exec(QStringLiteral("alter table %1 rename to %2")
+             .arg(quoteIdentifier(temp), quoteIdentifier(realTable)));
     for (const QString& index : indexes)
         exec(index);
     t.commit();
@@ -381,8 +398,8 @@ bool CatalogDatabase::redeclareColumn(const QString& table, const QString& colum
                                       const ColumnType& from, const ColumnType& to)
 {
     const bool textToText = from.isText() && to.isText();
-    const bool narrower = to.kind == ColumnType::ShortText
-                          && (from.kind == ColumnType::LongText || to.width < from.width);
+    const bool narrower = to.kind == ColumnType::ShortText &&
+                          (from.kind == ColumnType::LongText || to.width < from.width);
     if (!textToText || narrower)
         return false;
     sqlite3_stmt* st = nullptr;
@@ -395,16 +412,19 @@ bool CatalogDatabase::redeclareColumn(const QString& table, const QString& colum
             sql = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
         sqlite3_finalize(st);
     }
-    const QByteArray info = QStringLiteral("pragma table_info(%1)").arg(quoteIdentifier(table)).toUtf8();
+    const QByteArray info =
+        QStringLiteral("pragma table_info(%1)").arg(quoteIdentifier(table)).toUtf8();
     if (sqlite3_prepare_v2(m_db, info.constData(), -1, &st, nullptr) == SQLITE_OK) {
         while (sqlite3_step(st) == SQLITE_ROW)
-            if (QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 1))) == column)
-                declared = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 2)));
+            if (QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 1))) ==
+                column)
+                declared =
+                    QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 2)));
         sqlite3_finalize(st);
     }
-    const QRegularExpression definition(QRegularExpression::escape(quoteIdentifier(column))
-                                        + QStringLiteral(R"(\s+)") + QRegularExpression::escape(declared)
-                                        + QStringLiteral(R"((?=\s*[,)]))"));
+    const QRegularExpression definition(
+        QRegularExpression::escape(quoteIdentifier(column)) + QStringLiteral(R"(\s+)") +
+        QRegularExpression::escape(declared) + QStringLiteral(R"((?=\s*[,)]))"));
     if (declared.isEmpty() || sql.count(definition) != 1)
         return false;
     sql.replace(definition, quoteIdentifier(column) + QLatin1Char(' ') + to.declaration());
@@ -419,8 +439,9 @@ bool CatalogDatabase::redeclareColumn(const QString& table, const QString& colum
             sqlite3_finalize(st);
         }
         exec(QStringLiteral("pragma writable_schema=ON"));
-        execute(QStringLiteral("update sqlite_master set sql=:sql where type='table' and name=:name"),
-                {{QStringLiteral("sql"), sql}, {QStringLiteral("name"), table}});
+        execute(
+            QStringLiteral("update sqlite_master set sql=:sql where type='table' and name=:name"),
+            {{QStringLiteral("sql"), sql}, {QStringLiteral("name"), table}});
         exec(QStringLiteral("pragma schema_version=%1").arg(version + 1));
         exec(QStringLiteral("pragma writable_schema=OFF"));
         // the table must read back exactly as before but for the one type
@@ -428,9 +449,9 @@ bool CatalogDatabase::redeclareColumn(const QString& table, const QString& colum
         bool same = after.size() == before.size();
         for (int i = 0; same && i < after.size(); ++i) {
             const bool target = after[i].name == column;
-            same = after[i].name == before[i].name
-                   && after[i].type.declaration()
-                          == (target ? to.declaration() : before[i].type.declaration());
+            same = after[i].name == before[i].name &&
+                   after[i].type.declaration() ==
+                       (target ? to.declaration() : before[i].type.declaration());
         }
         if (!same)
             return false; // rolled back by t
@@ -451,15 +472,17 @@ void CatalogDatabase::compactFile(const QString& path)
     {
         QTemporaryFile probe(fi.absoluteDir().filePath(QStringLiteral("mdbXXXXXX.tmp")));
         if (!probe.open())
-            throw StoreError(QStringLiteral("Im Ordner \"%1\" kann keine temporäre Datei angelegt werden.")
-                                 .arg(fi.absolutePath()));
+            throw StoreError(
+                QStringLiteral("Im Ordner \"%1\" kann keine temporäre Datei angelegt werden.")
+                    .arg(fi.absolutePath()));
         tempPath = probe.fileName();
     } // removed again: VACUUM INTO needs a target that does not exist
     sqlite3* db = nullptr;
-    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE, nullptr)
-        != SQLITE_OK) {
+    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE, nullptr) !=
+        SQLITE_OK) {
         sqlite3_close(db);
-        throw StoreError(QStringLiteral("Die Datenbank \"%1\" kann nicht geöffnet werden.").arg(path));
+        throw StoreError(
+            QStringLiteral("Die Datenbank \"%1\" kann nicht geöffnet werden.").arg(path));
     }
     sqlite3_create_collation(db, "BINARY", SQLITE_UTF8, nullptr, collate);
     sqlite3_stmt* st = nullptr;
@@ -481,12 +504,13 @@ void CatalogDatabase::compactFile(const QString& path)
     // the catalog followed by a power failure would otherwise lose both.
     if (!flushToDisk(tempPath)) {
         QFile::remove(tempPath);
-        throw StoreError(QStringLiteral("Die bereinigte Kopie \"%1\" kann nicht geschrieben werden.")
-                             .arg(QDir::toNativeSeparators(tempPath)));
+        throw StoreError(
+            QStringLiteral("Die bereinigte Kopie \"%1\" kann nicht geschrieben werden.")
+                .arg(QDir::toNativeSeparators(tempPath)));
     }
-    QFile::setPermissions(tempPath, QFile::permissions(path)
-                                        & ~(QFileDevice::ReadUser | QFileDevice::WriteUser
-                                            | QFileDevice::ExeUser));
+    QFile::setPermissions(
+        tempPath, QFile::permissions(path) &
+                      ~(QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser));
     std::error_code ec;
     std::filesystem::rename(std::filesystem::path(tempPath.toStdU16String()),
                             std::filesystem::path(path.toStdU16String()), ec);
@@ -505,13 +529,15 @@ void CatalogDatabase::createEmptyFile(const QString& path)
     int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &db,
                              SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc == SQLITE_OK)
-        rc = sqlite3_exec(db, QStringLiteral("pragma application_id=%1").arg(kApplicationId).toUtf8().constData(),
-                          nullptr, nullptr, nullptr);
+        rc = sqlite3_exec(
+            db, QStringLiteral("pragma application_id=%1").arg(kApplicationId).toUtf8().constData(),
+            nullptr, nullptr, nullptr);
     const QString msg = db ? sqliteMessage(db) : QString();
     sqlite3_close(db);
     if (rc != SQLITE_OK) {
         QFile::remove(path);
-        throw StoreError(QStringLiteral("Die Datenbank \"%1\" kann nicht erstellt werden: %2").arg(path, msg));
+        throw StoreError(
+            QStringLiteral("Die Datenbank \"%1\" kann nicht erstellt werden: %2").arg(path, msg));
     }
 }
 
@@ -526,8 +552,7 @@ Transaction::~Transaction()
 {
     if (m_done || !m_db.isConnected())
         return;
-    const QByteArray rollback =
-        QStringLiteral("rollback to %1; release %1").arg(m_name).toUtf8();
+    const QByteArray rollback = QStringLiteral("rollback to %1; release %1").arg(m_name).toUtf8();
     sqlite3_exec(m_db.handle(), rollback.constData(), nullptr, nullptr, nullptr);
 }
 

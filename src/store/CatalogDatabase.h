@@ -21,7 +21,7 @@ class RecordSet;
 // order and equality the users know: case-insensitive and German-aware.
 class CatalogDatabase
 {
-public:
+  public:
     struct Column
     {
         QString name;
@@ -77,7 +77,7 @@ public:
 
     void throwError(const QString& context) const;
 
-private:
+  private:
     void addColumn(const QString& table, const QString& column, const ColumnType& type);
     void alterColumn(const QString& table, const QString& column, const ColumnType& type);
     bool redeclareColumn(const QString& table, const QString& column, const ColumnType& from,
@@ -94,14 +94,14 @@ private:
 // destructor unless committed.
 class Transaction
 {
-public:
+  public:
     explicit Transaction(CatalogDatabase& db);
     ~Transaction();
     Transaction(const Transaction&) = delete;
     Transaction& operator=(const Transaction&) = delete;
     void commit();
 
-private:
+  private:
     CatalogDatabase& m_db;
     QString m_name;
     bool m_done = false;

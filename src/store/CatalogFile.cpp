@@ -42,7 +42,10 @@ std::optional<QFileDevice::Permissions> takeRememberedBits(const QString& path)
 }
 #else
 void rememberTakenBits(const QString&, QFileDevice::Permissions) {}
-std::optional<QFileDevice::Permissions> takeRememberedBits(const QString&) { return std::nullopt; }
+std::optional<QFileDevice::Permissions> takeRememberedBits(const QString&)
+{
+    return std::nullopt;
+}
 #endif
 } // namespace
 

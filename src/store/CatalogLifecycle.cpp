@@ -22,9 +22,10 @@ QString Text::created(const QString& fileName)
 
 QString Text::readOnly(const QString& path)
 {
-    return QStringLiteral("Die Datenbank \"%1\" kann nicht geändert werden, weil die Datei oder ihr "
-                          "Ordner schreibgeschützt ist. Sie können Ihre Filme ansehen, aber keine "
-                          "Änderungen speichern.")
+    return QStringLiteral(
+               "Die Datenbank \"%1\" kann nicht geändert werden, weil die Datei oder ihr "
+               "Ordner schreibgeschützt ist. Sie können Ihre Filme ansehen, aber keine "
+               "Änderungen speichern.")
         .arg(QDir::toNativeSeparators(path));
 }
 

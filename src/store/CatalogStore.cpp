@@ -7,7 +7,8 @@ CatalogStore::CatalogStore()
     const auto make = [this](const char* name, QStringList sql) {
         return std::make_unique<RecordSet>(m_db, QString::fromLatin1(name), sql);
     };
-    m_haupt = make("haupt", {QStringLiteral("select *from haupt "), QStringLiteral("order by titel")});
+    m_haupt =
+        make("haupt", {QStringLiteral("select *from haupt "), QStringLiteral("order by titel")});
     m_sprachen = make("sprachen", {QStringLiteral("select *from sprachen")});
     m_untertitel = make("untertitel", {QStringLiteral("select *from untertitel")});
     m_prg = make("prg", {QStringLiteral("select *from prg")});
@@ -22,9 +23,9 @@ CatalogStore::CatalogStore()
 
 RecordSet* CatalogStore::component(const QString& name)
 {
-    for (RecordSet* rs : {m_haupt.get(), m_sprachen.get(), m_untertitel.get(), m_prg.get(),
-                          m_favoritendb.get(), m_genres.get(), m_wunschliste.get(),
-                          m_tempVerleih.get(), m_dao.get()})
+    for (RecordSet* rs :
+         {m_haupt.get(), m_sprachen.get(), m_untertitel.get(), m_prg.get(), m_favoritendb.get(),
+          m_genres.get(), m_wunschliste.get(), m_tempVerleih.get(), m_dao.get()})
         if (rs->name() == name)
             return rs;
     return nullptr;

@@ -11,7 +11,7 @@ namespace korvel::store {
 // and writes the catalog through. Each component starts with its design SQL text.
 class CatalogStore
 {
-public:
+  public:
     CatalogStore();
 
     CatalogDatabase& database() { return m_db; }
@@ -33,7 +33,7 @@ public:
     // By the component's name ("haupt", "temp_verleih", ...); nullptr for an unknown name.
     RecordSet* component(const QString& name);
 
-private:
+  private:
     CatalogDatabase m_db;
     std::unique_ptr<RecordSet> m_haupt, m_sprachen, m_untertitel, m_prg, m_favoritendb, m_genres,
         m_wunschliste, m_tempVerleih, m_dao;

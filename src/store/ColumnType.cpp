@@ -8,12 +8,13 @@ ColumnType ColumnType::parse(const QString& text)
 {
     const QString t = text.trimmed().toLower();
     ColumnType c;
-    static const QRegularExpression sized(QStringLiteral(R"(^(varchar|char|text)\s*\(\s*(\d+)\s*\)$)"));
+    static const QRegularExpression sized(
+        QStringLiteral(R"(^(varchar|char|text)\s*\(\s*(\d+)\s*\)$)"));
     if (const auto m = sized.match(t); m.hasMatch()) {
         c.kind = ShortText;
         c.width = m.captured(2).toInt();
-    } else if (t == u"integer" || t == u"int" || t == u"long" || t == u"smallint"
-               || t == u"counter" || t == u"byte") {
+    } else if (t == u"integer" || t == u"int" || t == u"long" || t == u"smallint" ||
+               t == u"counter" || t == u"byte") {
         c.kind = Integer;
     } else if (t == u"memo" || t == u"longtext" || t == u"note") {
         c.kind = LongText;
@@ -35,13 +36,20 @@ ColumnType ColumnType::parse(const QString& text)
 QString ColumnType::declaration() const
 {
     switch (kind) {
-    case Integer: return QStringLiteral("integer");
-    case ShortText: return QStringLiteral("varchar(%1)").arg(width);
-    case LongText: return QStringLiteral("longtext");
-    case Double: return QStringLiteral("double");
-    case Date: return QStringLiteral("date");
-    case Image: return QStringLiteral("image");
-    case Other: break;
+    case Integer:
+        return QStringLiteral("integer");
+    case ShortText:
+        return QStringLiteral("varchar(%1)").arg(width);
+    case LongText:
+        return QStringLiteral("longtext");
+    case Double:
+        return QStringLiteral("double");
+    case Date:
+        return QStringLiteral("date");
+    case Image:
+        return QStringLiteral("image");
+    case Other:
+        break;
     }
     return m_other;
 }

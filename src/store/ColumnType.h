@@ -9,7 +9,16 @@ namespace korvel::store {
 // synonym, so that SQLite gives it text affinity.
 struct ColumnType
 {
-    enum Kind { Integer, ShortText, LongText, Double, Date, Image, Other };
+    enum Kind
+    {
+        Integer,
+        ShortText,
+        LongText,
+        Double,
+        Date,
+        Image,
+        Other
+    };
     Kind kind = Other;
     int width = 0; // characters, for ShortText
 
@@ -19,7 +28,7 @@ struct ColumnType
     QString declaration() const;
     bool isText() const { return kind == ShortText || kind == LongText; }
 
-private:
+  private:
     QString m_other;
 };
 

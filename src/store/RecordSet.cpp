@@ -88,9 +88,9 @@ QString withTextCollation(const QString& sql)
     }
     terms << tail.mid(start);
 
-    static const QRegularExpression direction(
-        QStringLiteral(R"(^(.*?)(\s+(?:asc|desc))?$)"),
-        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression direction(QStringLiteral(R"(^(.*?)(\s+(?:asc|desc))?$)"),
+                                              QRegularExpression::CaseInsensitiveOption |
+                                                  QRegularExpression::DotMatchesEverythingOption);
     QStringList keys;
     for (const QString& term : terms) {
         const QString t = term.trimmed();
@@ -116,9 +116,18 @@ RecordSet::~RecordSet()
     m_db.detach(this);
 }
 
-void RecordSet::setSql(const QStringList& lines) { m_sql = lines; }
-void RecordSet::clearSql() { m_sql.clear(); }
-void RecordSet::addSql(const QString& line) { m_sql << line; }
+void RecordSet::setSql(const QStringList& lines)
+{
+    m_sql = lines;
+}
+void RecordSet::clearSql()
+{
+    m_sql.clear();
+}
+void RecordSet::addSql(const QString& line)
+{
+    m_sql << line;
+}
 
 void RecordSet::setSqlLine(int index, const QString& line)
 {
@@ -135,7 +144,10 @@ QString RecordSet::sqlText() const
     return text;
 }
 
-void RecordSet::bind(const QString& name, const QVariant& value) { m_params[name] = value; }
+void RecordSet::bind(const QString& name, const QVariant& value)
+{
+    m_params[name] = value;
+}
 
 QString RecordSet::translatedSql() const
 {
@@ -163,7 +175,8 @@ void RecordSet::open()
         throw StoreError(QStringLiteral("Keine Verbindung zur Datenbank."));
     const QByteArray sql = translatedSql().toUtf8();
     sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(m_db.handle(), sql.constData(), int(sql.size()), &st, nullptr) != SQLITE_OK)
+    if (sqlite3_prepare_v2(m_db.handle(), sql.constData(), int(sql.size()), &st, nullptr) !=
+        SQLITE_OK)
         m_db.throwError(sqlText());
     bindAll(st, m_params);
     m_stmt = st;
@@ -270,7 +283,10 @@ void RecordSet::last()
     }
 }
 
-bool RecordSet::atEnd() const { return !m_stmt || m_atEnd; }
+bool RecordSet::atEnd() const
+{
+    return !m_stmt || m_atEnd;
+}
 
 int RecordSet::recordCount()
 {
@@ -278,9 +294,11 @@ int RecordSet::recordCount()
     if (m_count >= 0)
         return m_count;
     QString inner = sqlText();
-    const QByteArray sql = (QStringLiteral("select count(*) from (") + inner + QStringLiteral(")")).toUtf8();
+    const QByteArray sql =
+        (QStringLiteral("select count(*) from (") + inner + QStringLiteral(")")).toUtf8();
     sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(m_db.handle(), sql.constData(), int(sql.size()), &st, nullptr) != SQLITE_OK)
+    if (sqlite3_prepare_v2(m_db.handle(), sql.constData(), int(sql.size()), &st, nullptr) !=
+        SQLITE_OK)
         m_db.throwError(inner);
     bindAll(st, m_params);
     m_count = sqlite3_step(st) == SQLITE_ROW ? sqlite3_column_int(st, 0) : 0;
@@ -358,8 +376,9 @@ QString RecordSet::text(int index) const
         // fast path for the common case: a text column read straight from the engine
         const int type = sqlite3_column_type(m_stmt, index);
         if (type == SQLITE_TEXT && m_types[index].kind != ColumnType::Date)
-            return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, index)),
-                                     sqlite3_column_bytes(m_stmt, index));
+            return QString::fromUtf8(
+                reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, index)),
+                sqlite3_column_bytes(m_stmt, index));
         if (type == SQLITE_NULL)
             return {};
         if (type == SQLITE_INTEGER)
@@ -368,7 +387,10 @@ QString RecordSet::text(int index) const
     return textOf(index, current(index));
 }
 
-QString RecordSet::text(const QString& column) const { return text(fieldIndex(column)); }
+QString RecordSet::text(const QString& column) const
+{
+    return text(fieldIndex(column));
+}
 
 qint64 RecordSet::integer(const QString& column) const
 {
@@ -415,7 +437,8 @@ void RecordSet::append()
 {
     requireOpen();
     if (m_table.isEmpty())
-        throw StoreError(QStringLiteral("Die Abfrage \"%1\" kann nicht geändert werden.").arg(m_name));
+        throw StoreError(
+            QStringLiteral("Die Abfrage \"%1\" kann nicht geändert werden.").arg(m_name));
     m_buffer = QVector<QVariant>(m_names.size());
     m_changed = QVector<bool>(m_names.size(), false);
     m_mode = Mode::Append;
@@ -425,7 +448,8 @@ void RecordSet::edit()
 {
     requireCurrent();
     if (m_table.isEmpty())
-        throw StoreError(QStringLiteral("Die Abfrage \"%1\" kann nicht geändert werden.").arg(m_name));
+        throw StoreError(
+            QStringLiteral("Die Abfrage \"%1\" kann nicht geändert werden.").arg(m_name));
     m_buffer.resize(m_names.size());
     for (int i = 0; i < m_names.size(); ++i)
         m_buffer[i] = current(i);
@@ -450,15 +474,30 @@ void RecordSet::setField(const QString& column, QVariant value)
     m_changed[i] = true;
 }
 
-void RecordSet::setText(const QString& column, const QString& text) { setField(column, text); }
-void RecordSet::setInteger(const QString& column, qint64 value) { setField(column, value); }
-void RecordSet::setNumber(const QString& column, double value) { setField(column, value); }
+void RecordSet::setText(const QString& column, const QString& text)
+{
+    setField(column, text);
+}
+void RecordSet::setInteger(const QString& column, qint64 value)
+{
+    setField(column, value);
+}
+void RecordSet::setNumber(const QString& column, double value)
+{
+    setField(column, value);
+}
 void RecordSet::setDate(const QString& column, const QDateTime& value)
 {
     setField(column, value.isValid() ? QVariant(dateToStored(value)) : QVariant());
 }
-void RecordSet::setValue(const QString& column, const QVariant& value) { setField(column, value); }
-void RecordSet::setNull(const QString& column) { setField(column, QVariant()); }
+void RecordSet::setValue(const QString& column, const QVariant& value)
+{
+    setField(column, value);
+}
+void RecordSet::setNull(const QString& column)
+{
+    setField(column, QVariant());
+}
 
 void RecordSet::writePicture(const QString& column, const QByteArray& bytes)
 {
@@ -501,8 +540,8 @@ void RecordSet::post()
         m_write = nullptr;
         m_writeSql.clear();
         const QByteArray utf8 = sql.toUtf8();
-        if (sqlite3_prepare_v2(m_db.handle(), utf8.constData(), int(utf8.size()), &m_write, nullptr)
-            != SQLITE_OK)
+        if (sqlite3_prepare_v2(m_db.handle(), utf8.constData(), int(utf8.size()), &m_write,
+                               nullptr) != SQLITE_OK)
             m_db.throwError(sql);
         m_writeSql = sql;
     }
@@ -519,13 +558,17 @@ void RecordSet::post()
     m_count = -1;
 }
 
-void RecordSet::cancel() { m_mode = Mode::Browse; }
+void RecordSet::cancel()
+{
+    m_mode = Mode::Browse;
+}
 
 void RecordSet::remove()
 {
     requireCurrent();
     if (m_table.isEmpty())
-        throw StoreError(QStringLiteral("Die Abfrage \"%1\" kann nicht geändert werden.").arg(m_name));
+        throw StoreError(
+            QStringLiteral("Die Abfrage \"%1\" kann nicht geändert werden.").arg(m_name));
     const QVariant rowid = current(0);
     m_db.execute(QStringLiteral("delete from %1 where rowid=:id").arg(quoteIdentifier(m_table)),
                  {{QStringLiteral("id"), rowid}});

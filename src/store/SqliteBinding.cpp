@@ -45,11 +45,11 @@ QString displayDate(const QString& stored)
                 return false;
         return true;
     };
-    if (stored.size() < 10 || !digitsAt({0, 1, 2, 3, 5, 6, 8, 9}) || stored[4] != u'-'
-        || stored[7] != u'-')
+    if (stored.size() < 10 || !digitsAt({0, 1, 2, 3, 5, 6, 8, 9}) || stored[4] != u'-' ||
+        stored[7] != u'-')
         return stored;
-    QString out = stored.mid(8, 2) + QLatin1Char('.') + stored.mid(5, 2) + QLatin1Char('.')
-                  + stored.left(4);
+    QString out =
+        stored.mid(8, 2) + QLatin1Char('.') + stored.mid(5, 2) + QLatin1Char('.') + stored.left(4);
     if (stored.size() >= 19 && stored.mid(11, 8) != QLatin1String("00:00:00"))
         out += QLatin1Char(' ') + stored.mid(11, 8);
     return out;
@@ -81,9 +81,8 @@ void bindValue(sqlite3_stmt* st, int index, const QVariant& value)
         break;
     }
     case QMetaType::QDate:
-        sqlite3_bind_text(st, index,
-                          dateToStored(value.toDate().startOfDay()).toUtf8().constData(), -1,
-                          SQLITE_TRANSIENT);
+        sqlite3_bind_text(st, index, dateToStored(value.toDate().startOfDay()).toUtf8().constData(),
+                          -1, SQLITE_TRANSIENT);
         break;
     case QMetaType::QDateTime:
         sqlite3_bind_text(st, index, dateToStored(value.toDateTime()).toUtf8().constData(), -1,

@@ -9,14 +9,14 @@ namespace korvel::store {
 // An error of the catalog engine or of the catalog file, with a readable message.
 class StoreError : public std::runtime_error
 {
-public:
+  public:
     explicit StoreError(const QString& message)
         : std::runtime_error(message.toStdString()), m_message(message)
     {
     }
     QString message() const { return m_message; }
 
-private:
+  private:
     QString m_message;
 };
 

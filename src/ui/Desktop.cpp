@@ -6,7 +6,10 @@
 
 namespace korvel::ui {
 
-bool SystemDesktop::openUrl(const QUrl& url) { return QDesktopServices::openUrl(url); }
+bool SystemDesktop::openUrl(const QUrl& url)
+{
+    return QDesktopServices::openUrl(url);
+}
 
 bool SystemDesktop::startProgram(const QString& path)
 {

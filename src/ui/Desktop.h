@@ -8,7 +8,7 @@ namespace korvel::ui {
 // Hands addresses, files and folders to the desktop, and starts programs. Tests replace it.
 class Desktop
 {
-public:
+  public:
     virtual ~Desktop() = default;
     virtual bool openUrl(const QUrl& url) = 0;
     // Starts a program in its own folder.
@@ -17,7 +17,7 @@ public:
 
 class SystemDesktop : public Desktop
 {
-public:
+  public:
     bool openUrl(const QUrl& url) override;
     bool startProgram(const QString& path) override;
 };

@@ -18,7 +18,8 @@ QString DialogFileChooser::saveFile(QWidget* parent, const QString& title, const
                                         QFileDialog::DontConfirmOverwrite);
 }
 
-QString DialogFileChooser::chooseFolder(QWidget* parent, const QString& title, const QString& directory)
+QString DialogFileChooser::chooseFolder(QWidget* parent, const QString& title,
+                                        const QString& directory)
 {
     return QFileDialog::getExistingDirectory(parent, title, directory);
 }

@@ -10,7 +10,7 @@ namespace korvel::ui {
 // An empty result means cancelled.
 class FileChooser
 {
-public:
+  public:
     virtual ~FileChooser() = default;
     // filter in the form "Filmdatenbank (*.mdb);;Alle Dateien (*)"
     virtual QString openFile(QWidget* parent, const QString& title, const QString& filter,
@@ -23,7 +23,7 @@ public:
 
 class DialogFileChooser : public FileChooser
 {
-public:
+  public:
     QString openFile(QWidget* parent, const QString& title, const QString& filter,
                      const QString& directory) override;
     QString saveFile(QWidget* parent, const QString& title, const QString& filter,

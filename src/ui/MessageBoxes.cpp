@@ -11,10 +11,14 @@ namespace korvel::ui {
 QString MessageBoxes::title(Kind kind)
 {
     switch (kind) {
-    case Kind::Information: return QStringLiteral("Information");
-    case Kind::Warning: return QStringLiteral("Warnung");
-    case Kind::Error: return QStringLiteral("Fehler");
-    case Kind::Confirmation: return QStringLiteral("Bestätigung");
+    case Kind::Information:
+        return QStringLiteral("Information");
+    case Kind::Warning:
+        return QStringLiteral("Warnung");
+    case Kind::Error:
+        return QStringLiteral("Fehler");
+    case Kind::Confirmation:
+        return QStringLiteral("Bestätigung");
     }
     return {};
 }
@@ -22,11 +26,16 @@ QString MessageBoxes::title(Kind kind)
 QString MessageBoxes::caption(Button button)
 {
     switch (button) {
-    case Ok: return QStringLiteral("OK");
-    case Cancel: return QStringLiteral("Abbrechen");
-    case Yes: return QStringLiteral("Ja");
-    case No: return QStringLiteral("Nein");
-    default: return {};
+    case Ok:
+        return QStringLiteral("OK");
+    case Cancel:
+        return QStringLiteral("Abbrechen");
+    case Yes:
+        return QStringLiteral("Ja");
+    case No:
+        return QStringLiteral("Nein");
+    default:
+        return {};
     }
 }
 
@@ -50,10 +59,18 @@ MessageBoxes::Button WidgetMessageBoxes::show(QWidget* parent, Kind kind, const 
     box.setWindowTitle(title(kind));
     box.setText(text);
     switch (kind) {
-    case Kind::Information: box.setIcon(QMessageBox::Information); break;
-    case Kind::Warning: box.setIcon(QMessageBox::Warning); break;
-    case Kind::Error: box.setIcon(QMessageBox::Critical); break;
-    case Kind::Confirmation: box.setIcon(QMessageBox::Question); break;
+    case Kind::Information:
+        box.setIcon(QMessageBox::Information);
+        break;
+    case Kind::Warning:
+        box.setIcon(QMessageBox::Warning);
+        break;
+    case Kind::Error:
+        box.setIcon(QMessageBox::Critical);
+        break;
+    case Kind::Confirmation:
+        box.setIcon(QMessageBox::Question);
+        break;
     }
     QHash<QAbstractButton*, Button> map;
     const auto add = [&](Button b, QMessageBox::ButtonRole role) {

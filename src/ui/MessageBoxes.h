@@ -14,9 +14,22 @@ namespace korvel::ui {
 // through this one helper so that tests can answer in its place.
 class MessageBoxes
 {
-public:
-    enum class Kind { Information, Warning, Error, Confirmation };
-    enum Button { NoButton = 0, Ok = 1, Cancel = 2, Yes = 4, No = 8 };
+  public:
+    enum class Kind
+    {
+        Information,
+        Warning,
+        Error,
+        Confirmation
+    };
+    enum Button
+    {
+        NoButton = 0,
+        Ok = 1,
+        Cancel = 2,
+        Yes = 4,
+        No = 8
+    };
     Q_DECLARE_FLAGS(Buttons, Button)
 
     virtual ~MessageBoxes() = default;
@@ -24,7 +37,10 @@ public:
     // when there is no Cancel button, or Ok when Ok is the only button).
     virtual Button show(QWidget* parent, Kind kind, const QString& text, Buttons buttons) = 0;
 
-    void information(QWidget* parent, const QString& text) { show(parent, Kind::Information, text, Ok); }
+    void information(QWidget* parent, const QString& text)
+    {
+        show(parent, Kind::Information, text, Ok);
+    }
     void warning(QWidget* parent, const QString& text) { show(parent, Kind::Warning, text, Ok); }
     void error(QWidget* parent, const QString& text) { show(parent, Kind::Error, text, Ok); }
     bool confirm(QWidget* parent, const QString& text)
@@ -46,7 +62,7 @@ Q_DECLARE_OPERATORS_FOR_FLAGS(MessageBoxes::Buttons)
 // The real boxes.
 class WidgetMessageBoxes : public MessageBoxes
 {
-public:
+  public:
     Button show(QWidget* parent, Kind kind, const QString& text, Buttons buttons) override;
 };
 

@@ -55,8 +55,9 @@ void HoverLink::updateStyle()
     f.setUnderline(m_hover && isEnabled());
     setFont(f);
     QPalette p = palette();
-    p.setColor(QPalette::WindowText, isEnabled() ? (m_hover ? QColor(66, 142, 255) : QColor(33, 93, 198))
-                                                 : QColor(150, 150, 150));
+    p.setColor(QPalette::WindowText, isEnabled()
+                                         ? (m_hover ? QColor(66, 142, 255) : QColor(33, 93, 198))
+                                         : QColor(150, 150, 150));
     setPalette(p);
 }
 
@@ -72,7 +73,10 @@ TaskSection::TaskSection(const QString& title, QWidget* parent) : QWidget(parent
     m_layout->addWidget(m_title);
 }
 
-QString TaskSection::title() const { return m_title->text(); }
+QString TaskSection::title() const
+{
+    return m_title->text();
+}
 
 HoverLink* TaskSection::addLink(const QString& objectName, const QString& text)
 {
@@ -81,7 +85,10 @@ HoverLink* TaskSection::addLink(const QString& objectName, const QString& text)
     return link;
 }
 
-void TaskSection::addWidget(QWidget* widget) { m_layout->addWidget(widget); }
+void TaskSection::addWidget(QWidget* widget)
+{
+    m_layout->addWidget(widget);
+}
 
 TaskBox::TaskBox(const QString& objectName, const QString& title, QWidget* parent) : QFrame(parent)
 {
@@ -112,7 +119,10 @@ TaskBox::TaskBox(const QString& objectName, const QString& title, QWidget* paren
     outer->addWidget(body, 1);
 }
 
-QString TaskBox::title() const { return m_header->text(); }
+QString TaskBox::title() const
+{
+    return m_header->text();
+}
 
 TaskSection* TaskBox::addSection(const QString& title)
 {
@@ -129,7 +139,10 @@ TaskSection* TaskBox::section(const QString& title) const
     return nullptr;
 }
 
-void TaskBox::addWidget(QWidget* widget, int stretch) { m_body->addWidget(widget, stretch); }
+void TaskBox::addWidget(QWidget* widget, int stretch)
+{
+    m_body->addWidget(widget, stretch);
+}
 
 TaskPanel::TaskPanel(QWidget* parent) : QWidget(parent)
 {
@@ -145,7 +158,10 @@ TaskBox* TaskPanel::addBox(const QString& objectName, const QString& title)
     return box;
 }
 
-void TaskPanel::addStretch() { m_layout->addStretch(1); }
+void TaskPanel::addStretch()
+{
+    m_layout->addStretch(1);
+}
 
 void TaskPanel::paintEvent(QPaintEvent*)
 {

@@ -13,21 +13,21 @@ class HoverLink : public QLabel
 {
     Q_OBJECT
 
-public:
+  public:
     HoverLink(const QString& objectName, const QString& text, QWidget* parent = nullptr);
     // Clicks a link as the user would (ignored while disabled).
     void click();
 
-signals:
+  signals:
     void clicked();
 
-protected:
+  protected:
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void changeEvent(QEvent* event) override;
 
-private:
+  private:
     void updateStyle();
     bool m_hover = false;
 };
@@ -37,13 +37,13 @@ class TaskSection : public QWidget
 {
     Q_OBJECT
 
-public:
+  public:
     explicit TaskSection(const QString& title, QWidget* parent = nullptr);
     HoverLink* addLink(const QString& objectName, const QString& text);
     void addWidget(QWidget* widget);
     QString title() const;
 
-private:
+  private:
     QLabel* m_title;
     QVBoxLayout* m_layout;
 };
@@ -53,14 +53,14 @@ class TaskBox : public QFrame
 {
     Q_OBJECT
 
-public:
+  public:
     TaskBox(const QString& objectName, const QString& title, QWidget* parent = nullptr);
     TaskSection* addSection(const QString& title);
     void addWidget(QWidget* widget, int stretch = 0);
     QString title() const;
     TaskSection* section(const QString& title) const;
 
-private:
+  private:
     QLabel* m_header;
     QVBoxLayout* m_body;
 };
@@ -71,15 +71,15 @@ class TaskPanel : public QWidget
 {
     Q_OBJECT
 
-public:
+  public:
     explicit TaskPanel(QWidget* parent = nullptr);
     TaskBox* addBox(const QString& objectName, const QString& title);
     void addStretch();
 
-protected:
+  protected:
     void paintEvent(QPaintEvent* event) override;
 
-private:
+  private:
     QVBoxLayout* m_layout;
 };
 

@@ -8,7 +8,7 @@ namespace korvel::ui {
 // The hourglass while a command works; restored however the command ends.
 class WaitCursor
 {
-public:
+  public:
     WaitCursor() { QApplication::setOverrideCursor(QCursor(Qt::WaitCursor)); }
     ~WaitCursor() { release(); }
     // The normal cursor back before the command asks or tells the user something.
@@ -21,7 +21,7 @@ public:
     WaitCursor(const WaitCursor&) = delete;
     WaitCursor& operator=(const WaitCursor&) = delete;
 
-private:
+  private:
     bool m_active = true;
 };
 

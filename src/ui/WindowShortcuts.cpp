@@ -29,7 +29,8 @@ void WindowShortcuts::addOnRelease(const QKeySequence& keys, std::function<void(
     m_onRelease.append({keys, std::move(command)});
 }
 
-QShortcut* WindowShortcuts::addFor(QWidget* control, const QKeySequence& keys, std::function<void()> command)
+QShortcut* WindowShortcuts::addFor(QWidget* control, const QKeySequence& keys,
+                                   std::function<void()> command)
 {
     auto* shortcut = new QShortcut(keys, control);
     shortcut->setContext(Qt::WidgetShortcut);
@@ -42,8 +43,9 @@ void WindowShortcuts::claimFromTextFields()
     for (QWidget* w : m_window->findChildren<QWidget*>()) {
         if (w->window() != m_window)
             continue; // a dialog of the window has keys of its own
-        if (!m_onRelease.isEmpty() || qobject_cast<QLineEdit*>(w) || qobject_cast<QComboBox*>(w) || qobject_cast<QPlainTextEdit*>(w)
-            || qobject_cast<QTextEdit*>(w) || qobject_cast<QAbstractSpinBox*>(w))
+        if (!m_onRelease.isEmpty() || qobject_cast<QLineEdit*>(w) || qobject_cast<QComboBox*>(w) ||
+            qobject_cast<QPlainTextEdit*>(w) || qobject_cast<QTextEdit*>(w) ||
+            qobject_cast<QAbstractSpinBox*>(w))
             w->installEventFilter(this);
     }
 }
@@ -52,7 +54,8 @@ bool WindowShortcuts::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyRelease) {
         auto* key = static_cast<QKeyEvent*>(event);
-        const QKeySequence pressed(QKeyCombination(key->modifiers() & ~Qt::KeypadModifier, Qt::Key(key->key())));
+        const QKeySequence pressed(
+            QKeyCombination(key->modifiers() & ~Qt::KeypadModifier, Qt::Key(key->key())));
         if (event->type() == QEvent::ShortcutOverride && m_keys.contains(pressed)) {
             event->ignore(); // not the field's: the shortcut of the window runs
             return true;

@@ -17,7 +17,7 @@ namespace korvel::ui {
 // (Ctrl+E moves to the end of a line).
 class WindowShortcuts : public QObject
 {
-public:
+  public:
     explicit WindowShortcuts(QWidget* window);
 
     // Without a command the key is taken and does nothing: its command comes later.
@@ -30,10 +30,10 @@ public:
     // and its controls pass on the keys that act when let go.
     void claimFromTextFields();
 
-protected:
+  protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
-private:
+  private:
     QWidget* m_window;
     QList<QKeySequence> m_keys;
     QList<std::pair<QKeySequence, std::function<void()>>> m_onRelease;

@@ -2,10 +2,10 @@
 #include "app/MainWindow.h"
 #include "app/MovieListModel.h"
 #include "app/MovieListView.h"
-#include "entry/AddDialog.h"
-#include "entry/EntryForm.h"
 #include "app/Program.h"
 #include "app/Settings.h"
+#include "entry/AddDialog.h"
+#include "entry/EntryForm.h"
 #include "store/CatalogLifecycle.h"
 #include "support/ScriptedDialogs.h"
 
@@ -33,14 +33,17 @@ bool makeFolderReadOnly(const QString& folder)
 #ifdef Q_OS_LINUX
     if (geteuid() == 0) {
         static const bool ownNamespace =
-            unshare(CLONE_NEWNS) == 0 && mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
+            unshare(CLONE_NEWNS) == 0 &&
+            mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
         const QByteArray path = QFile::encodeName(folder);
-        return ownNamespace && mount(path.constData(), path.constData(), nullptr, MS_BIND, nullptr) == 0
-            && mount(nullptr, path.constData(), nullptr, MS_BIND | MS_REMOUNT | MS_RDONLY, nullptr) == 0;
+        return ownNamespace &&
+               mount(path.constData(), path.constData(), nullptr, MS_BIND, nullptr) == 0 &&
+               mount(nullptr, path.constData(), nullptr, MS_BIND | MS_REMOUNT | MS_RDONLY,
+                     nullptr) == 0;
     }
 #endif
-    return QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner)
-        && !QFileInfo(folder).isWritable();
+    return QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner) &&
+           !QFileInfo(folder).isWritable();
 }
 } // namespace
 
@@ -50,19 +53,20 @@ class TestCatalogCommands : public QObject
 {
     Q_OBJECT
 
-private:
+  private:
     std::unique_ptr<test::TestEnvironment> m_env;
     std::unique_ptr<app::MainWindow> m_main;
     QString m_catalog;
     QTemporaryDir m_other;
 
-private slots:
+  private slots:
     void init()
     {
         m_env = std::make_unique<test::TestEnvironment>();
         m_env->clearSettings();
         m_catalog = m_env->makeCatalog();
-        test::TestEnvironment::addEntry(m_catalog, {{"nummer", 1}, {"visiblenr", 1}, {"titel", "Alt"}});
+        test::TestEnvironment::addEntry(m_catalog,
+                                        {{"nummer", 1}, {"visiblenr", 1}, {"titel", "Alt"}});
         m_main = app::startMainWindow(m_env->context, {});
         m_main->show();
         m_main->move(200, 100);
@@ -100,7 +104,8 @@ private slots:
         const QString created = chosen + QStringLiteral(".mdb");
         QVERIFY(QFile::exists(created));
         QVERIFY(!QFileInfo(created).permission(QFileDevice::WriteOwner));
-        QCOMPARE(m_env->boxes.shown.last().text, QStringLiteral("Die Datenbank neu.mdb wurde erfolgreich erstellt."));
+        QCOMPARE(m_env->boxes.shown.last().text,
+                 QStringLiteral("Die Datenbank neu.mdb wurde erfolgreich erstellt."));
         QCOMPARE(m_main->store().database().path(), m_catalog); // not opened
 
         app::ListQuery::Value sorted = m_main->movieModel()->query();
@@ -114,7 +119,8 @@ private slots:
         QCOMPARE(m_main->movieModel()->rowCount(), 0);
         QCOMPARE(m_main->statusText(0), QStringLiteral("Datenbank: 0 Filme vorhanden"));
         QVERIFY(m_main->store().database().hasTable(QStringLiteral("genres")));
-        QCOMPARE(m_main->movieModel()->query().order, QStringLiteral("order by genre DESC, titel DESC"));
+        QCOMPARE(m_main->movieModel()->query().order,
+                 QStringLiteral("order by genre DESC, titel DESC"));
         QCOMPARE(m_main->pos(), QPoint(15, 48));
         QCOMPARE(m_main->size(), QSize(992, 643));
         QVERIFY(!QFileInfo(m_catalog).permission(QFileDevice::WriteOwner)); // the file left
@@ -122,7 +128,11 @@ private slots:
 
     void createOverTheOpenCatalogIsRefused()
     {
-        const QByteArray before = [&] { QFile f(m_catalog); f.open(QIODevice::ReadOnly); return f.readAll(); }();
+        const QByteArray before = [&] {
+            QFile f(m_catalog);
+            f.open(QIODevice::ReadOnly);
+            return f.readAll();
+        }();
         m_env->files.answers.enqueue(m_catalog);
         m_main->createCatalog();
         QCOMPARE(m_env->boxes.shown.last().text, L::Text::createRefused);
@@ -172,8 +182,12 @@ private slots:
     void switchShowsOnlyTheNewCatalog()
     {
         const QString other = m_env->makeCatalog(QStringLiteral("andere.mdb"), m_other.path());
-        test::TestEnvironment::addEntry(other, {{"nummer", 1}, {"visiblenr", 42}, {"titel", "Neu"}, {"verliehen", "Ja"},
-                                                {"verliehen_an", "Eva"}, {"verliehen_datum", "01.12.2026"}});
+        test::TestEnvironment::addEntry(other, {{"nummer", 1},
+                                                {"visiblenr", 42},
+                                                {"titel", "Neu"},
+                                                {"verliehen", "Ja"},
+                                                {"verliehen_an", "Eva"},
+                                                {"verliehen_datum", "01.12.2026"}});
         const auto clickRow = [&](int row) {
             const QRect r = m_main->movieList()->visualRect(m_main->movieModel()->index(row, 1));
             QTest::mouseClick(m_main->movieList()->viewport(), Qt::LeftButton, {}, r.center());
@@ -204,7 +218,8 @@ private slots:
         const QString folder = m_other.filePath(QStringLiteral("schreibgeschuetzt"));
         QVERIFY(QDir().mkpath(folder));
         const QString path = m_env->makeCatalog(QStringLiteral("archiv.mdb"), folder);
-        test::TestEnvironment::addEntry(path, {{"nummer", 1}, {"visiblenr", 1}, {"titel", "Nur lesen"}});
+        test::TestEnvironment::addEntry(path,
+                                        {{"nummer", 1}, {"visiblenr", 1}, {"titel", "Nur lesen"}});
         if (!makeFolderReadOnly(folder))
             QSKIP("this machine cannot make a folder read-only for the running user");
         m_main = app::startMainWindow(m_env->context, {QStringLiteral("opendb=") + path});
@@ -212,11 +227,12 @@ private slots:
         m_main->show();
         QTRY_COMPARE(m_env->boxes.shown.size(), 1);
         QCOMPARE(m_env->boxes.shown[0].kind, ui::MessageBoxes::Kind::Warning);
-        QCOMPARE(m_env->boxes.shown[0].text,
-                 QStringLiteral("Die Datenbank \"") + QDir::toNativeSeparators(path)
-                     + QStringLiteral("\" kann nicht geändert werden, weil die Datei oder ihr Ordner "
-                                      "schreibgeschützt ist. Sie können Ihre Filme ansehen, aber keine "
-                                      "Änderungen speichern."));
+        QCOMPARE(
+            m_env->boxes.shown[0].text,
+            QStringLiteral("Die Datenbank \"") + QDir::toNativeSeparators(path) +
+                QStringLiteral("\" kann nicht geändert werden, weil die Datei oder ihr Ordner "
+                               "schreibgeschützt ist. Sie können Ihre Filme ansehen, aber keine "
+                               "Änderungen speichern."));
         QCOMPARE(m_main->movieModel()->rowCount(), 1);
         m_main->close();
         QCOMPARE(m_env->boxes.shown.size(), 1); // closing writes nothing and says nothing
@@ -225,7 +241,8 @@ private slots:
         if (geteuid() == 0)
             umount2(QFile::encodeName(folder).constData(), MNT_DETACH);
 #endif
-        QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                          QFileDevice::ExeOwner);
     }
 
     void compactAndUpgradeTellTheUser()
@@ -235,7 +252,8 @@ private slots:
         QVERIFY(m_main->store().database().isConnected());
         m_main->upgradeCatalog();
         QCOMPARE(m_env->boxes.shown.last().text,
-                 QStringLiteral("Die Aktualisierung wurde durchgeführt. Das Datenbankformat entspricht der aktuellsten Version."));
+                 QStringLiteral("Die Aktualisierung wurde durchgeführt. Das Datenbankformat "
+                                "entspricht der aktuellsten Version."));
         QCOMPARE(m_main->movieModel()->rowCount(), 1);
     }
 };

@@ -19,7 +19,7 @@ class TestInfoPanel : public QObject
 {
     Q_OBJECT
 
-private:
+  private:
     std::unique_ptr<test::TestEnvironment> m_env;
     std::unique_ptr<app::MainWindow> m_main;
 
@@ -31,17 +31,26 @@ private:
     }
     QString heading() const { return m_main->infoPanel()->heading()->text(); }
 
-private slots:
+  private slots:
     void init()
     {
         m_env = std::make_unique<test::TestEnvironment>();
         m_env->clearSettings();
         const QString catalog = m_env->makeCatalog();
-        test::TestEnvironment::addEntry(catalog, {{"nummer", 7}, {"visiblenr", 7}, {"titel", "Alpha"}, {"dvdtyp", "DVD-5"},
-                                                  {"mastering", "Original-DVD"}, {"beschreibung", "Ein Film."}},
+        test::TestEnvironment::addEntry(catalog,
+                                        {{"nummer", 7},
+                                         {"visiblenr", 7},
+                                         {"titel", "Alpha"},
+                                         {"dvdtyp", "DVD-5"},
+                                         {"mastering", "Original-DVD"},
+                                         {"beschreibung", "Ein Film."}},
                                         {{"Deutsch", "DTS", "5.1"}, {"Englisch", "DTS", "5.1"}});
-        test::TestEnvironment::addEntry(catalog, {{"nummer", 8}, {"visiblenr", 8}, {"titel", "Beta"}, {"verliehen", "Ja"},
-                                                  {"verliehen_an", "Eva"}, {"verliehen_kommentar", ""}});
+        test::TestEnvironment::addEntry(catalog, {{"nummer", 8},
+                                                  {"visiblenr", 8},
+                                                  {"titel", "Beta"},
+                                                  {"verliehen", "Ja"},
+                                                  {"verliehen_an", "Eva"},
+                                                  {"verliehen_kommentar", ""}});
         m_main = app::startMainWindow(m_env->context, {});
         m_main->show();
         QVERIFY(QTest::qWaitForWindowActive(m_main.get()));
@@ -59,7 +68,8 @@ private slots:
         click(0);
         QCOMPARE(heading(), QStringLiteral("Infos zur DVD #7"));
         QCOMPARE(m_main->infoPanel()->line(0)->text(), QStringLiteral("Typ: DVD-5, Original-DVD"));
-        QCOMPARE(m_main->infoPanel()->line(2)->text(), QStringLiteral("Sprachen: Deutsch, Englisch"));
+        QCOMPARE(m_main->infoPanel()->line(2)->text(),
+                 QStringLiteral("Sprachen: Deutsch, Englisch"));
         QVERIFY(m_main->infoPanel()->cover()->isVisible());
         QVERIFY(!m_main->infoPanel()->badge()->isVisible());
         // a second row with Ctrl held: the panel stays on the first entry
@@ -77,7 +87,8 @@ private slots:
         QTest::mouseClick(badge, Qt::LeftButton);
         QVERIFY(m_main->infoPanel()->loanBoxOpen());
         QCOMPARE(m_main->infoPanel()->loanBox()->height(), 78); // empty remark
-        QCOMPARE(m_main->infoPanel()->heading()->text(), QStringLiteral("Infos zur DVD #8")); // no detail request
+        QCOMPARE(m_main->infoPanel()->heading()->text(),
+                 QStringLiteral("Infos zur DVD #8")); // no detail request
         auto* fold = test::child<QToolButton>(*m_main->infoPanel(), QStringLiteral("XPTask4Fold"));
         QVERIFY(fold->isEnabled());
         QTest::mouseClick(fold, Qt::LeftButton);
@@ -95,8 +106,9 @@ private slots:
         QString longText;
         for (int i = 0; i < 40; ++i)
             longText += QStringLiteral("Eine lange Beschreibung mit vielen Worten. ");
-        m_main->store().database().execute(QStringLiteral("update haupt set beschreibung = :b where nummer = 7"),
-                                           {{QStringLiteral("b"), longText}});
+        m_main->store().database().execute(
+            QStringLiteral("update haupt set beschreibung = :b where nummer = 7"),
+            {{QStringLiteral("b"), longText}});
         m_main->resize(m_main->width(), 643);
         click(0);
         auto* down = test::child<QLabel>(*m_main->infoPanel(), QStringLiteral("pfeilunten"));

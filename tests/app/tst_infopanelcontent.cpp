@@ -13,7 +13,7 @@ class TestInfoPanelContent : public QObject
 {
     Q_OBJECT
 
-private slots:
+  private slots:
     void coverRect_data()
     {
         QTest::addColumn<QSize>("picture");
@@ -35,17 +35,22 @@ private slots:
         QTest::addColumn<QVariantMap>("columns");
         QTest::addColumn<bool>("rebuild");
         QTest::addColumn<QStringList>("expected"); // heading, type, format, languages, subtitles
-        QTest::newRow("full") << QVariantMap{{"visiblenr", 7}, {"dvdtyp", "DVD-9"}, {"mastering", "Original-DVD"},
+        QTest::newRow("full") << QVariantMap{{"visiblenr", 7},
+                                             {"dvdtyp", "DVD-9"},
+                                             {"mastering", "Original-DVD"},
                                              {"bildformat", "1"}}
                               << false
-                              << QStringList{"Infos zur DVD #7", "Typ: DVD-9, Original-DVD", "Bildformat: 16:9 Wide",
-                                             "Sprachen: Deutsch, Englisch", "Untertitel: Deutsch"};
-        QTest::newRow("format 5 and rebuild padding") << QVariantMap{{"visiblenr", 7}, {"bildformat", "5"}} << true
-                                                       << QStringList{"Infos zur DVD #007", "Typ: , ", "Bildformat: 16:9 Wide",
-                                                                      "Sprachen: Deutsch, Englisch", "Untertitel: Deutsch"};
+                              << QStringList{"Infos zur DVD #7", "Typ: DVD-9, Original-DVD",
+                                             "Bildformat: 16:9 Wide", "Sprachen: Deutsch, Englisch",
+                                             "Untertitel: Deutsch"};
+        QTest::newRow("format 5 and rebuild padding")
+            << QVariantMap{{"visiblenr", 7}, {"bildformat", "5"}} << true
+            << QStringList{"Infos zur DVD #007", "Typ: , ", "Bildformat: 16:9 Wide",
+                           "Sprachen: Deutsch, Englisch", "Untertitel: Deutsch"};
         QTest::newRow("format 0") << QVariantMap{{"visiblenr", 3}, {"bildformat", "0"}} << false
-                                  << QStringList{"Infos zur DVD #3", "Typ: , ", "Bildformat: 4:3 Full",
-                                                 "Sprachen: Deutsch, Englisch", "Untertitel: Deutsch"};
+                                  << QStringList{
+                                         "Infos zur DVD #3", "Typ: , ", "Bildformat: 4:3 Full",
+                                         "Sprachen: Deutsch, Englisch", "Untertitel: Deutsch"};
     }
     void linesOfAnEntry()
     {
@@ -59,7 +64,9 @@ private slots:
         cat.insert(QStringLiteral("untertitel"), {{"nummer", 7}, {"sprache", "Deutsch"}});
         cat.insertEntry(8, 8);
         const InfoPanelContent c = InfoPanel::load(cat.store(), 7, {}, rebuild);
-        QCOMPARE((QStringList{c.heading, c.typeLine, c.formatLine, c.languagesLine, c.subtitlesLine}), expected);
+        QCOMPARE(
+            (QStringList{c.heading, c.typeLine, c.formatLine, c.languagesLine, c.subtitlesLine}),
+            expected);
         const InfoPanelContent empty = InfoPanel::load(cat.store(), 8, {});
         QCOMPARE(empty.languagesLine, QStringLiteral("Sprachen:"));
         QCOMPARE(empty.subtitlesLine, QStringLiteral("Untertitel:"));
@@ -69,7 +76,9 @@ private slots:
     void loan()
     {
         testsupport::TempCatalog cat;
-        cat.insertEntry(1, 1, {{"verliehen", "Ja"}, {"verliehen_an", "Eva"}, {"verliehen_datum", "01.12.2026"}});
+        cat.insertEntry(
+            1, 1,
+            {{"verliehen", "Ja"}, {"verliehen_an", "Eva"}, {"verliehen_datum", "01.12.2026"}});
         const InfoPanelContent c = InfoPanel::load(cat.store(), 1, {});
         QVERIFY(c.lent);
         QCOMPARE(c.borrowerLine, QStringLiteral("An: Eva"));

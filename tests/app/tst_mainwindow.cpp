@@ -22,7 +22,7 @@ class TestMainWindow : public QObject
 {
     Q_OBJECT
 
-private:
+  private:
     std::unique_ptr<test::TestEnvironment> m_env;
 
     QAction* action(MainWindow& w, const QString& name)
@@ -30,7 +30,7 @@ private:
         return test::child<QAction>(*w.menuBar(), name);
     }
 
-private slots:
+  private slots:
     void init()
     {
         m_env = std::make_unique<test::TestEnvironment>();
@@ -49,7 +49,8 @@ private slots:
         QCOMPARE(m_env->boxes.shown.size(), 1);
         QCOMPARE(m_env->boxes.shown[0].kind, ui::MessageBoxes::Kind::Error);
         QCOMPARE(m_env->boxes.shown[0].text,
-                 QStringLiteral("MOVIES.MDB wurde nicht gefunden. Bitte installieren Sie das Programm neu."));
+                 QStringLiteral(
+                     "MOVIES.MDB wurde nicht gefunden. Bitte installieren Sie das Programm neu."));
         QCOMPARE(m_env->settings().text(Settings::Database), QString());
     }
 
@@ -64,7 +65,8 @@ private slots:
         QCOMPARE(w->pos(), QPoint(15, 48));
         QCOMPARE(w->size(), QSize(992, 643));
         QCOMPARE(m_env->settings().text(Settings::Database), path);
-        QCOMPARE(w->movieList()->model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("keines"));
+        QCOMPARE(w->movieList()->model()->headerData(0, Qt::Horizontal).toString(),
+                 QStringLiteral("keines"));
         QCOMPARE(w->listColumns().size(), 7);
         QCOMPARE(w->movieList()->header()->sectionSize(0), 0);
         QVERIFY(m_env->boxes.shown.isEmpty());
@@ -92,7 +94,8 @@ private slots:
         m_env->settings().setText(Settings::AnsichtSize, QStringLiteral("300,90,60,"));
         {
             auto w = startMainWindow(m_env->context, {});
-            QCOMPARE(w->movieList()->model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("keine"));
+            QCOMPARE(w->movieList()->model()->headerData(0, Qt::Horizontal).toString(),
+                     QStringLiteral("keine"));
             QCOMPARE(w->movieList()->header()->sectionSize(2), 90);
             w->movieList()->header()->resizeSection(2, 111); // the user drags a column
             test::child<QAction>(*w, QStringLiteral("DVDCheck1"))->trigger();
@@ -114,7 +117,8 @@ private slots:
         s.setText(Settings::AnsichtSort, QStringLiteral("Titel,Darsteller,"));
         auto w = startMainWindow(m_env->context, {});
         QVERIFY(QFileInfo(path).permission(QFileDevice::WriteOwner));
-        QCOMPARE(w->movieModel()->query().order, QStringLiteral("order by trim(Darsteller) DESC, titel DESC"));
+        QCOMPARE(w->movieModel()->query().order,
+                 QStringLiteral("order by trim(Darsteller) DESC, titel DESC"));
         QVERIFY(!w->discCheck());
         QCOMPARE(w->pos(), QPoint(30, 40));
     }
@@ -157,7 +161,8 @@ private slots:
         // not built yet: visible but disabled
         for (const char* name : {"ProxySetup1", "Verleihen1"})
             QVERIFY2(!action(*w, QString::fromLatin1(name))->isEnabled(), name);
-        for (const char* name : {"Neuhinzufgen1", "Quicklinksverwalten1", "Genres1", "Ansichteinrichten1"})
+        for (const char* name :
+             {"Neuhinzufgen1", "Quicklinksverwalten1", "Genres1", "Ansichteinrichten1"})
             QVERIFY2(action(*w, QString::fromLatin1(name))->isEnabled(), name);
         QVERIFY(action(*w, QStringLiteral("ErweiterteDarstellerInfos1"))->isCheckable());
         QVERIFY(!action(*w, QStringLiteral("ErweiterteDarstellerInfos1"))->isChecked());

@@ -57,8 +57,10 @@ class TestMovieListModel : public QObject
         QTest::addColumn<bool>("selected");
         QTest::addColumn<bool>("lent");
         QTest::addColumn<QList<bool>>("enabled"); // edit, remove, loans, lend, give back
-        QTest::newRow("nothing selected") << false << false << QList<bool>{false, false, false, false, false};
-        QTest::newRow("entry at home") << true << false << QList<bool>{true, true, true, true, false};
+        QTest::newRow("nothing selected")
+            << false << false << QList<bool>{false, false, false, false, false};
+        QTest::newRow("entry at home")
+            << true << false << QList<bool>{true, true, true, true, false};
         QTest::newRow("lent entry") << true << true << QList<bool>{true, true, true, false, true};
     }
     void listMenuFollowsTheSelection()
@@ -66,7 +68,8 @@ class TestMovieListModel : public QObject
         QFETCH(bool, selected);
         QFETCH(bool, lent);
         QFETCH(QList<bool>, enabled);
-        const korvel::app::ListMenuState s = korvel::app::ListMenuState::forSelection(selected, lent);
+        const korvel::app::ListMenuState s =
+            korvel::app::ListMenuState::forSelection(selected, lent);
         QCOMPARE((QList<bool>{s.edit, s.remove, s.loans, s.lend, s.giveBack}), enabled);
     }
 
@@ -115,7 +118,8 @@ void TestMovieListModel::emptyCatalog()
     store::EntryNumbers numbers;
     QSignalSpy status(&m, &MovieListModel::statusTextChanged);
     // the design query until the window sets another
-    QCOMPARE(m.query().lines(), (QStringList{QStringLiteral("select *from haupt"), QStringLiteral("order by titel")}));
+    QCOMPARE(m.query().lines(),
+             (QStringList{QStringLiteral("select *from haupt"), QStringLiteral("order by titel")}));
     app::ListQuery::Value narrowed = m.query();
     narrowed.filter = QStringLiteral("where nummer = 3");
     m.setQuery(narrowed);
@@ -125,7 +129,8 @@ void TestMovieListModel::emptyCatalog()
     QCOMPARE(status.first().first().toString(), QStringLiteral("Datenbank: 0 Filme vorhanden"));
     QVERIFY(numbers.isEmpty());
     // the shared component is not used for the list
-    QCOMPARE(cat.store().haupt().sql(), (QStringList{QStringLiteral("select *from haupt "), QStringLiteral("order by titel")}));
+    QCOMPARE(cat.store().haupt().sql(), (QStringList{QStringLiteral("select *from haupt "),
+                                                     QStringLiteral("order by titel")}));
     QVERIFY(!cat.store().haupt().isOpen());
 }
 

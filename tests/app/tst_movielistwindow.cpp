@@ -18,7 +18,7 @@ class TestMovieListWindow : public QObject
 {
     Q_OBJECT
 
-private:
+  private:
     std::unique_ptr<test::TestEnvironment> m_env;
     QString m_catalog;
 
@@ -41,27 +41,39 @@ private:
         w.movieList()->clearSelection();
         for (int r : rows)
             w.movieList()->selectionModel()->select(w.movieModel()->index(r, 0),
-                                                    QItemSelectionModel::Select | QItemSelectionModel::Rows);
+                                                    QItemSelectionModel::Select |
+                                                        QItemSelectionModel::Rows);
     }
 
-private slots:
+  private slots:
     void init()
     {
         m_env = std::make_unique<test::TestEnvironment>();
         m_env->clearSettings();
         m_catalog = m_env->makeCatalog();
-        const auto add = [&](int n, const char* titel, const char* genre, QVariant preis, const char* laufzeit) {
-            test::TestEnvironment::addEntry(m_catalog, {{"nummer", n}, {"visiblenr", n}, {"titel", QString::fromUtf8(titel)},
-                                                        {"genre", QString::fromUtf8(genre)}, {"preis", preis},
-                                                        {"laufzeit", QString::fromUtf8(laufzeit)}, {"verliehen", "Nein"}},
-                                            {{"Deutsch", "Dolby AC-3", "5.1"}}, {{"Deutsch", "forced caption"}});
+        const auto add = [&](int n, const char* titel, const char* genre, QVariant preis,
+                             const char* laufzeit) {
+            test::TestEnvironment::addEntry(m_catalog,
+                                            {{"nummer", n},
+                                             {"visiblenr", n},
+                                             {"titel", QString::fromUtf8(titel)},
+                                             {"genre", QString::fromUtf8(genre)},
+                                             {"preis", preis},
+                                             {"laufzeit", QString::fromUtf8(laufzeit)},
+                                             {"verliehen", "Nein"}},
+                                            {{"Deutsch", "Dolby AC-3", "5.1"}},
+                                            {{"Deutsch", "forced caption"}});
         };
         add(1, "Matrix", "Action", 12.5, "131");
         add(2, "Alien", "Horror", QVariant(), "");
         add(3, "Die Ärzte live", "Musik", 7, "95");
         add(4, "Zorro", "Abenteuer", 3.456, "88");
-        test::TestEnvironment::addEntry(m_catalog, {{"nummer", 5}, {"visiblenr", 5}, {"titel", "Brazil"},
-                                                    {"genre", "Drama"}, {"verliehen", "Ja"}, {"verliehen_an", "Eva"}});
+        test::TestEnvironment::addEntry(m_catalog, {{"nummer", 5},
+                                                    {"visiblenr", 5},
+                                                    {"titel", "Brazil"},
+                                                    {"genre", "Drama"},
+                                                    {"verliehen", "Ja"},
+                                                    {"verliehen_an", "Eva"}});
     }
     void cleanup() { m_env.reset(); }
 
@@ -73,7 +85,8 @@ private slots:
         QVERIFY(w->movieList()->header()->height() > 10); // the captions can be read and clicked
         QCOMPARE(column(*w, QStringLiteral("Titel")),
                  (QStringList{"Alien", "Brazil", "Die Ärzte live", "Matrix", "Zorro"}));
-        QCOMPARE(column(*w, QStringLiteral("Spieldauer")), (QStringList{"", "", "95 min.", "131 min.", "88 min."}));
+        QCOMPARE(column(*w, QStringLiteral("Spieldauer")),
+                 (QStringList{"", "", "95 min.", "131 min.", "88 min."}));
         QCOMPARE(w->statusText(0), QStringLiteral("Datenbank: 5 Filme vorhanden"));
         QCOMPARE(w->searchField()->count(), 8);
         QCOMPARE(w->searchField()->itemText(0), QStringLiteral("Alle"));
@@ -81,11 +94,20 @@ private slots:
         QVERIFY(w->entryNumbers().contains(5));
         QCOMPARE(w->entryNumbers().getnextfreenumber(), 6);
         // lent rows on their own colour, the others cream and white
-        QCOMPARE(w->movieModel()->data(w->movieModel()->index(1, 1), Qt::BackgroundRole).value<QBrush>().color(),
+        QCOMPARE(w->movieModel()
+                     ->data(w->movieModel()->index(1, 1), Qt::BackgroundRole)
+                     .value<QBrush>()
+                     .color(),
                  QColor(196, 200, 225));
-        QCOMPARE(w->movieModel()->data(w->movieModel()->index(0, 1), Qt::BackgroundRole).value<QBrush>().color(),
+        QCOMPARE(w->movieModel()
+                     ->data(w->movieModel()->index(0, 1), Qt::BackgroundRole)
+                     .value<QBrush>()
+                     .color(),
                  QColor(255, 251, 240));
-        QCOMPARE(w->movieModel()->data(w->movieModel()->index(3, 1), Qt::BackgroundRole).value<QBrush>().color(),
+        QCOMPARE(w->movieModel()
+                     ->data(w->movieModel()->index(3, 1), Qt::BackgroundRole)
+                     .value<QBrush>()
+                     .color(),
                  QColor(Qt::white));
     }
 
@@ -100,7 +122,8 @@ private slots:
         w->movieList()->header()->sectionClicked(genre);
         QCOMPARE(w->movieModel()->query().order, QStringLiteral("order by Genre,titel"));
         QCOMPARE(column(*w, QStringLiteral("Genre")).first(), QStringLiteral("Abenteuer"));
-        w->movieList()->header()->sectionClicked(w->movieModel()->getfieldpos(QStringLiteral("Darsteller")) + 1);
+        w->movieList()->header()->sectionClicked(
+            w->movieModel()->getfieldpos(QStringLiteral("Darsteller")) + 1);
         QCOMPARE(w->movieModel()->query().order, QStringLiteral("order by trim(Darsteller),titel"));
         // widths survive the refill
         QCOMPARE(w->movieList()->header()->sectionSize(1), 250);
@@ -114,12 +137,14 @@ private slots:
             return test::child<QAction>(*menu, QString::fromLatin1(name))->isEnabled();
         };
         select(*w, {});
-        QMetaObject::invokeMethod(w->movieList(), "customContextMenuRequested", Q_ARG(QPoint, QPoint(5, 5)));
+        QMetaObject::invokeMethod(w->movieList(), "customContextMenuRequested",
+                                  Q_ARG(QPoint, QPoint(5, 5)));
         menu->hide();
         QVERIFY(!enabled("Entfernen2"));
         QVERIFY(!test::child<QMenu>(*menu, QStringLiteral("Verleih2"))->isEnabled());
         select(*w, {1}); // Brazil is lent
-        QMetaObject::invokeMethod(w->movieList(), "customContextMenuRequested", Q_ARG(QPoint, QPoint(5, 5)));
+        QMetaObject::invokeMethod(w->movieList(), "customContextMenuRequested",
+                                  Q_ARG(QPoint, QPoint(5, 5)));
         menu->hide();
         QVERIFY(enabled("Entfernen2"));
         QVERIFY(test::child<QMenu>(*menu, QStringLiteral("Verleih2"))->isEnabled());
@@ -131,7 +156,8 @@ private slots:
         select(*w, {0, 3}); // Alien and Matrix
         m_env->boxes.answers.enqueue(ui::MessageBoxes::Cancel);
         QTest::keyClick(w->movieList(), Qt::Key_Delete);
-        QCOMPARE(m_env->boxes.shown.last().text, QStringLiteral("Die markierten Filme werden unwiderruflich gelöscht."));
+        QCOMPARE(m_env->boxes.shown.last().text,
+                 QStringLiteral("Die markierten Filme werden unwiderruflich gelöscht."));
         QCOMPARE(w->movieModel()->rowCount(), 5);
 
         QTest::keyClick(w->movieList(), Qt::Key_Delete);
@@ -139,14 +165,17 @@ private slots:
         QCOMPARE(w->statusText(0), QStringLiteral("Datenbank: 3 Filme vorhanden"));
         QVERIFY(!w->entryNumbers().contains(1));
         QVERIFY(!w->entryNumbers().contains(2));
-        store::BorrowedQuery audio(w->store().sprachen(), {QStringLiteral("select *from sprachen")});
+        store::BorrowedQuery audio(w->store().sprachen(),
+                                   {QStringLiteral("select *from sprachen")});
         QCOMPARE(audio->recordCount(), 2);
-        store::BorrowedQuery subs(w->store().untertitel(), {QStringLiteral("select *from untertitel where nummer = 1")});
+        store::BorrowedQuery subs(w->store().untertitel(),
+                                  {QStringLiteral("select *from untertitel where nummer = 1")});
         QVERIFY(subs->atEnd());
 
         select(*w, {0});
         QTest::keyClick(w->movieList(), Qt::Key_Delete);
-        QCOMPARE(m_env->boxes.shown.last().text, QStringLiteral("Der markierte Film wird unwiderruflich gelöscht."));
+        QCOMPARE(m_env->boxes.shown.last().text,
+                 QStringLiteral("Der markierte Film wird unwiderruflich gelöscht."));
     }
 };
 

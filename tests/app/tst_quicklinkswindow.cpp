@@ -352,7 +352,8 @@ class TestQuicklinksWindow : public QObject
             QCOMPARE(dialog->objectName(), QStringLiteral("TForm5"));
             QCOMPARE(dialog->windowTitle(), QStringLiteral("Favoriten verwalten"));
             QCOMPARE(dialog->size(), QSize(668, 242));
-            test::child<QLineEdit>(*dialog, QStringLiteral("Edit1"))->setText(QStringLiteral("Neu"));
+            test::child<QLineEdit>(*dialog, QStringLiteral("Edit1"))
+                ->setText(QStringLiteral("Neu"));
             test::child<QLineEdit>(*dialog, QStringLiteral("Edit2"))
                 ->setText(QStringLiteral("http://neu.de"));
             dialog->addLink();

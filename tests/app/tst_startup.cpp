@@ -24,7 +24,7 @@ class TestStartup : public QObject
 {
     Q_OBJECT
 
-private:
+  private:
     QTemporaryDir m_settingsDir;
     QTemporaryDir m_programDir;
 
@@ -43,7 +43,7 @@ private:
         return path;
     }
 
-private slots:
+  private slots:
     void initTestCase()
     {
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_settingsDir.path());
@@ -62,12 +62,17 @@ private slots:
         QTest::addColumn<bool>("fromCommandLine");
         QTest::newRow("first start") << "" << QStringList() << "movies.mdb" << false;
         QTest::newRow("setting") << "other.mdb" << QStringList() << "other.mdb" << false;
-        QTest::newRow("setting upper-case extension") << "UPPER.MDB" << QStringList() << "UPPER.MDB" << false;
+        QTest::newRow("setting upper-case extension")
+            << "UPPER.MDB" << QStringList() << "UPPER.MDB" << false;
         QTest::newRow("deleted file") << "gone.mdb" << QStringList() << "movies.mdb" << false;
-        QTest::newRow("opendb mdb") << "other.mdb" << QStringList{"opendb=cmd.mdb"} << "cmd.mdb" << true;
-        QTest::newRow("opendb txt") << "other.mdb" << QStringList{"opendb=cmd.txt"} << "movies.mdb" << true;
-        QTest::newRow("second argument ignored") << "" << QStringList{"x", "opendb=cmd.mdb"} << "movies.mdb" << false;
-        QTest::newRow("setting with wrong extension") << "notes.txt" << QStringList() << "movies.mdb" << false;
+        QTest::newRow("opendb mdb")
+            << "other.mdb" << QStringList{"opendb=cmd.mdb"} << "cmd.mdb" << true;
+        QTest::newRow("opendb txt")
+            << "other.mdb" << QStringList{"opendb=cmd.txt"} << "movies.mdb" << true;
+        QTest::newRow("second argument ignored")
+            << "" << QStringList{"x", "opendb=cmd.mdb"} << "movies.mdb" << false;
+        QTest::newRow("setting with wrong extension")
+            << "notes.txt" << QStringList() << "movies.mdb" << false;
     }
     void chooseCatalog()
     {
@@ -75,7 +80,8 @@ private slots:
         QFETCH(QStringList, arguments);
         QFETCH(QString, expected);
         QFETCH(bool, fromCommandLine);
-        for (const char* name : {"movies.mdb", "other.mdb", "UPPER.MDB", "cmd.mdb", "cmd.txt", "notes.txt"})
+        for (const char* name :
+             {"movies.mdb", "other.mdb", "UPPER.MDB", "cmd.mdb", "cmd.txt", "notes.txt"})
             catalog(QString::fromLatin1(name));
         const QDir dir(m_programDir.path());
         const auto abs = [&](const QString& s) { return s.isEmpty() ? s : dir.filePath(s); };
@@ -90,8 +96,8 @@ private slots:
     void legacyKeyMovesWhenAlone()
     {
         {
-            QSettings legacy(QSettings::NativeFormat, QSettings::UserScope, Settings::LegacyOrganization,
-                             Settings::Application);
+            QSettings legacy(QSettings::NativeFormat, QSettings::UserScope,
+                             Settings::LegacyOrganization, Settings::Application);
             legacy.setValue(QStringLiteral("Database"), QStringLiteral("C:/alt.mdb"));
             legacy.setValue(QStringLiteral("Sub/Deeper/Value"), QStringLiteral("tief"));
         }
@@ -105,8 +111,8 @@ private slots:
     void bothKeysLeaveTheLegacyKeyAlone()
     {
         {
-            QSettings legacy(QSettings::NativeFormat, QSettings::UserScope, Settings::LegacyOrganization,
-                             Settings::Application);
+            QSettings legacy(QSettings::NativeFormat, QSettings::UserScope,
+                             Settings::LegacyOrganization, Settings::Application);
             legacy.setValue(QStringLiteral("Database"), QStringLiteral("alt"));
             Settings current;
             current.setText(Settings::Database, QStringLiteral("neu"));
@@ -145,8 +151,8 @@ private slots:
         Settings settings;
         settings.setText(Settings::Database, QStringLiteral("/somewhere/alt.mdb"));
         store::CatalogStore store;
-        const StartupState state =
-            Startup::open(settings, store, {QStringLiteral("opendb=") + other}, m_programDir.path());
+        const StartupState state = Startup::open(
+            settings, store, {QStringLiteral("opendb=") + other}, m_programDir.path());
         QCOMPARE(state.catalogPath, other);
         QCOMPARE(settings.text(Settings::Database), QStringLiteral("/somewhere/alt.mdb"));
     }
@@ -218,15 +224,37 @@ private slots:
         QTest::addColumn<QString>("sortOrder");
         QTest::addColumn<QString>("columns");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("genre ascending") << "genre" << "ASC" << "" << "order by genre, titel";
-        QTest::newRow("no order counts as ascending") << "genre" << "" << "" << "order by genre, titel";
-        QTest::newRow("anything else descends") << "regie" << "desc" << "" << "order by regie DESC, titel DESC";
-        QTest::newRow("actors descending") << "Darsteller" << "DESC" << ""
+        QTest::newRow("genre ascending") << "genre"
+                                         << "ASC"
+                                         << ""
+                                         << "order by genre, titel";
+        QTest::newRow("no order counts as ascending") << "genre"
+                                                      << ""
+                                                      << ""
+                                                      << "order by genre, titel";
+        QTest::newRow("anything else descends") << "regie"
+                                                << "desc"
+                                                << ""
+                                                << "order by regie DESC, titel DESC";
+        QTest::newRow("actors descending") << "Darsteller"
+                                           << "DESC"
+                                           << ""
                                            << "order by trim(Darsteller) DESC, titel DESC";
-        QTest::newRow("actors in lower case: no trim") << "darsteller" << "ASC" << "" << "order by darsteller, titel";
-        QTest::newRow("database name of a renamed caption") << "laufzeit" << "ASC" << "" << "order by laufzeit, titel";
-        QTest::newRow("column not shown") << "preis" << "ASC" << "" << "order by titel";
-        QTest::newRow("shown in restored layout") << "preis" << "DESC" << "Titel,Preis,Nummer,"
+        QTest::newRow("actors in lower case: no trim") << "darsteller"
+                                                       << "ASC"
+                                                       << ""
+                                                       << "order by darsteller, titel";
+        QTest::newRow("database name of a renamed caption") << "laufzeit"
+                                                            << "ASC"
+                                                            << ""
+                                                            << "order by laufzeit, titel";
+        QTest::newRow("column not shown") << "preis"
+                                          << "ASC"
+                                          << ""
+                                          << "order by titel";
+        QTest::newRow("shown in restored layout") << "preis"
+                                                  << "DESC"
+                                                  << "Titel,Preis,Nummer,"
                                                   << "order by preis DESC, titel DESC";
     }
     void restoredSort()
@@ -251,15 +279,29 @@ private slots:
         QTest::addColumn<QString>("query");
         QTest::addColumn<QString>("sortBy");
         QTest::addColumn<QString>("sortOrder");
-        QTest::newRow("design") << "select *from haupt \r\norder by titel\r\n" << "titel" << "ASC";
-        QTest::newRow("click ascending") << "select *from haupt\r\norder by genre,titel\r\n" << "genre" << "ASC";
-        QTest::newRow("restored ascending") << "select *from haupt\r\norder by genre, titel\r\n" << "genre" << "ASC";
-        QTest::newRow("descending") << "select *from haupt\r\norder by genre DESC, titel DESC\r\n" << "genre" << "DESC";
-        QTest::newRow("actors descending") << "select *from haupt\r\norder by trim(Darsteller) DESC, titel DESC\r\n"
-                                           << "Darsteller" << "DESC";
-        QTest::newRow("actors ascending") << "select *from haupt\r\norder by trim(Darsteller),titel\r\n"
-                                          << "Darsteller" << "ASC";
-        QTest::newRow("no order by keeps old values") << "select *from haupt where nummer = 5\r\n" << "alt" << "DESC";
+        QTest::newRow("design") << "select *from haupt \r\norder by titel\r\n"
+                                << "titel"
+                                << "ASC";
+        QTest::newRow("click ascending") << "select *from haupt\r\norder by genre,titel\r\n"
+                                         << "genre"
+                                         << "ASC";
+        QTest::newRow("restored ascending") << "select *from haupt\r\norder by genre, titel\r\n"
+                                            << "genre"
+                                            << "ASC";
+        QTest::newRow("descending") << "select *from haupt\r\norder by genre DESC, titel DESC\r\n"
+                                    << "genre"
+                                    << "DESC";
+        QTest::newRow("actors descending")
+            << "select *from haupt\r\norder by trim(Darsteller) DESC, titel DESC\r\n"
+            << "Darsteller"
+            << "DESC";
+        QTest::newRow("actors ascending")
+            << "select *from haupt\r\norder by trim(Darsteller),titel\r\n"
+            << "Darsteller"
+            << "ASC";
+        QTest::newRow("no order by keeps old values") << "select *from haupt where nummer = 5\r\n"
+                                                      << "alt"
+                                                      << "DESC";
     }
     void shutdownSavesTheSort()
     {
@@ -288,7 +330,8 @@ private slots:
     void sortRoundTrip()
     {
         QFETCH(QString, orderLine);
-        const auto saved = ListQuery::sortForSettings(QStringLiteral("select *from haupt\r\n") + orderLine + QStringLiteral("\r\n"));
+        const auto saved = ListQuery::sortForSettings(QStringLiteral("select *from haupt\r\n") +
+                                                      orderLine + QStringLiteral("\r\n"));
         QVERIFY(saved);
         QCOMPARE(ListQuery::orderLineFromSettings(saved->sortBy, saved->sortOrder), orderLine);
     }
@@ -298,11 +341,21 @@ private slots:
         QTest::addColumn<QString>("sort");
         QTest::addColumn<QString>("size");
         QTest::addColumn<QString>("expected"); // caption:width pairs
-        QTest::newRow("three columns") << "Titel,Darsteller,Genre," << "250,200,100," << "Titel:250 Darsteller:200 Genre:100";
-        QTest::newRow("fewer widths") << "Titel,Genre," << "300," << "Titel:300 Genre:150";
-        QTest::newRow("no trailing comma") << "Titel,Nummer" << "10,20" << "Titel:10 Nummer:20";
-        QTest::newRow("unknown caption left out") << "Titel,Gibtsnicht,Nummer," << "1,2,3," << "Titel:1 Nummer:3";
-        QTest::newRow("width not a number") << "Titel," << "breit," << "Titel:150";
+        QTest::newRow("three columns") << "Titel,Darsteller,Genre,"
+                                       << "250,200,100,"
+                                       << "Titel:250 Darsteller:200 Genre:100";
+        QTest::newRow("fewer widths") << "Titel,Genre,"
+                                      << "300,"
+                                      << "Titel:300 Genre:150";
+        QTest::newRow("no trailing comma") << "Titel,Nummer"
+                                           << "10,20"
+                                           << "Titel:10 Nummer:20";
+        QTest::newRow("unknown caption left out") << "Titel,Gibtsnicht,Nummer,"
+                                                  << "1,2,3,"
+                                                  << "Titel:1 Nummer:3";
+        QTest::newRow("width not a number") << "Titel,"
+                                            << "breit,"
+                                            << "Titel:150";
     }
     void columnLayout()
     {
@@ -324,10 +377,14 @@ private slots:
         QTest::addColumn<QString>("ext");
         QTest::addColumn<bool>("discCheck");
         QTest::addColumn<bool>("extended");
-        QTest::newRow("absent") << "" << "" << true << false;
-        QTest::newRow("off") << "0" << "0" << false << false;
-        QTest::newRow("on") << "1" << "1" << true << true;
-        QTest::newRow("other text counts as on") << "ja" << "x" << true << true;
+        QTest::newRow("absent") << ""
+                                << "" << true << false;
+        QTest::newRow("off") << "0"
+                             << "0" << false << false;
+        QTest::newRow("on") << "1"
+                            << "1" << true << true;
+        QTest::newRow("other text counts as on") << "ja"
+                                                 << "x" << true << true;
     }
     void optionsFromSettings()
     {
@@ -352,10 +409,12 @@ private slots:
         settings.setText(Settings::CoverFolder, m_programDir.filePath(QStringLiteral("nichtda")));
         store::CatalogStore store;
         QCOMPARE(Startup::open(settings, store, {}, m_programDir.path()).coverFolder, QString());
-        QCOMPARE(settings.text(Settings::CoverFolder), m_programDir.filePath(QStringLiteral("nichtda")));
+        QCOMPARE(settings.text(Settings::CoverFolder),
+                 m_programDir.filePath(QStringLiteral("nichtda")));
         store.database().disconnect();
         settings.setText(Settings::CoverFolder, m_programDir.path());
-        QCOMPARE(Startup::open(settings, store, {}, m_programDir.path()).coverFolder, m_programDir.path());
+        QCOMPARE(Startup::open(settings, store, {}, m_programDir.path()).coverFolder,
+                 m_programDir.path());
     }
 
     void defaultProfilesRewrittenAtEveryStart()
@@ -394,7 +453,8 @@ private slots:
         // no row: a centred one with the window's size is added
         WindowGeometry g = GeometryRow::restore(store.prg(), QSize(1921, 1081), QSize(988, 634));
         QCOMPARE(QRect(g.xpos, g.ypos, g.width, g.height), QRect(960 - 494, 540 - 317, 988, 634));
-        QCOMPARE(GeometryRow::dialogPosition(store.prg(), QStringLiteral("form2x"), QStringLiteral("form2y")),
+        QCOMPARE(GeometryRow::dialogPosition(store.prg(), QStringLiteral("form2x"),
+                                             QStringLiteral("form2y")),
                  QPoint(-1, -1));
         // negative positions are raised to 0 when placing
         store.database().execute(QStringLiteral("update prg set xpos = -40, ypos = -3"));

@@ -22,7 +22,7 @@ class TestAddDialog : public QObject
 {
     Q_OBJECT
 
-private:
+  private:
     std::unique_ptr<test::TestEnvironment> m_env;
     std::unique_ptr<app::MainWindow> m_main;
     entry::AddDialog* m_dialog = nullptr;
@@ -32,7 +32,8 @@ private:
     {
         w->setFocus();
         for (QChar c : text)
-            QTest::sendKeyEvent(QTest::Click, w, Qt::Key(c.toUpper().unicode()), QString(c), Qt::NoModifier);
+            QTest::sendKeyEvent(QTest::Click, w, Qt::Key(c.toUpper().unicode()), QString(c),
+                                Qt::NoModifier);
     }
     void leave(QWidget* w) { m_form->applyLeavingRule(w); }
     void click(const char* link)
@@ -44,15 +45,16 @@ private:
     // Column values of all entries in key order.
     QStringList stored(const QString& column, const QString& table = QStringLiteral("haupt"))
     {
-        store::BorrowedQuery q(m_main->store().haupt(),
-                               {QStringLiteral("select %1 as v from %2 order by rowid").arg(column, table)});
+        store::BorrowedQuery q(
+            m_main->store().haupt(),
+            {QStringLiteral("select %1 as v from %2 order by rowid").arg(column, table)});
         QStringList out;
         for (; !q->atEnd(); q->next())
             out << q->text(QStringLiteral("v"));
         return out;
     }
 
-private slots:
+  private slots:
     void init()
     {
         m_env = std::make_unique<test::TestEnvironment>();
@@ -84,7 +86,8 @@ private slots:
         m_form->channels()->setEditText(QStringLiteral("5.1"));
         click("XPHoverLabel4");
         m_form->subtitleLanguage()->setEditText(QStringLiteral("Englisch"));
-        m_form->subtitleAttribute()->setEditText(QStringLiteral("director comments/normal size char"));
+        m_form->subtitleAttribute()->setEditText(
+            QStringLiteral("director comments/normal size char"));
         click("XPHoverLabel5");
         QCOMPARE(m_form->audioLanguage()->currentText(), QString()); // emptied after adding
         QCOMPARE(m_form->subtitleLanguage()->currentText(), QStringLiteral("Englisch")); // kept
@@ -106,23 +109,27 @@ private slots:
         QCOMPARE(stored(QStringLiteral("eingabedatum")).first(), QStringLiteral("11.12.2026"));
         QCOMPARE(stored(QStringLiteral("dvdtyp")).first(), QStringLiteral("DVD-9"));
         QCOMPARE(stored(QStringLiteral("preis")).first(), QStringLiteral("0"));
-        QCOMPARE(stored(QStringLiteral("nummer || sprache || tonformat || kanaele"), QStringLiteral("sprachen")),
+        QCOMPARE(stored(QStringLiteral("nummer || sprache || tonformat || kanaele"),
+                        QStringLiteral("sprachen")),
                  QStringList{"1DeutschDTS5.1"});
         QCOMPARE(stored(QStringLiteral("attribute"), QStringLiteral("untertitel")),
                  QStringList{"director comments/normal "});
-        QVERIFY(stored(QStringLiteral("cover")).first().isEmpty()); // the request text is never stored
+        QVERIFY(
+            stored(QStringLiteral("cover")).first().isEmpty()); // the request text is never stored
 
         // closing refills the main list in its own order
         m_dialog->close();
         QCOMPARE(m_main->movieModel()->rowCount(), 2);
-        QCOMPARE(m_main->movieModel()->query().lines(), (QStringList{"select *from haupt", "order by titel"}));
+        QCOMPARE(m_main->movieModel()->query().lines(),
+                 (QStringList{"select *from haupt", "order by titel"}));
         QCOMPARE(m_main->movieModel()->cell(0, 0), QStringLiteral("Alien"));
     }
 
     void duplicateTitleAsksOnce()
     {
-        test::TestEnvironment::addEntry(m_main->store().database().path(),
-                                        {{"nummer", 7}, {"visiblenr", 7}, {"titel", "Say \"Hi\" o'clock"}});
+        test::TestEnvironment::addEntry(
+            m_main->store().database().path(),
+            {{"nummer", 7}, {"visiblenr", 7}, {"titel", "Say \"Hi\" o'clock"}});
         m_form->title()->setText(QStringLiteral("say \"hi\" O'CLOCK"));
         m_form->director()->setText(QStringLiteral("Jemand"));
         m_env->boxes.answers.enqueue(ui::MessageBoxes::No);
@@ -133,8 +140,10 @@ private slots:
         QCOMPARE(stored(QStringLiteral("titel")).size(), 1);
         m_env->boxes.answers.enqueue(ui::MessageBoxes::Yes);
         click("XPHoverLabel1");
-        QCOMPARE(stored(QStringLiteral("titel")), (QStringList{"Say \"Hi\" o'clock", "say \"hi\" O'CLOCK"}));
-        QCOMPARE(stored(QStringLiteral("nummer")).last(), QStringLiteral("1")); // the key taken when the dialog opened
+        QCOMPARE(stored(QStringLiteral("titel")),
+                 (QStringList{"Say \"Hi\" o'clock", "say \"hi\" O'CLOCK"}));
+        QCOMPARE(stored(QStringLiteral("nummer")).last(),
+                 QStringLiteral("1")); // the key taken when the dialog opened
     }
 
     void coverAndThumbnail()
@@ -194,7 +203,8 @@ private slots:
         m_form->ean()->setText(QStringLiteral("4006381333932"));
         leave(m_form->ean());
         QCOMPARE(m_env->boxes.shown.last().text,
-                 QStringLiteral("Der eingegebene EAN-Code ist ungültig. Bitte geben Sie einen gültigen 13-stelligen Code ein."));
+                 QStringLiteral("Der eingegebene EAN-Code ist ungültig. Bitte geben Sie einen "
+                                "gültigen 13-stelligen Code ein."));
         QCOMPARE(m_form->ean()->text(), QStringLiteral("4006381333932")); // the add dialog keeps it
     }
 
@@ -222,7 +232,8 @@ private slots:
     // The add command while the dialog is open brings it forward and keeps what was typed.
     void secondAddCommandKeepsTheInput()
     {
-        QCOMPARE(m_dialog->windowType(), Qt::Dialog); // window managers keep it above the main window
+        QCOMPARE(m_dialog->windowType(),
+                 Qt::Dialog); // window managers keep it above the main window
         QVERIFY(m_dialog->windowHandle());
         QCOMPARE(m_dialog->windowHandle()->transientParent(), m_main->windowHandle());
         m_form->title()->setText(QStringLiteral("Halb getippt"));
@@ -283,19 +294,23 @@ private slots:
         click("XPHoverLabel4");
         QVERIFY(!m_env->boxes.shown.isEmpty());
         QCOMPARE(m_env->boxes.shown.last().text, entry::EntryDialog::AudioIncompleteText);
-        m_form->setAudioTracks({{"Deutsch", "Dolby AC-3", "5.1"}, {"Englisch", "DTS", "5.1"}, {"Deutsch", "Dolby AC-3", "2.0"}});
+        m_form->setAudioTracks({{"Deutsch", "Dolby AC-3", "5.1"},
+                                {"Englisch", "DTS", "5.1"},
+                                {"Deutsch", "Dolby AC-3", "2.0"}});
         click("XPHoverLabel10");
         QCOMPARE(m_form->audioList()->topLevelItemCount(), 2);
         QCOMPARE(m_form->audioList()->currentItem(), m_form->audioList()->topLevelItem(0));
-        QCOMPARE(m_form->audioList()->topLevelItem(0)->toolTip(0), QStringLiteral("Deutsch(Dolby AC-3)"));
+        QCOMPARE(m_form->audioList()->topLevelItem(0)->toolTip(0),
+                 QStringLiteral("Deutsch(Dolby AC-3)"));
         QCOMPARE(m_form->audioList()->topLevelItem(1)->background(0).color(), QColor(Qt::white));
         // the wheel moves the selection
-        QWheelEvent down(QPointF(5, 5), QPointF(5, 5), {}, QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
-                         Qt::NoScrollPhase, false);
+        QWheelEvent down(QPointF(5, 5), QPointF(5, 5), {}, QPoint(0, -120), Qt::NoButton,
+                         Qt::NoModifier, Qt::NoScrollPhase, false);
         QApplication::sendEvent(m_form->audioList()->viewport(), &down);
         QCOMPARE(m_form->audioList()->currentItem(), m_form->audioList()->topLevelItem(1));
         QApplication::sendEvent(m_form->audioList()->viewport(), &down);
-        QCOMPARE(m_form->audioList()->currentItem(), m_form->audioList()->topLevelItem(1)); // not past the last
+        QCOMPARE(m_form->audioList()->currentItem(),
+                 m_form->audioList()->topLevelItem(1)); // not past the last
         click("XPHoverLabel6");
         QCOMPARE(m_form->audioList()->topLevelItemCount(), 1);
     }

@@ -13,7 +13,7 @@ class TestCommentEditor : public QObject
 {
     Q_OBJECT
 
-private:
+  private:
     static ui::HoverLink* link(QWidget& w, const char* name)
     {
         return test::child<ui::HoverLink>(w, QString::fromLatin1(name));
@@ -29,7 +29,7 @@ private:
         e.exec();
     }
 
-private slots:
+  private slots:
     void boldInEmptyCommentIsSelectedForOvertyping()
     {
         test::ScriptedBoxes boxes;
@@ -89,7 +89,8 @@ private slots:
         QTest::addColumn<bool>("closed");
         QTest::newRow("Ja keeps the typed text") << int(ui::MessageBoxes::Yes) << "Alt neu" << true;
         QTest::newRow("Nein restores") << int(ui::MessageBoxes::No) << "Alt" << true;
-        QTest::newRow("Abbrechen stays open") << int(ui::MessageBoxes::Cancel) << "Alt neu" << false;
+        QTest::newRow("Abbrechen stays open")
+            << int(ui::MessageBoxes::Cancel) << "Alt neu" << false;
     }
     void closeAsks()
     {

@@ -9,14 +9,14 @@
 
 #include <QComboBox>
 #include <QDialog>
-#include <QToolButton>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QMimeData>
+#include <QPlainTextEdit>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 #include <QTreeWidget>
 
 using namespace korvel;
@@ -26,7 +26,7 @@ class TestEditDialog : public QObject
 {
     Q_OBJECT
 
-private:
+  private:
     std::unique_ptr<test::TestEnvironment> m_env;
     std::unique_ptr<app::MainWindow> m_main;
     entry::EditDialog* m_dialog = nullptr;
@@ -40,7 +40,8 @@ private:
         m_main->movieList()->clearSelection();
         for (int r : rows)
             m_main->movieList()->selectionModel()->select(m_main->movieModel()->index(r, 0),
-                                                          QItemSelectionModel::Select | QItemSelectionModel::Rows);
+                                                          QItemSelectionModel::Select |
+                                                              QItemSelectionModel::Rows);
     }
     void open(const QList<int>& rows)
     {
@@ -51,7 +52,8 @@ private:
     }
     QString dump()
     {
-        store::BorrowedQuery q(m_main->store().haupt(), {QStringLiteral("select *from haupt"), QStringLiteral("order by nummer")});
+        store::BorrowedQuery q(m_main->store().haupt(), {QStringLiteral("select *from haupt"),
+                                                         QStringLiteral("order by nummer")});
         QStringList out;
         for (; !q->atEnd(); q->next())
             for (const QString& c : q->columnNames())
@@ -60,7 +62,8 @@ private:
     }
     QString storedText(int key, const QString& column)
     {
-        store::BorrowedQuery q(m_main->store().haupt(), {QStringLiteral("select *from haupt where nummer = :n")},
+        store::BorrowedQuery q(m_main->store().haupt(),
+                               {QStringLiteral("select *from haupt where nummer = :n")},
                                {{QStringLiteral("n"), key}});
         return q->atEnd() ? QStringLiteral("<none>") : q->text(column);
     }
@@ -70,7 +73,7 @@ private:
         field->setText(text);
     }
 
-private slots:
+  private slots:
     void init()
     {
         m_env = std::make_unique<test::TestEnvironment>();
@@ -80,13 +83,25 @@ private slots:
         QImage img(300, 400, QImage::Format_RGB32);
         img.fill(Qt::green);
         img.save(m_cover, "JPG");
-        test::TestEnvironment::addEntry(m_catalog, {{"nummer", 1}, {"visiblenr", 11}, {"titel", "Alpha"},
-                                                    {"bildformat", "2"}, {"cover", m_cover},
-                                                    {"cover_thumb", QByteArray("thumb")}},
-                                        {{"Deutsch", "DTS", "5.1"}}, {{"Englisch", "forced caption"}});
-        test::TestEnvironment::addEntry(m_catalog, {{"nummer", 2}, {"visiblenr", 12}, {"titel", "Beta"}, {"preis", 12.5},
-                                                    {"wertung", 8}, {"region", "1"}, {"medienanzahl", 3}});
-        test::TestEnvironment::addEntry(m_catalog, {{"nummer", 3}, {"visiblenr", 13}, {"titel", "Gamma"},
+        test::TestEnvironment::addEntry(m_catalog,
+                                        {{"nummer", 1},
+                                         {"visiblenr", 11},
+                                         {"titel", "Alpha"},
+                                         {"bildformat", "2"},
+                                         {"cover", m_cover},
+                                         {"cover_thumb", QByteArray("thumb")}},
+                                        {{"Deutsch", "DTS", "5.1"}},
+                                        {{"Englisch", "forced caption"}});
+        test::TestEnvironment::addEntry(m_catalog, {{"nummer", 2},
+                                                    {"visiblenr", 12},
+                                                    {"titel", "Beta"},
+                                                    {"preis", 12.5},
+                                                    {"wertung", 8},
+                                                    {"region", "1"},
+                                                    {"medienanzahl", 3}});
+        test::TestEnvironment::addEntry(m_catalog, {{"nummer", 3},
+                                                    {"visiblenr", 13},
+                                                    {"titel", "Gamma"},
                                                     {"kommentar", "Mit <b>Widmung</b>"}});
         m_main = app::startMainWindow(m_env->context, {});
         m_main->show();
@@ -176,7 +191,9 @@ private slots:
         QCOMPARE(m_dialog->isVisible(), open);
         QCOMPARE(storedText(1, QStringLiteral("titel")), stored);
         const int row = m_main->movieModel()->rowOfKey(1);
-        QCOMPARE(m_main->movieModel()->cell(row, m_main->movieModel()->getfieldpos(QStringLiteral("Titel"))), stored);
+        QCOMPARE(m_main->movieModel()->cell(
+                     row, m_main->movieModel()->getfieldpos(QStringLiteral("Titel"))),
+                 stored);
     }
 
     void steppingThroughTheSelection()
@@ -226,10 +243,14 @@ private slots:
         QTest::addColumn<QString>("how");
         QTest::addColumn<QString>("price");
         QTest::addColumn<bool>("storeFails");
-        QTest::newRow("closing, price no number") << "close" << "1.2.3" << false;
-        QTest::newRow("stepping, price no number") << "step" << "1.2.3" << false;
-        QTest::newRow("closing, store error") << "close" << "4.50" << true;
-        QTest::newRow("stepping, store error") << "step" << "4.50" << true;
+        QTest::newRow("closing, price no number") << "close"
+                                                  << "1.2.3" << false;
+        QTest::newRow("stepping, price no number") << "step"
+                                                   << "1.2.3" << false;
+        QTest::newRow("closing, store error") << "close"
+                                              << "4.50" << true;
+        QTest::newRow("stepping, store error") << "step"
+                                               << "4.50" << true;
     }
     void failedSaveKeepsTheDialogOnTheEntry()
     {
@@ -255,7 +276,8 @@ private slots:
         }
         QCOMPARE(m_env->boxes.shown.size(), 2);
         QCOMPARE(m_env->boxes.shown[0].text,
-                 QStringLiteral("Informationen zum aktuellen Film wurden verändert. Möchten Sie die Änderungen speichern ?"));
+                 QStringLiteral("Informationen zum aktuellen Film wurden verändert. Möchten Sie "
+                                "die Änderungen speichern ?"));
         QCOMPARE(m_env->boxes.shown[1].kind, ui::MessageBoxes::Kind::Error);
         QVERIFY(m_dialog->isVisible());
         QCOMPARE(m_dialog->currentRow(), 0);
@@ -300,7 +322,8 @@ private slots:
     void singleRowDisablesStepping()
     {
         open({1});
-        QVERIFY(!test::child<ui::HoverLink>(*m_dialog, QStringLiteral("XPHoverLabel10"))->isEnabled());
+        QVERIFY(
+            !test::child<ui::HoverLink>(*m_dialog, QStringLiteral("XPHoverLabel10"))->isEnabled());
         m_dialog->step(true);
         QCOMPARE(m_form->title()->text(), QStringLiteral("Beta"));
     }
@@ -319,7 +342,8 @@ private slots:
         m_dialog->removeCover();
         m_dialog->save();
         QCOMPARE(storedText(1, QStringLiteral("cover")), QString());
-        store::BorrowedQuery q(m_main->store().haupt(), {QStringLiteral("select *from haupt where nummer = 1")});
+        store::BorrowedQuery q(m_main->store().haupt(),
+                               {QStringLiteral("select *from haupt where nummer = 1")});
         QVERIFY(q->readPicture(QStringLiteral("cover_thumb")).isEmpty());
     }
 
@@ -330,7 +354,8 @@ private slots:
         QVERIFY(m_dialog->changed() && m_dialog->coverChanged());
         m_dialog->save();
         QCOMPARE(storedText(3, QStringLiteral("cover")), m_cover);
-        store::BorrowedQuery q(m_main->store().haupt(), {QStringLiteral("select *from haupt where nummer = 3")});
+        store::BorrowedQuery q(m_main->store().haupt(),
+                               {QStringLiteral("select *from haupt where nummer = 3")});
         QImage thumb;
         QVERIFY(thumb.loadFromData(q->readPicture(QStringLiteral("cover_thumb")), "JPG"));
         QCOMPARE(thumb.size(), QSize(127, 169));
@@ -345,8 +370,10 @@ private slots:
         QVERIFY(!m_main->entryNumbers().contains(12));
         QVERIFY(m_main->entryNumbers().contains(7));
         QCOMPARE(storedText(2, QStringLiteral("visiblenr")), QStringLiteral("7"));
-        QCOMPARE(storedText(2, QStringLiteral("wertung")), QStringLiteral("8")); // untouched fields stay
-        store::BorrowedQuery q(m_main->store().sprachen(), {QStringLiteral("select *from sprachen where nummer = 1")});
+        QCOMPARE(storedText(2, QStringLiteral("wertung")),
+                 QStringLiteral("8")); // untouched fields stay
+        store::BorrowedQuery q(m_main->store().sprachen(),
+                               {QStringLiteral("select *from sprachen where nummer = 1")});
         QCOMPARE(q->recordCount(), 1); // another entry's tracks stay
     }
 };

@@ -15,7 +15,7 @@ class TestEntryLogic : public QObject
 {
     Q_OBJECT
 
-private slots:
+  private slots:
     void thumbnailSize_data()
     {
         QTest::addColumn<QSize>("picture");
@@ -64,12 +64,16 @@ private slots:
         QTest::addColumn<QList<QStringList>>("expected");
         const QStringList de51{"Deutsch", "Dolby AC-3", "5.1"}, en{"Englisch", "DTS", "5.1"},
             de20{"Deutsch", "Dolby AC-3", "2.0"}, deLower{"deutsch", "Dolby AC-3", "5.1"};
-        QTest::newRow("channels do not count") << QList<QStringList>{de51, en, de20} << QList<QStringList>{de51, en};
-        QTest::newRow("case counts") << QList<QStringList>{de51, deLower} << QList<QStringList>{de51, deLower};
-        QTest::newRow("many copies") << QList<QStringList>{de51, de51, en, de51, en} << QList<QStringList>{de51, en};
+        QTest::newRow("channels do not count")
+            << QList<QStringList>{de51, en, de20} << QList<QStringList>{de51, en};
+        QTest::newRow("case counts")
+            << QList<QStringList>{de51, deLower} << QList<QStringList>{de51, deLower};
+        QTest::newRow("many copies")
+            << QList<QStringList>{de51, de51, en, de51, en} << QList<QStringList>{de51, en};
         QTest::newRow("empty") << QList<QStringList>{} << QList<QStringList>{};
-        QTest::newRow("subtitles") << QList<QStringList>{{"Deutsch", "forced caption"}, {"Deutsch", "forced caption"}}
-                                   << QList<QStringList>{{"Deutsch", "forced caption"}};
+        QTest::newRow("subtitles")
+            << QList<QStringList>{{"Deutsch", "forced caption"}, {"Deutsch", "forced caption"}}
+            << QList<QStringList>{{"Deutsch", "forced caption"}};
     }
     void removeDuplicates()
     {
@@ -77,7 +81,8 @@ private slots:
         QFETCH(QList<QStringList>, expected);
         TrackRows::removeDuplicates(rows);
         QCOMPARE(rows, expected);
-        QCOMPARE(TrackRows::hint({"Deutsch", "Dolby AC-3", "5.1"}), QStringLiteral("Deutsch(Dolby AC-3)"));
+        QCOMPARE(TrackRows::hint({"Deutsch", "Dolby AC-3", "5.1"}),
+                 QStringLiteral("Deutsch(Dolby AC-3)"));
     }
 
     void commentTags_data()
@@ -89,15 +94,22 @@ private slots:
         QTest::addColumn<QString>("selected");
         QTest::addColumn<int>("caretAfter");
         using T = CommentTags::Tag;
-        QTest::newRow("bold in empty comment") << "" << 0 << int(T::Bold) << "<b>IHR TEXT</b>" << "IHR TEXT" << 11;
-        QTest::newRow("italic at the start") << "Hallo Welt" << 0 << int(T::Italic)
-                                             << "<i>IHR TEXT</i>Hallo Welt" << "IHR TEXT" << 11;
-        QTest::newRow("line break after Hallo") << "Hallo Welt" << 5 << int(T::LineBreak)
-                                                << "Hallo<br> Welt" << "" << 9;
-        QTest::newRow("hyperlink selects the address") << "x" << 1 << int(T::Hyperlink)
-                                                       << "x<a href=\"IHR LINK\">IHR TEXT</a>" << "IHR LINK" << 18;
-        QTest::newRow("image selects the file") << "" << 0 << int(T::Image) << "<img src=\"DATEI\">" << "DATEI" << 15;
-        QTest::newRow("underline in the middle") << "ab" << 1 << int(T::Underline) << "a<u>IHR TEXT</u>b" << "IHR TEXT" << 12;
+        QTest::newRow("bold in empty comment") << "" << 0 << int(T::Bold) << "<b>IHR TEXT</b>"
+                                               << "IHR TEXT" << 11;
+        QTest::newRow("italic at the start")
+            << "Hallo Welt" << 0 << int(T::Italic) << "<i>IHR TEXT</i>Hallo Welt"
+            << "IHR TEXT" << 11;
+        QTest::newRow("line break after Hallo")
+            << "Hallo Welt" << 5 << int(T::LineBreak) << "Hallo<br> Welt"
+            << "" << 9;
+        QTest::newRow("hyperlink selects the address")
+            << "x" << 1 << int(T::Hyperlink) << "x<a href=\"IHR LINK\">IHR TEXT</a>"
+            << "IHR LINK" << 18;
+        QTest::newRow("image selects the file") << "" << 0 << int(T::Image) << "<img src=\"DATEI\">"
+                                                << "DATEI" << 15;
+        QTest::newRow("underline in the middle")
+            << "ab" << 1 << int(T::Underline) << "a<u>IHR TEXT</u>b"
+            << "IHR TEXT" << 12;
     }
     void commentTags()
     {

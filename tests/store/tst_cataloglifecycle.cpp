@@ -96,15 +96,17 @@ class TestCatalogLifecycle : public QObject
         f.write(bytes);
     }
 
-      static int modeOf(const QString& path)
+    static int modeOf(const QString& path)
     {
-        struct stat st {};
+        struct stat st
+        {
+        };
         if (::stat(QFile::encodeName(path).constData(), &st) != 0)
             return -1;
         return int(st.st_mode & 07777);
     }
 
-private slots:
+  private slots:
     void cleanup() { m_store.reset(); }
 
     // --- create ---

@@ -13,7 +13,8 @@
 
 namespace korvel::test {
 
-ui::MessageBoxes::Button ScriptedBoxes::show(QWidget*, Kind kind, const QString& text, Buttons buttons)
+ui::MessageBoxes::Button ScriptedBoxes::show(QWidget*, Kind kind, const QString& text,
+                                             Buttons buttons)
 {
     const QCursor* cursor = QApplication::overrideCursor();
     shown.append({kind, text, buttons, cursor && cursor->shape() == Qt::WaitCursor});
@@ -88,10 +89,14 @@ void TestEnvironment::addEntry(const QString& catalogPath, const QVariantMap& co
     const QVariant key = columns.value(QStringLiteral("nummer"));
     for (const QStringList& a : audio)
         testsupport::insertRow(db, QStringLiteral("sprachen"),
-                               {{"nummer", key}, {"sprache", a.value(0)}, {"tonformat", a.value(1)}, {"kanaele", a.value(2)}});
+                               {{"nummer", key},
+                                {"sprache", a.value(0)},
+                                {"tonformat", a.value(1)},
+                                {"kanaele", a.value(2)}});
     for (const QStringList& u : subtitles)
-        testsupport::insertRow(db, QStringLiteral("untertitel"),
-                               {{"nummer", key}, {"sprache", u.value(0)}, {"attribute", u.value(1)}});
+        testsupport::insertRow(
+            db, QStringLiteral("untertitel"),
+            {{"nummer", key}, {"sprache", u.value(0)}, {"attribute", u.value(1)}});
     t.commit();
 }
 

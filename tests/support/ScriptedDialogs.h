@@ -29,7 +29,7 @@ template <typename T> T* child(const QObject& parent, const QString& name)
 // Message boxes answered from a script; every box shown is recorded.
 class ScriptedBoxes : public ui::MessageBoxes
 {
-public:
+  public:
     struct Shown
     {
         Kind kind;
@@ -45,7 +45,7 @@ public:
 
 class ScriptedFiles : public ui::FileChooser
 {
-public:
+  public:
     QString openFile(QWidget*, const QString& title, const QString&, const QString&) override;
     QString saveFile(QWidget*, const QString& title, const QString&, const QString&) override;
     QString chooseFolder(QWidget*, const QString& title, const QString&) override;
@@ -56,7 +56,7 @@ public:
 
 class RecordingDesktop : public ui::Desktop
 {
-public:
+  public:
     bool openUrl(const QUrl& url) override;
     bool startProgram(const QString& path) override;
 
@@ -68,7 +68,7 @@ public:
 // A program folder, settings and scripted seams in temporary folders, never the user's.
 class TestEnvironment
 {
-public:
+  public:
     TestEnvironment();
     ~TestEnvironment();
 
@@ -80,7 +80,8 @@ public:
                         const QString& folder = {});
     // Adds an entry row to a catalog file: column name to value, e.g. {"nummer", 1}.
     static void addEntry(const QString& catalogPath, const QVariantMap& columns,
-                         const QList<QStringList>& audio = {}, const QList<QStringList>& subtitles = {});
+                         const QList<QStringList>& audio = {},
+                         const QList<QStringList>& subtitles = {});
     // Clears every settings value (both the current and the old organisation).
     void clearSettings();
 
@@ -90,7 +91,7 @@ public:
     ScriptedFiles files;
     RecordingDesktop desktop;
 
-private:
+  private:
     QTemporaryDir m_programDir;
     QTemporaryDir m_settingsDir;
     std::unique_ptr<app::Settings> m_settings;

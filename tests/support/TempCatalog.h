@@ -46,7 +46,10 @@ class TempCatalog
     QString path() const { return m_path; }
 
     // Inserts one row into table with the given column values.
-    void insert(const QString& table, const QVariantMap& values) { insertRow(m_store.database(), table, values); }
+    void insert(const QString& table, const QVariantMap& values)
+    {
+        insertRow(m_store.database(), table, values);
+    }
 
     // A movie entry with key and visible number and whatever else the test names.
     void insertEntry(int nummer, int visiblenr, QVariantMap more = {})
