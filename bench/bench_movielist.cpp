@@ -3,8 +3,8 @@
 // the same cells into QStrings.
 #include "BenchCatalog.h"
 
-#include "app/ColumnVocabulary.h"
 #include "app/MovieListModel.h"
+#include "entry/ColumnVocabulary.h"
 #include "store/CatalogDatabase.h"
 #include "store/CatalogStore.h"
 #include "store/EntryNumbers.h"
@@ -73,7 +73,7 @@ int main(int argc, char** argv)
         app::MovieListModel model; // the design columns
         QStringList fields{QStringLiteral("nummer"), QStringLiteral("visiblenr")};
         for (const QString& c : model.shownCaptions())
-            fields << app::ColumnVocabulary::getdbfieldname(c);
+            fields << entry::ColumnVocabulary::getdbfieldname(c);
 
         const double rssBefore = statusMb("VmRSS:");
         const double plain =

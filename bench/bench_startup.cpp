@@ -9,21 +9,21 @@
 // selection.
 #include "BenchCatalog.h"
 
-#include "app/ColumnVocabulary.h"
 #include "app/MainWindow.h"
 #include "app/MovieListModel.h"
 #include "app/MovieListView.h"
-#include "app/Quicklinks.h"
-#include "app/Settings.h"
 #include "app/Startup.h"
-#include "app/WindowGeometry.h"
+#include "common/Settings.h"
+#include "entry/ColumnVocabulary.h"
 #include "loans/LentSet.h"
 #include "store/CatalogStore.h"
 #include "store/EntryNumbers.h"
+#include "store/WindowGeometry.h"
 #include "ui/AppContext.h"
 #include "ui/Desktop.h"
 #include "ui/FileChooser.h"
 #include "ui/MessageBoxes.h"
+#include "ui/Quicklinks.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -95,7 +95,7 @@ int main(int argc, char** argv)
                 bare.database().connect();
                 connect += msSince(t);
             }
-            app::Settings settings;
+            korvel::Settings settings;
             store::CatalogStore store;
             t.restart();
             const app::StartupState state =
@@ -112,15 +112,15 @@ int main(int argc, char** argv)
             store::EntryNumbers numbers;
             t.restart();
             {
-                const app::WindowGeometry g =
-                    app::GeometryRow::restore(store.prg(), QSize(1280, 900), QSize(988, 634));
+                const store::WindowGeometry g =
+                    store::GeometryRow::restore(store.prg(), QSize(1280, 900), QSize(988, 634));
                 sink += g.placement().width();
             }
             geometry += msSince(t);
             loans::LentSet lentSet;
             lentSet.reload(store);
             lent += msSince(t);
-            sink += app::Quicklinks::forForm(store.favoritendb(), 0).size();
+            sink += ui::Quicklinks::forForm(store.favoritendb(), 0).size();
             links += msSince(t);
             model.setLentKeys(QSet<int>(lentSet.loans().keyBegin(), lentSet.loans().keyEnd()));
             model.fill(store, numbers);
@@ -158,7 +158,7 @@ int main(int argc, char** argv)
         double made = 0, shown = 0, painted = 0, info = 0;
         int selections = 0;
         for (int run = 0; run < runs; ++run) {
-            app::Settings settings;
+            korvel::Settings settings;
             ui::WidgetMessageBoxes boxes;
             ui::DialogFileChooser files;
             ui::SystemDesktop desktop;

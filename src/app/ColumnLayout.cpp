@@ -1,6 +1,6 @@
 #include "app/ColumnLayout.h"
 
-#include "app/ColumnVocabulary.h"
+#include "entry/ColumnVocabulary.h"
 
 #include <QStringList>
 
@@ -22,7 +22,7 @@ QList<ListColumn> parse(const QString& sortValue, const QString& sizeValue)
     const QStringList widths = items(sizeValue);
     QList<ListColumn> columns;
     for (int i = 0; i < captions.size(); ++i) {
-        if (!ColumnVocabulary::captions().contains(captions[i]))
+        if (!entry::ColumnVocabulary::captions().contains(captions[i]))
             continue;
         bool ok = false;
         const int w = i < widths.size() ? widths[i].trimmed().toInt(&ok) : 0;

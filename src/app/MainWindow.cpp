@@ -5,20 +5,21 @@
 #include "app/ListMenu.h"
 #include "app/MovieListModel.h"
 #include "app/MovieListView.h"
-#include "app/QuicklinkPanel.h"
 #include "app/QuicklinksDialog.h"
-#include "app/Settings.h"
-#include "app/WindowGeometry.h"
+#include "common/Settings.h"
 #include "entry/AddDialog.h"
 #include "entry/EditDialog.h"
 #include "entry/EntrySave.h"
 #include "entry/GenreListDialog.h"
 #include "online/LookupService.h"
 #include "store/CatalogLifecycle.h"
+#include "store/WindowGeometry.h"
 #include "ui/AppContext.h"
 #include "ui/Desktop.h"
 #include "ui/FileChooser.h"
+#include "ui/Look.h"
 #include "ui/MessageBoxes.h"
+#include "ui/QuicklinkPanel.h"
 #include "ui/TaskPanel.h"
 #include "ui/WaitCursor.h"
 #include "ui/WindowShortcuts.h"
@@ -34,6 +35,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QScopedValueRollback>
 #include <QScreen>
 #include <QScrollArea>
 #include <QStatusBar>
@@ -45,7 +47,15 @@
 namespace korvel::app {
 
 namespace {
-constexpr int kStatusPanel0 = 184;
+constexpr int kStatusPanel0 = 184;     // the entry count's panel
+constexpr int kCreditPanelWidth = 250; // what the connection panel leaves to the credit
+// The parts of the window's height that the left and right columns do not give to their
+// growing boxes (menu, status bar, the fixed boxes above and below).
+constexpr int kFavoritesSpare = 426;
+constexpr int kInfoColumnSpare = 107;
+constexpr int kQuicklinksSpare = 466;
+constexpr int kDescriptionSpare = 529;
+constexpr int kDescriptionLine = 14; // the description box shows whole lines
 const QString kHomepage = QStringLiteral("https://dvdkorvel.quarndesk.de/");
 const QString kForum = QStringLiteral("https://dvdkorvel.quarndesk.de/forum/");
 const QString kContact = QStringLiteral("mailto:kontakt@quarndesk.de?subject=DVD%20Korvel");
@@ -57,9 +67,7 @@ MainWindow::MainWindow(ui::AppContext& context, const QStringList& arguments) : 
 {
     setObjectName(QStringLiteral("TForm1"));
     setWindowTitle(QStringLiteral("DVD Korvel"));
-    QFont f(QStringLiteral("Arial"));
-    f.setPixelSize(11);
-    setFont(f);
+    setFont(ui::programFont());
     buildFrame();
     buildShortcuts();
     resize(988, 634);
@@ -69,7 +77,8 @@ MainWindow::MainWindow(ui::AppContext& context, const QStringList& arguments) : 
         m_ctx.boxes->error(nullptr, StartFailedText);
         return;
     }
-    m_status[1]->setText(store::CatalogLifecycle::Text::connectedPrefix + m_state.catalogPath);
+    status(StatusPanel::Connection)
+        ->setText(store::CatalogLifecycle::Text::connectedPrefix + m_state.catalogPath);
     m_listModel->setQuery(m_state.listQuery);
     setListColumns(m_state.columns, m_state.columnsFromSettings ? QStringLiteral("keine")
                                                                 : QStringLiteral("keines"));
@@ -143,7 +152,7 @@ void MainWindow::buildFrame()
         m_listMenu->popup(m_list->viewport()->mapToGlobal(p));
     });
     connect(m_listModel, &MovieListModel::statusTextChanged, this,
-            [this](const QString& text) { m_status[0]->setText(text); });
+            [this](const QString& text) { status(StatusPanel::EntryCount)->setText(text); });
     centreLayout->addWidget(top);
     centreLayout->addWidget(m_list, 1);
     centreLayout->addWidget(bottom);
@@ -164,11 +173,11 @@ void MainWindow::buildFrame()
         m_status[i] = new QLabel(this);
         m_status[i]->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
     }
-    m_status[0]->setFixedWidth(kStatusPanel0);
-    m_status[2]->setText(kCredit);
-    statusBar()->addWidget(m_status[0]);
-    statusBar()->addWidget(m_status[1]);
-    statusBar()->addWidget(m_status[2], 1);
+    status(StatusPanel::EntryCount)->setFixedWidth(kStatusPanel0);
+    status(StatusPanel::Credit)->setText(kCredit);
+    statusBar()->addWidget(status(StatusPanel::EntryCount));
+    statusBar()->addWidget(status(StatusPanel::Connection));
+    statusBar()->addWidget(status(StatusPanel::Credit), 1);
     setMinimumHeight(MinimumHeight);
 
     buildMenus();
@@ -203,13 +212,13 @@ void MainWindow::buildTaskPanel()
     m_tasks->setFixedSize(161, 296);
     ui::TaskSection* dvd = m_tasks->addSection(QStringLiteral("DVD"));
     // Commands whose windows are not there yet stay visible but disabled.
-    connect(dvd->addLink(QStringLiteral("XPHoverLabel1"), QStringLiteral("Neu hinzufügen")),
-            &ui::HoverLink::clicked, this, [this] { command([this] { addEntry(); }); });
-    connect(dvd->addLink(QStringLiteral("XPHoverLabel2"), QStringLiteral("Bearbeiten")),
-            &ui::HoverLink::clicked, this, [this] { command([this] { editEntry(); }); });
-    connect(dvd->addLink(QStringLiteral("XPHoverLabel3"), QStringLiteral("Entfernen")),
-            &ui::HoverLink::clicked, this, [this] { command([this] { deleteEntries(); }); });
-    dvd->addLink(QStringLiteral("XPHoverLabel4"), QStringLiteral("Drucken"))->setEnabled(false);
+    dvd->addCommand(QStringLiteral("XPHoverLabel1"), QStringLiteral("Neu hinzufügen"), *m_ctx.boxes,
+                    [this] { addEntry(); });
+    dvd->addCommand(QStringLiteral("XPHoverLabel2"), QStringLiteral("Bearbeiten"), *m_ctx.boxes,
+                    [this] { editEntry(); });
+    dvd->addCommand(QStringLiteral("XPHoverLabel3"), QStringLiteral("Entfernen"), *m_ctx.boxes,
+                    [this] { deleteEntries(); });
+    dvd->addCommand(QStringLiteral("XPHoverLabel4"), QStringLiteral("Drucken"), *m_ctx.boxes, {});
 
     ui::TaskSection* search = m_tasks->addSection(QStringLiteral("Suchkriterien"));
     auto* searchRow = new QWidget(search);
@@ -240,7 +249,7 @@ void MainWindow::buildTaskPanel()
     m_quicklinks->setWidgetResizable(true);
     m_quicklinks->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_quicklinks->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_quicklinkPanel = new QuicklinkPanel(
+    m_quicklinkPanel = new ui::QuicklinkPanel(
         m_ctx, m_store, 0, [this] { return currentTitle(); }, true, m_quicklinks);
     m_quicklinks->setWidget(m_quicklinkPanel);
     m_favorites->addWidget(m_quicklinks, 1);
@@ -349,7 +358,7 @@ void MainWindow::showAbout()
 void MainWindow::restoreGeometryRow()
 {
     const QSize desktop = screen() ? screen()->geometry().size() : QSize(1024, 768);
-    const WindowGeometry g = GeometryRow::restore(m_store.prg(), desktop, size());
+    const store::WindowGeometry g = store::GeometryRow::restore(m_store.prg(), desktop, size());
     const QRect r = g.placement();
     move(r.topLeft());
     resize(r.size());
@@ -415,7 +424,7 @@ void MainWindow::fillList()
     for (int i = 0; i < widths.size(); ++i)
         h->resizeSection(i + 1, widths[i]);
     m_columnWidths = widths;
-    m_status[0]->setText(m_listModel->statusText());
+    status(StatusPanel::EntryCount)->setText(m_listModel->statusText());
     m_searchField->clear();
     m_searchField->addItem(QStringLiteral("Alle"));
     m_searchField->addItems(m_listModel->shownCaptions());
@@ -434,7 +443,8 @@ void MainWindow::sortByColumn(int column)
 
 void MainWindow::updateEntryCount()
 {
-    m_status[0]->setText(MovieListModel::statusTextFor(MovieListModel::entryCount(m_store)));
+    status(StatusPanel::EntryCount)
+        ->setText(MovieListModel::statusTextFor(MovieListModel::entryCount(m_store)));
 }
 
 void MainWindow::buildListMenu()
@@ -452,16 +462,17 @@ void MainWindow::buildListMenu()
         return a;
     };
     item(videos, "Hinzufgen2", QStringLiteral("Hinzufügen"), [this] { addEntry(); });
-    item(videos, "Bearbeiten2", QStringLiteral("Bearbeiten"), [this] { editEntry(); });
-    item(videos, "Entfernen2", QStringLiteral("Entfernen"), [this] { deleteEntries(); });
+    ListMenuItems& m = m_listMenuItems;
+    m.edit = item(videos, "Bearbeiten2", QStringLiteral("Bearbeiten"), [this] { editEntry(); });
+    m.remove = item(videos, "Entfernen2", QStringLiteral("Entfernen"), [this] { deleteEntries(); });
     videos->addSeparator();
-    item(videos, "Drucken2", QStringLiteral("Drucken"), {});
-    item(m_listMenu, "Detailansicht1", QStringLiteral("Detailansicht"), {});
+    m.print = item(videos, "Drucken2", QStringLiteral("Drucken"), {});
+    m.details = item(m_listMenu, "Detailansicht1", QStringLiteral("Detailansicht"), {});
     m_listMenu->addSeparator();
-    QMenu* loans = m_listMenu->addMenu(QStringLiteral("Verleih"));
-    loans->setObjectName(QStringLiteral("Verleih2"));
-    item(loans, "Verleihen2", QStringLiteral("Verleihen"), {});
-    item(loans, "Retourniert2", QStringLiteral("Retourniert"), {});
+    m.loans = m_listMenu->addMenu(QStringLiteral("Verleih"));
+    m.loans->setObjectName(QStringLiteral("Verleih2"));
+    m.lend = item(m.loans, "Verleihen2", QStringLiteral("Verleihen"), {});
+    m.giveBack = item(m.loans, "Retourniert2", QStringLiteral("Retourniert"), {});
 }
 
 void MainWindow::prepareListMenu()
@@ -469,19 +480,15 @@ void MainWindow::prepareListMenu()
     const int row = m_list->currentRow();
     const ListMenuState state = ListMenuState::forSelection(
         row >= 0, row >= 0 && m_lent.contains(m_listModel->keyOfRow(row)));
-    const auto set = [this](const char* name, bool enabled, bool built) {
-        if (auto* a = m_listMenu->findChild<QAction*>(QString::fromLatin1(name)))
-            a->setEnabled(enabled && built);
-    };
+    const ListMenuItems& m = m_listMenuItems;
     // entries whose windows come later stay disabled whatever the selection
-    set("Bearbeiten2", state.edit, true);
-    set("Entfernen2", state.remove, true);
-    set("Drucken2", true, false);
-    set("Detailansicht1", true, false);
-    set("Verleihen2", state.lend, false);
-    set("Retourniert2", state.giveBack, false);
-    if (auto* loans = m_listMenu->findChild<QMenu*>(QStringLiteral("Verleih2")))
-        loans->setEnabled(state.loans);
+    m.edit->setEnabled(state.edit);
+    m.remove->setEnabled(state.remove);
+    m.print->setEnabled(false);
+    m.details->setEnabled(false);
+    m.lend->setEnabled(false);
+    m.giveBack->setEnabled(false);
+    m.loans->setEnabled(state.loans);
 }
 
 void MainWindow::addEntry()
@@ -543,13 +550,9 @@ void MainWindow::showSelected()
         m_list->setSelectionReaction(false); // the panel keeps the entry shown before
         return;
     }
-    m_selectionGuard = true;
-    struct Release
-    {
-        bool& guard;
-        ~Release() { guard = false; }
-    } release{m_selectionGuard};
-    m_status[0]->setText(MovieListModel::statusTextFor(m_listModel->rowCount()));
+    const QScopedValueRollback guard(m_selectionGuard, true);
+    status(StatusPanel::EntryCount)
+        ->setText(MovieListModel::statusTextFor(m_listModel->rowCount()));
     if (!key)
         m_infoPanel->clear();
     else
@@ -559,12 +562,7 @@ void MainWindow::showSelected()
 
 void MainWindow::rebuildInfoPanel(int row)
 {
-    m_infoBusy = true;
-    struct Release
-    {
-        bool& busy;
-        ~Release() { busy = false; }
-    } release{m_infoBusy};
+    const QScopedValueRollback busy(m_infoBusy, true);
     m_infoPanel->showContent(InfoPanel::load(m_store, m_listModel->keyOfRow(row), QString(), true),
                              true);
 }
@@ -584,23 +582,25 @@ bool MainWindow::extendedActorInfos() const
     return m_extActorInfos->isChecked();
 }
 
-QString MainWindow::statusText(int panel) const
+QString MainWindow::statusText(StatusPanel panel) const
 {
-    return m_status[panel]->text();
+    return status(panel)->text();
 }
-int MainWindow::statusPanelWidth(int panel) const
+int MainWindow::statusPanelWidth(StatusPanel panel) const
 {
-    return m_status[panel]->width();
+    return status(panel)->width();
 }
 
 void MainWindow::applyLayoutHeights()
 {
     const int h = height();
-    m_status[1]->setFixedWidth(std::max(0, width() - kStatusPanel0 - 250));
-    m_favorites->setFixedHeight(std::max(0, h - 426));
-    m_info->setFixedHeight(std::max(0, h - 107));
-    m_quicklinks->setFixedHeight(std::max(0, h - 466));
-    m_infoPanel->setDescriptionBoxHeight(std::max(0, (h - 529) / 14 * 14));
+    status(StatusPanel::Connection)
+        ->setFixedWidth(std::max(0, width() - kStatusPanel0 - kCreditPanelWidth));
+    m_favorites->setFixedHeight(std::max(0, h - kFavoritesSpare));
+    m_info->setFixedHeight(std::max(0, h - kInfoColumnSpare));
+    m_quicklinks->setFixedHeight(std::max(0, h - kQuicklinksSpare));
+    m_infoPanel->setDescriptionBoxHeight(
+        std::max(0, (h - kDescriptionSpare) / kDescriptionLine * kDescriptionLine));
 }
 
 void MainWindow::resizeEvent(QResizeEvent* event)
@@ -624,7 +624,7 @@ void MainWindow::shutdown()
     m_list->setSelectionReaction(false);
     command([this] {
         if (m_store.database().isWritable()) // a catalog opened for reading keeps its row
-            GeometryRow::save(m_store.prg(), isMaximized(), QRect(pos(), size()));
+            store::GeometryRow::save(m_store.prg(), isMaximized(), QRect(pos(), size()));
         Startup::saveSettings(*m_ctx.settings, listColumns(), discCheck(), extendedActorInfos(),
                               m_listModel->query().text());
     });

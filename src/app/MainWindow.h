@@ -3,6 +3,7 @@
 #include "app/ColumnLayout.h"
 #include "app/Startup.h"
 #include "loans/LentSet.h"
+#include "store/CatalogLifecycle.h"
 #include "store/CatalogStore.h"
 #include "store/EntryNumbers.h"
 
@@ -22,6 +23,7 @@ class QToolButton;
 namespace korvel::ui {
 struct AppContext;
 class HoverLink;
+class QuicklinkPanel;
 class TaskBox;
 class TaskPanel;
 } // namespace korvel::ui
@@ -40,7 +42,6 @@ namespace korvel::app {
 class InfoPanelWidget;
 class MovieListModel;
 class MovieListView;
-class QuicklinkPanel;
 class SearchController;
 class ViewSetupDialog;
 
@@ -95,8 +96,15 @@ class MainWindow : public QMainWindow
     void compactCatalog();
     void upgradeCatalog();
     QLineEdit* searchBox() const { return m_search; }
-    QString statusText(int panel) const;
-    int statusPanelWidth(int panel) const;
+    // The status bar's three panels, left to right.
+    enum class StatusPanel
+    {
+        EntryCount,
+        Connection,
+        Credit
+    };
+    QString statusText(StatusPanel panel) const;
+    int statusPanelWidth(StatusPanel panel) const;
     // The list's columns after the key column, with their current widths.
     QList<ListColumn> listColumns() const;
     void setListColumns(const QList<ListColumn>& columns, const QString& keyCaption);
@@ -105,7 +113,7 @@ class MainWindow : public QMainWindow
     bool extendedActorInfos() const;
 
     // Quicklinks and the genre list.
-    QuicklinkPanel* quicklinkPanel() const { return m_quicklinkPanel; }
+    ui::QuicklinkPanel* quicklinkPanel() const { return m_quicklinkPanel; }
     void manageQuicklinks();
     void editGenres();
     // The "Titel" cell of the selected row; empty without a selected row or Titel column.
@@ -136,7 +144,8 @@ class MainWindow : public QMainWindow
     void prepareListMenu();
     void sortByColumn(int column);
     void addDialogClosed();
-    void showMessage(int kind, const QString& text);
+    void showMessage(const store::CatalogLifecycle::Message& message);
+    QLabel* status(StatusPanel panel) const { return m_status[int(panel)]; }
     void buildSearchAndViewSetup();
     void warnIfReadOnly();
 
@@ -164,12 +173,23 @@ class MainWindow : public QMainWindow
     MovieListView* m_list = nullptr;
     MovieListModel* m_listModel = nullptr;
     QMenu* m_listMenu = nullptr;
+    // The list menu's entries whose enabling follows the selection.
+    struct ListMenuItems
+    {
+        QAction* edit = nullptr;
+        QAction* remove = nullptr;
+        QAction* print = nullptr;
+        QAction* details = nullptr;
+        QMenu* loans = nullptr;
+        QAction* lend = nullptr;
+        QAction* giveBack = nullptr;
+    } m_listMenuItems;
     entry::AddDialog* m_addDialog = nullptr;
     entry::EditDialog* m_editDialog = nullptr;
     QLabel* m_status[3] = {};
     QAction* m_discCheck = nullptr;
     QAction* m_extActorInfos = nullptr;
-    QuicklinkPanel* m_quicklinkPanel = nullptr;
+    ui::QuicklinkPanel* m_quicklinkPanel = nullptr;
     SearchController* m_searchController = nullptr;
     ViewSetupDialog* m_viewSetup = nullptr;
 };

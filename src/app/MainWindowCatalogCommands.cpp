@@ -4,12 +4,12 @@
 
 #include "app/MovieListModel.h"
 #include "app/MovieListView.h"
-#include "app/QuicklinkPanel.h"
-#include "app/Settings.h"
+#include "common/Settings.h"
 #include "store/CatalogLifecycle.h"
 #include "ui/AppContext.h"
 #include "ui/FileChooser.h"
 #include "ui/MessageBoxes.h"
+#include "ui/QuicklinkPanel.h"
 #include "ui/WaitCursor.h"
 
 #include <QFileInfo>
@@ -22,13 +22,13 @@ namespace {
 const QString kCatalogFilter = QStringLiteral("Filmdatenbank (*.mdb);;Alle Dateien (*.*)");
 }
 
-void MainWindow::showMessage(int kind, const QString& text)
+void MainWindow::showMessage(const store::CatalogLifecycle::Message& message)
 {
     using Kind = store::CatalogLifecycle::Message::Kind;
-    if (Kind(kind) == Kind::Information)
-        m_ctx.boxes->information(this, text);
-    else if (Kind(kind) == Kind::Error)
-        m_ctx.boxes->error(this, text);
+    if (message.kind == Kind::Information)
+        m_ctx.boxes->information(this, message.text);
+    else if (message.kind == Kind::Error)
+        m_ctx.boxes->error(this, message.text);
 }
 
 void MainWindow::warnIfReadOnly()
@@ -47,14 +47,14 @@ void MainWindow::createCatalog()
         return;
     const L::CreatePlan plan = L::planCreate(chosen, m_store.database().path());
     if (plan.next == L::CreatePlan::Next::Refused) {
-        showMessage(int(plan.message.kind), plan.message.text);
+        showMessage(plan.message);
         return;
     }
     if (plan.next == L::CreatePlan::Next::AskOverwrite &&
         !m_ctx.boxes->confirm(this, L::Text::overwriteQuestion))
         return;
     const L::CreateOutcome outcome = L::createCatalog(m_store, plan.path);
-    showMessage(int(outcome.message.kind), outcome.message.text);
+    showMessage(outcome.message);
 }
 
 void MainWindow::switchCatalog()
@@ -68,13 +68,13 @@ void MainWindow::switchCatalog()
     const L::SwitchOutcome outcome = L::switchCatalog(m_store, chosen);
     if (outcome.result != L::SwitchOutcome::Result::Switched) {
         wait.release();
-        showMessage(int(outcome.message.kind), outcome.message.text);
+        showMessage(outcome.message);
         return;
     }
     const QString path = m_store.database().path();
     m_ctx.settings->setText(Settings::Database, path);
     m_ctx.settings->sync();
-    m_status[1]->setText(L::Text::connectedPrefix + path);
+    status(StatusPanel::Connection)->setText(L::Text::connectedPrefix + path);
     m_lent.reload(m_store);
     m_numbers.clear();
     m_search->clear();
@@ -96,7 +96,7 @@ void MainWindow::backupCatalog()
     ui::WaitCursor wait;
     const L::BackupOutcome outcome = L::backupCatalog(m_store.database().path(), folder);
     wait.release();
-    showMessage(int(outcome.message.kind), outcome.message.text);
+    showMessage(outcome.message);
 }
 
 void MainWindow::compactCatalog()
@@ -105,7 +105,7 @@ void MainWindow::compactCatalog()
     const store::CatalogLifecycle::CompactOutcome outcome =
         store::CatalogLifecycle::compactCatalog(m_store);
     wait.release();
-    showMessage(int(outcome.message.kind), outcome.message.text);
+    showMessage(outcome.message);
 }
 
 void MainWindow::upgradeCatalog()
@@ -113,7 +113,7 @@ void MainWindow::upgradeCatalog()
     ui::WaitCursor wait;
     const store::CatalogLifecycle::Message m = store::CatalogLifecycle::upgradeCatalog(m_store);
     wait.release();
-    showMessage(int(m.kind), m.text);
+    showMessage(m);
 }
 
 } // namespace korvel::app

@@ -17,7 +17,7 @@ void MainWindow::buildSearchAndViewSetup()
     m_searchController =
         new SearchController(m_search, m_clearSearch, m_searchField, m_list, m_listModel, this);
     connect(m_searchController, &SearchController::statusTextChanged, this,
-            [this](const QString& text) { m_status[0]->setText(text); });
+            [this](const QString& text) { status(StatusPanel::EntryCount)->setText(text); });
     connect(m_searchController, &SearchController::infoPanelClearRequested, this,
             [this] { clearshortinfo(); });
     connect(m_searchController, &SearchController::loanBoxCollapseRequested, this, [this] {

@@ -1,12 +1,13 @@
 #include "app/MovieListModel.h"
 
-#include "app/ColumnVocabulary.h"
 #include "app/ListQuery.h"
+#include "entry/ColumnVocabulary.h"
 #include "entry/EntryRules.h"
 #include "store/CatalogDatabase.h"
 #include "store/CatalogStore.h"
 #include "store/EntryNumbers.h"
 #include "store/StoreError.h"
+#include "ui/Look.h"
 
 #include <QBrush>
 #include <QColor>
@@ -19,8 +20,6 @@ namespace korvel::app {
 
 namespace {
 const QColor kLent(196, 200, 225);
-const QColor kCream(255, 251, 240);
-const QColor kWhite(255, 255, 255);
 
 // Resolves the catalog columns of the shown captions once per query, then reads rows.
 class RowReader
@@ -31,8 +30,8 @@ class RowReader
         m_key = rs.fieldIndex(QStringLiteral("nummer"));
         m_visible = rs.fieldIndex(QStringLiteral("visiblenr"));
         for (const QString& caption : captions) {
-            m_fields.push_back(rs.fieldIndex(ColumnVocabulary::getdbfieldname(caption)));
-            m_kinds.push_back(ColumnVocabulary::cellKindOf(caption));
+            m_fields.push_back(rs.fieldIndex(entry::ColumnVocabulary::getdbfieldname(caption)));
+            m_kinds.push_back(entry::ColumnVocabulary::cellKindOf(caption));
         }
     }
 
@@ -49,7 +48,7 @@ class RowReader
         cells.clear();
         cells.reserve(qsizetype(m_fields.size()));
         for (size_t i = 0; i < m_fields.size(); ++i)
-            cells.append(ColumnVocabulary::listCell(m_kinds[i], m_rs.text(m_fields[i])));
+            cells.append(entry::ColumnVocabulary::listCell(m_kinds[i], m_rs.text(m_fields[i])));
     }
 
   private:
@@ -57,7 +56,7 @@ class RowReader
     int m_key = -1;
     int m_visible = -1;
     std::vector<int> m_fields;
-    std::vector<ColumnVocabulary::CellKind> m_kinds;
+    std::vector<entry::ColumnVocabulary::CellKind> m_kinds;
 };
 } // namespace
 
@@ -79,7 +78,7 @@ QString MovieListModel::restoredKeyCaption()
 QList<MovieListModel::Column> MovieListModel::designColumns()
 {
     QList<Column> out;
-    for (const auto& c : ColumnVocabulary::designColumns())
+    for (const auto& c : entry::ColumnVocabulary::designColumns())
         out.append({c.caption, c.width});
     return out;
 }
@@ -91,10 +90,6 @@ void MovieListModel::setColumns(const QList<Column>& shown, const QString& keyCa
     m_captions.clear();
     for (const Column& c : shown)
         m_captions << c.caption;
-    m_alignments.clear();
-    for (int i = 0; i < m_captions.size(); ++i)
-        m_alignments.push_back(
-            int(ColumnVocabulary::columnAlignment(m_captions, i) | Qt::AlignVCenter));
     m_keyCaption = keyCaption;
     m_rows.clear();
     m_shown.clear();
@@ -119,7 +114,7 @@ void MovieListModel::setColumnWidth(int column, int width)
 
 int MovieListModel::getfieldpos(const QString& caption) const
 {
-    return ColumnVocabulary::getfieldpos(m_captions, caption);
+    return entry::ColumnVocabulary::getfieldpos(m_captions, caption);
 }
 
 int MovieListModel::rowCount(const QModelIndex& parent) const
@@ -149,11 +144,11 @@ QVariant MovieListModel::data(const QModelIndex& index, int role) const
     case Qt::BackgroundRole:
         if (m_lent.contains(row.key))
             return QBrush(kLent);
-        return QBrush(index.row() % 2 == 0 ? kCream : kWhite);
+        return QBrush(ui::rowColour(index.row()));
     case Qt::TextAlignmentRole:
         if (index.column() == 0)
             return int(Qt::AlignLeft | Qt::AlignVCenter);
-        return int(ColumnVocabulary::columnAlignment(m_captions, index.column() - 1) |
+        return int(entry::ColumnVocabulary::columnAlignment(m_captions, index.column() - 1) |
                    Qt::AlignVCenter);
     default:
         return {};
@@ -168,9 +163,10 @@ QVariant MovieListModel::headerData(int section, Qt::Orientation orientation, in
     case Qt::DisplayRole:
         return section == 0 ? m_keyCaption : m_captions[section - 1];
     case Qt::TextAlignmentRole:
-        return section == 0 ? int(Qt::AlignLeft | Qt::AlignVCenter)
-                            : int(ColumnVocabulary::columnAlignment(m_captions, section - 1) |
-                                  Qt::AlignVCenter);
+        return section == 0
+                   ? int(Qt::AlignLeft | Qt::AlignVCenter)
+                   : int(entry::ColumnVocabulary::columnAlignment(m_captions, section - 1) |
+                         Qt::AlignVCenter);
     default:
         return {};
     }
@@ -221,7 +217,7 @@ void MovieListModel::fill(store::CatalogStore& store, store::EntryNumbers& numbe
     QStringList sql = m_query.lines();
     QStringList fields{QStringLiteral("nummer"), QStringLiteral("visiblenr")};
     for (const QString& caption : m_captions)
-        fields << ColumnVocabulary::getdbfieldname(caption);
+        fields << entry::ColumnVocabulary::getdbfieldname(caption);
     // a name the engine does not know must fail as it fails on the list query itself (a
     // quoted unknown name would be read as a text literal)
     QStringList known;
@@ -262,7 +258,7 @@ bool MovieListModel::setOrderForColumnClick(int column)
 {
     if (column < 1 || column > m_columns.size())
         return false;
-    const QString field = ColumnVocabulary::getdbfieldname(m_captions[column - 1]);
+    const QString field = entry::ColumnVocabulary::getdbfieldname(m_captions[column - 1]);
     QStringList lines{m_query.select};
     if (!m_query.order.isEmpty())
         lines << m_query.order;

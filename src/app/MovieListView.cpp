@@ -1,6 +1,7 @@
 #include "app/MovieListView.h"
 
 #include "app/MovieListModel.h"
+#include "ui/Look.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -32,9 +33,7 @@ MovieListView::MovieListView(QWidget* parent) : QTreeView(parent)
     p.setColor(QPalette::Inactive, QPalette::HighlightedText,
                p.color(QPalette::Active, QPalette::HighlightedText));
     setPalette(p);
-    QFont f(QStringLiteral("Arial"));
-    f.setPixelSize(11);
-    setFont(f);
+    setFont(ui::programFont());
 }
 
 MovieListModel* MovieListView::movieModel() const

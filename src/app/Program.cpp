@@ -1,7 +1,7 @@
 #include "app/Program.h"
 
 #include "app/MainWindow.h"
-#include "app/Settings.h"
+#include "common/Settings.h"
 #include "ui/AppContext.h"
 #include "ui/Desktop.h"
 #include "ui/FileChooser.h"

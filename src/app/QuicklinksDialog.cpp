@@ -1,10 +1,10 @@
 #include "app/QuicklinksDialog.h"
 
-#include "app/Quicklinks.h"
 #include "store/CatalogStore.h"
 #include "ui/AppContext.h"
 #include "ui/FileChooser.h"
 #include "ui/MessageBoxes.h"
+#include "ui/Quicklinks.h"
 #include "ui/TaskPanel.h"
 
 #include <QButtonGroup>
@@ -49,8 +49,7 @@ QuicklinksDialog::QuicklinksDialog(ui::AppContext& context, store::CatalogStore&
     ui::TaskSection* window = tasks->addSection(QStringLiteral("Fenster"));
     const auto link = [this](ui::TaskSection* section, const char* name, const QString& text,
                              std::function<void()> fn) {
-        connect(section->addLink(QString::fromLatin1(name), text), &ui::HoverLink::clicked, this,
-                [this, fn] { command(fn); });
+        section->addCommand(QString::fromLatin1(name), text, *m_ctx.boxes, std::move(fn));
     };
     link(links, "XPHoverLabel1", QStringLiteral("Hinzufügen"), [this] { addLink(); });
     link(links, "XPHoverLabel2", QStringLiteral("Ändern"), [this] { changeLink(); });
@@ -66,8 +65,8 @@ QuicklinksDialog::QuicklinksDialog(ui::AppContext& context, store::CatalogStore&
     group->setObjectName(QStringLiteral("RadioGroup1"));
     auto* groupGrid = new QGridLayout(group);
     m_forms = new QButtonGroup(this);
-    for (int i = 0; i < Quicklinks::FormCaptions.size(); ++i) {
-        auto* b = new QRadioButton(Quicklinks::FormCaptions[i], group);
+    for (int i = 0; i < ui::Quicklinks::FormCaptions.size(); ++i) {
+        auto* b = new QRadioButton(ui::Quicklinks::FormCaptions[i], group);
         b->setObjectName(QStringLiteral("RadioItem%1").arg(i));
         m_forms->addButton(b, i);
         groupGrid->addWidget(b, i / 2, i % 2);
@@ -76,12 +75,12 @@ QuicklinksDialog::QuicklinksDialog(ui::AppContext& context, store::CatalogStore&
     grid->addWidget(new QLabel(QStringLiteral("Name:"), work), 0, 1);
     m_name = new QLineEdit(work);
     m_name->setObjectName(QStringLiteral("Edit1"));
-    m_name->setMaxLength(Quicklinks::NameLength);
+    m_name->setMaxLength(ui::Quicklinks::NameLength);
     grid->addWidget(m_name, 0, 2);
     grid->addWidget(new QLabel(QStringLiteral("Pfad:"), work), 1, 1);
     m_target = new QLineEdit(work);
     m_target->setObjectName(QStringLiteral("Edit2"));
-    m_target->setMaxLength(Quicklinks::TargetLength);
+    m_target->setMaxLength(ui::Quicklinks::TargetLength);
     grid->addWidget(m_target, 1, 2);
     m_list = new QTreeWidget(work);
     m_list->setObjectName(QStringLiteral("lv1"));
@@ -124,9 +123,9 @@ void QuicklinksDialog::showEvent(QShowEvent* event)
 void QuicklinksDialog::fillList()
 {
     m_list->clear();
-    for (const Quicklink& link : Quicklinks::all(m_store.favoritendb())) {
+    for (const ui::Quicklink& link : ui::Quicklinks::all(m_store.favoritendb())) {
         auto* item = new QTreeWidgetItem(m_list);
-        item->setText(FormColumn, Quicklinks::FormCaptions.value(link.formNumber));
+        item->setText(FormColumn, ui::Quicklinks::FormCaptions.value(link.formNumber));
         item->setText(NameColumn, link.name);
         item->setText(TargetColumn, link.target);
         item->setText(KeyColumn, QString::number(link.key));
@@ -137,7 +136,7 @@ void QuicklinksDialog::rowClicked(QTreeWidgetItem* item)
 {
     if (!item)
         return;
-    const int form = Quicklinks::FormCaptions.indexOf(item->text(FormColumn));
+    const int form = ui::Quicklinks::FormCaptions.indexOf(item->text(FormColumn));
     if (form >= 0)
         m_forms->button(form)->setChecked(true);
     m_name->setText(item->text(NameColumn));
@@ -161,7 +160,7 @@ void QuicklinksDialog::addLink()
         m_ctx.boxes->information(this, NoTargetText);
         return;
     }
-    Quicklinks::add(m_store.favoritendb(), formIndex(), m_name->text(), m_target->text());
+    ui::Quicklinks::add(m_store.favoritendb(), formIndex(), m_name->text(), m_target->text());
     fillList();
     resetInput();
 }
@@ -174,8 +173,8 @@ void QuicklinksDialog::changeLink()
                        m_name->text() == NamePlaceholder || m_target->text() == TargetPlaceholder;
     if (!item || !item->isSelected() || empty)
         return;
-    Quicklinks::change(m_store.favoritendb(), item->text(KeyColumn).toInt(), formIndex(),
-                       m_name->text(), m_target->text());
+    ui::Quicklinks::change(m_store.favoritendb(), item->text(KeyColumn).toInt(), formIndex(),
+                           m_name->text(), m_target->text());
     fillList();
     resetInput();
 }
@@ -188,7 +187,7 @@ void QuicklinksDialog::removeLink()
     if (m_ctx.boxes->show(this, ui::MessageBoxes::Kind::Information, RemoveText,
                           ui::MessageBoxes::Ok | ui::MessageBoxes::Cancel) != ui::MessageBoxes::Ok)
         return;
-    Quicklinks::remove(m_store.favoritendb(), item->text(KeyColumn).toInt());
+    ui::Quicklinks::remove(m_store.favoritendb(), item->text(KeyColumn).toInt());
     fillList();
 }
 

@@ -1,9 +1,9 @@
 #include "app/Startup.h"
 
 #include "app/CatalogChoice.h"
-#include "app/ColumnVocabulary.h"
 #include "app/ListQuery.h"
-#include "app/Settings.h"
+#include "common/Settings.h"
+#include "entry/ColumnVocabulary.h"
 #include "export/StandardTemplates.h"
 #include "print/DefaultProfiles.h"
 #include "store/CatalogStore.h"
@@ -55,7 +55,7 @@ StartupState open(Settings& settings, store::CatalogStore& store, const QStringL
         state.columns = ColumnLayout::parse(sortValue, settings.text(Settings::AnsichtSize));
         state.columnsFromSettings = true;
     } else {
-        for (const auto& c : ColumnVocabulary::designColumns())
+        for (const auto& c : entry::ColumnVocabulary::designColumns())
             state.columns.append({c.caption, c.width});
     }
 
@@ -66,8 +66,8 @@ StartupState open(Settings& settings, store::CatalogStore& store, const QStringL
     const QString sortBy = settings.text(Settings::SortBy);
     if (!sortBy.isEmpty()) {
         for (const ListColumn& c : state.columns) {
-            if (ColumnVocabulary::getdbfieldname(c.caption).compare(sortBy, Qt::CaseInsensitive) ==
-                0) {
+            if (entry::ColumnVocabulary::getdbfieldname(c.caption).compare(
+                    sortBy, Qt::CaseInsensitive) == 0) {
                 state.listQuery.order =
                     ListQuery::orderLineFromSettings(sortBy, settings.text(Settings::SortOrder));
                 break;

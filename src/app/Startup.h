@@ -10,9 +10,11 @@ namespace korvel::store {
 class CatalogStore;
 }
 
-namespace korvel::app {
-
+namespace korvel {
 class Settings;
+}
+
+namespace korvel::app {
 
 // What start-up found and restored, for the main window to apply.
 struct StartupState

@@ -1,12 +1,12 @@
 #include "app/ViewSetup.h"
 
-#include "app/ColumnVocabulary.h"
+#include "entry/ColumnVocabulary.h"
 
 namespace korvel::app {
 
 ViewSetup::ViewSetup(const QList<ListColumn>& shown)
 {
-    for (const QString& caption : ColumnVocabulary::captions())
+    for (const QString& caption : entry::ColumnVocabulary::captions())
         m_available.append({caption, 0});
     for (const ListColumn& c : shown) {
         if (c.caption == QStringLiteral("keines") || c.caption == QStringLiteral("keine"))

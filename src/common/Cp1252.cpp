@@ -49,7 +49,7 @@ QString decode(const QByteArray& bytes)
         if (b >= 0x80 && b < 0xA0)
             out.append(QChar(kHigh[b - 0x80] ? kHigh[b - 0x80] : char16_t(b)));
         else
-            out.append(QChar(b));
+            out.append(QChar(char16_t(b)));
     }
     return out;
 }

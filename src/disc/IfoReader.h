@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/Error.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -12,17 +14,10 @@ namespace korvel::disc {
 
 // A DVD information file that could not be read: missing, unreadable, too short for a value
 // the reader needs, or with a damaged playing time. The message names the file.
-class IfoError : public std::runtime_error
+class IfoError : public Error
 {
   public:
-    explicit IfoError(const QString& message)
-        : std::runtime_error(message.toStdString()), m_message(message)
-    {
-    }
-    QString message() const { return m_message; }
-
-  private:
-    QString m_message;
+    using Error::Error;
 };
 
 // Total size in bytes of the volume holding a file; -1 when it cannot be obtained.

@@ -24,7 +24,7 @@ namespace korvel::entry {
 AddDialog::AddDialog(ui::AppContext& context, store::CatalogStore& store,
                      store::EntryNumbers& numbers, QWidget* mainWindow)
     : EntryDialog(
-          context, store, numbers, mainWindow, int(EntryForm::Variant::Add),
+          context, store, numbers, mainWindow, EntryForm::Variant::Add,
           {"TForm2", QStringLiteral("DVD der Sammlung hinzufügen"), QStringLiteral("Änderungen"),
            SubtitleIncompleteText,
            QStringLiteral(

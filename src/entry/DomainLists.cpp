@@ -1,5 +1,7 @@
 #include "entry/DomainLists.h"
 
+#include "store/DefaultGenres.h"
+
 namespace korvel::entry::DomainLists {
 
 #define KORVEL_LIST(fn, ...)                                                                       \
@@ -46,22 +48,12 @@ KORVEL_LIST(subtitleAttributes, QStringLiteral("unspecified caption"),
             QStringLiteral("director comments/normal size char"),
             QStringLiteral("director comments/large size char"),
             QStringLiteral("director comments for children"))
-KORVEL_LIST(defaultGenres, QStringLiteral("Abenteuer"), QStringLiteral("Action"),
-            QStringLiteral("Actionkomödie"), QStringLiteral("Actionthriller"),
-            QStringLiteral("Anime"), QStringLiteral("Comedy"), QStringLiteral("Doku"),
-            QStringLiteral("Drama"), QStringLiteral("Epos"), QStringLiteral("Erotik"),
-            QStringLiteral("Familie"), QStringLiteral("Fantasy"), QStringLiteral("Fantasyepos"),
-            QStringLiteral("Fantasykomödie"), QStringLiteral("Historienfilm"),
-            QStringLiteral("Historiedrama"), QStringLiteral("Horror"),
-            QStringLiteral("Horrorkomödie"), QStringLiteral("Klassiker"), QStringLiteral("Komödie"),
-            QStringLiteral("Krieg"), QStringLiteral("Liebe"), QStringLiteral("Liebesdrama"),
-            QStringLiteral("Liebeskomödie"), QStringLiteral("Martial Arts"),
-            QStringLiteral("Musical"), QStringLiteral("Musik"), QStringLiteral("Parodie"),
-            QStringLiteral("Romantik"), QStringLiteral("Science Fiction"), QStringLiteral("Serie"),
-            QStringLiteral("Sport"), QStringLiteral("Thriller"), QStringLiteral("Tragikkomödie"),
-            QStringLiteral("TV"), QStringLiteral("Western"), QStringLiteral("Westernkomödie"),
-            QStringLiteral("Westernparodie"), QStringLiteral("Zeichentrick"))
 
 #undef KORVEL_LIST
+
+const QStringList& defaultGenres()
+{
+    return store::defaultGenres();
+}
 
 } // namespace korvel::entry::DomainLists

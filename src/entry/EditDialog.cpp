@@ -25,7 +25,7 @@ namespace korvel::entry {
 EditDialog::EditDialog(ui::AppContext& context, store::CatalogStore& store,
                        store::EntryNumbers& numbers, QWidget* mainWindow, Host host)
     : EntryDialog(
-          context, store, numbers, mainWindow, int(EntryForm::Variant::Edit),
+          context, store, numbers, mainWindow, EntryForm::Variant::Edit,
           {"TForm3", QStringLiteral("Infos zur DVD ändern"), QStringLiteral("Änderung"),
            SubtitleIncompleteText,
            QStringLiteral(
@@ -85,18 +85,11 @@ void EditDialog::loadEntry(int row)
         return;
     m_row = row;
     m_key = m_host.keyOfRow(row);
-    MovieEntry e;
-    {
-        store::BorrowedQuery q(m_store.haupt(),
-                               {QStringLiteral("select *from haupt where nummer = :nummer")},
-                               {{QStringLiteral("nummer"), m_key}});
-        if (q->atEnd())
-            return;
-        e = readEntry(*q);
-        m_oldVisible = int(q->integer(QStringLiteral("visiblenr")));
-    }
-    e.audio = readAudioTracks(m_store.sprachen(), m_key);
-    e.subtitles = readSubtitleTracks(m_store.untertitel(), m_key);
+    const std::optional<LoadedEntry> loaded = loadStoredEntry(m_store, m_key);
+    if (!loaded)
+        return;
+    const MovieEntry& e = loaded->entry;
+    m_oldVisible = loaded->visibleNumber;
     // setEntry leaves the lines for new tracks as the user typed them
     form()->setEntry(e);
     if (e.cover.isEmpty())

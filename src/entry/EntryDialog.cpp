@@ -1,16 +1,17 @@
 #include "entry/EntryDialog.h"
 
-#include "app/QuicklinkPanel.h"
-#include "app/WindowGeometry.h"
 #include "entry/CommentEditor.h"
 #include "entry/EntryForm.h"
 #include "entry/GenreList.h"
 #include "entry/MovieEntry.h"
 #include "entry/TrackRows.h"
 #include "store/CatalogStore.h"
+#include "store/WindowGeometry.h"
 #include "ui/AppContext.h"
 #include "ui/FileChooser.h"
+#include "ui/Look.h"
 #include "ui/MessageBoxes.h"
+#include "ui/QuicklinkPanel.h"
 #include "ui/TaskPanel.h"
 #include "ui/WindowShortcuts.h"
 
@@ -69,17 +70,15 @@ class SavedNotice : public QDialog
 } // namespace
 
 EntryDialog::EntryDialog(ui::AppContext& context, store::CatalogStore& store,
-                         store::EntryNumbers& numbers, QWidget* mainWindow, int variant,
-                         const Names& names)
+                         store::EntryNumbers& numbers, QWidget* mainWindow,
+                         EntryForm::Variant variant, const Names& names)
     : QWidget(mainWindow, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                               Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
       m_ctx(context), m_store(store), m_numbers(numbers), m_names(names)
 {
     setObjectName(QString::fromLatin1(names.objectName));
     setWindowTitle(names.title);
-    QFont font(QStringLiteral("Arial"));
-    font.setPixelSize(11);
-    setFont(font);
+    setFont(ui::programFont());
     setAutoFillBackground(true);
     QPalette pal = palette();
     pal.setColor(QPalette::Window, Qt::white);
@@ -108,14 +107,14 @@ EntryDialog::EntryDialog(ui::AppContext& context, store::CatalogStore& store,
     // quicklinks of form number 1 (add) or 2 (edit); %TITEL% is the title field's text
     auto* quicklinkLayout = new QVBoxLayout(m_quicklinkBox);
     quicklinkLayout->setContentsMargins(0, 0, 0, 0);
-    m_quicklinkPanel = new app::QuicklinkPanel(
-        m_ctx, m_store, EntryForm::Variant(variant) == EntryForm::Variant::Add ? 1 : 2,
+    m_quicklinkPanel = new ui::QuicklinkPanel(
+        m_ctx, m_store, variant == EntryForm::Variant::Add ? 1 : 2,
         [this] { return m_form->title()->text(); }, false, m_quicklinkBox);
     quicklinkLayout->addWidget(m_quicklinkPanel);
     m_panel->addStretch();
     row->addWidget(m_panel);
 
-    m_form = new EntryForm(EntryForm::Variant(variant), this);
+    m_form = new EntryForm(variant, this);
     m_form->setMessageBoxes(m_ctx.boxes);
     row->addWidget(m_form, 1);
     m_commentEditor = new CommentEditor(*m_ctx.boxes, this);
@@ -169,12 +168,7 @@ void EntryDialog::command(const std::function<void()>& fn)
 ui::HoverLink* EntryDialog::addLink(ui::TaskSection* section, const char* name, const QString& text,
                                     std::function<void()> fn)
 {
-    ui::HoverLink* l = section->addLink(QString::fromLatin1(name), text);
-    if (fn)
-        connect(l, &ui::HoverLink::clicked, this, [this, fn] { command(fn); });
-    else
-        l->setEnabled(false);
-    return l;
+    return section->addCommand(QString::fromLatin1(name), text, *m_ctx.boxes, std::move(fn));
 }
 
 void EntryDialog::loadGenres()
@@ -184,7 +178,7 @@ void EntryDialog::loadGenres()
 
 void EntryDialog::placeWindow()
 {
-    const QPoint stored = app::GeometryRow::dialogPosition(
+    const QPoint stored = store::GeometryRow::dialogPosition(
         m_store.prg(), QString::fromLatin1(m_names.xColumn), QString::fromLatin1(m_names.yColumn));
     const QSize desktop = screen() ? screen()->geometry().size() : QSize(1024, 768);
     move(stored.x() == -1 ? desktop.width() / 2 - width() / 2 : stored.x(),
@@ -193,8 +187,8 @@ void EntryDialog::placeWindow()
 
 void EntryDialog::savePosition()
 {
-    app::GeometryRow::saveDialogPosition(m_store.prg(), QString::fromLatin1(m_names.xColumn),
-                                         QString::fromLatin1(m_names.yColumn), pos());
+    store::GeometryRow::saveDialogPosition(m_store.prg(), QString::fromLatin1(m_names.xColumn),
+                                           QString::fromLatin1(m_names.yColumn), pos());
 }
 
 void EntryDialog::showSavedNotice()

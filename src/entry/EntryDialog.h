@@ -1,5 +1,7 @@
 #pragma once
 
+#include "entry/EntryForm.h"
+
 #include <QStringList>
 #include <QWidget>
 
@@ -12,23 +14,19 @@ class CatalogStore;
 class EntryNumbers;
 } // namespace korvel::store
 
-namespace korvel::app {
-class QuicklinkPanel;
-}
-
 namespace korvel::ui {
 struct AppContext;
 class TaskBox;
 class TaskPanel;
 class TaskSection;
 class HoverLink;
+class QuicklinkPanel;
 class WindowShortcuts;
 } // namespace korvel::ui
 
 namespace korvel::entry {
 
 class CommentEditor;
-class EntryForm;
 
 // What the add dialog and the edit dialog share around their entry form: the task panel, the
 // audio and subtitle list commands, covers, the comment editor, the mouse wheel, the saved
@@ -52,7 +50,7 @@ class EntryDialog : public QWidget
     EntryForm* form() const { return m_form; }
     void setNoticeDuration(int ms) { m_noticeMs = ms; }
     int quicklinkScroll() const { return m_quicklinkScroll; }
-    app::QuicklinkPanel* quicklinkPanel() const { return m_quicklinkPanel; }
+    ui::QuicklinkPanel* quicklinkPanel() const { return m_quicklinkPanel; }
 
     void lookup();
     void addAudioTrack();
@@ -79,7 +77,7 @@ class EntryDialog : public QWidget
         const char* yColumn;
     };
     EntryDialog(ui::AppContext& context, store::CatalogStore& store, store::EntryNumbers& numbers,
-                QWidget* mainWindow, int variant, const Names& names);
+                QWidget* mainWindow, EntryForm::Variant variant, const Names& names);
 
     // Hooks for change tracking (the edit dialog sets its flags here).
     virtual void tracksChanged() {}
@@ -123,7 +121,7 @@ class EntryDialog : public QWidget
     CommentEditor* m_commentEditor;
     QWidget* m_quicklinkBox = nullptr;
     int m_quicklinkScroll = 0;
-    app::QuicklinkPanel* m_quicklinkPanel = nullptr;
+    ui::QuicklinkPanel* m_quicklinkPanel = nullptr;
     int m_noticeMs = 800;
     ui::WindowShortcuts* m_keys = nullptr;
 };

@@ -32,6 +32,23 @@ void deleteAll(store::RecordSet& rs, const QString& table, int key)
 }
 } // namespace
 
+std::optional<LoadedEntry> loadStoredEntry(store::CatalogStore& store, int key)
+{
+    LoadedEntry loaded;
+    {
+        store::BorrowedQuery q(store.haupt(),
+                               {QStringLiteral("select *from haupt where nummer = :nummer")},
+                               {{kNummer, key}});
+        if (q->atEnd())
+            return std::nullopt;
+        loaded.entry = readEntry(*q);
+        loaded.visibleNumber = int(q->integer(QStringLiteral("visiblenr")));
+    }
+    loaded.entry.audio = readAudioTracks(store.sprachen(), key);
+    loaded.entry.subtitles = readSubtitleTracks(store.untertitel(), key);
+    return loaded;
+}
+
 bool titleExists(store::RecordSet& haupt, const QString& titel)
 {
     store::BorrowedQuery q(haupt, {QStringLiteral("select *from haupt where titel = :titel")},

@@ -7,6 +7,7 @@
 #include <QList>
 
 #include <functional>
+#include <optional>
 
 namespace korvel::store {
 class CatalogStore;
@@ -18,6 +19,18 @@ namespace korvel::entry {
 
 // Makes the cover thumbnail (JPEG bytes) of a picture file; empty bytes when it cannot.
 using ThumbnailMaker = std::function<QByteArray(const QString& picturePath)>;
+
+// An entry as the edit dialog loads it: every field with its audio and subtitle rows, and the
+// visible number it had when loaded.
+struct LoadedEntry
+{
+    MovieEntry entry;
+    int visibleNumber = 0;
+};
+
+// Reads the entry with this key; nothing when no entry has it. The list query of haupt is
+// put back.
+std::optional<LoadedEntry> loadStoredEntry(store::CatalogStore& store, int key);
 
 // The add dialog's duplicate test: whether an entry with this title exists, by the engine's
 // text equality (case-insensitive, German). The title is bound as a value, so a title with

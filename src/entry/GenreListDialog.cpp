@@ -34,8 +34,7 @@ GenreListDialog::GenreListDialog(ui::AppContext& context, store::CatalogStore& s
     ui::TaskSection* window = tasks->addSection(QStringLiteral("Fenster"));
     const auto link = [this](ui::TaskSection* section, const char* name, const QString& text,
                              std::function<void()> fn) {
-        connect(section->addLink(QString::fromLatin1(name), text), &ui::HoverLink::clicked, this,
-                [this, fn] { command(fn); });
+        section->addCommand(QString::fromLatin1(name), text, *m_ctx.boxes, std::move(fn));
     };
     link(changes, "XPHoverLabel1", QStringLiteral("Hinzufügen"), [this] { addName(); });
     link(changes, "XPHoverLabel2", QStringLiteral("Entfernen"), [this] { removeSelected(); });

@@ -1,23 +1,14 @@
 #pragma once
 
-#include <QString>
-
-#include <stdexcept>
+#include "common/Error.h"
 
 namespace korvel::exporting {
 
 // A file the export needs cannot be read or written; the message is ready to show.
-class ExportError : public std::runtime_error
+class ExportError : public Error
 {
   public:
-    explicit ExportError(const QString& message)
-        : std::runtime_error(message.toStdString()), m_message(message)
-    {
-    }
-    QString message() const { return m_message; }
-
-  private:
-    QString m_message;
+    using Error::Error;
 };
 
 } // namespace korvel::exporting

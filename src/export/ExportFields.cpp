@@ -1,6 +1,6 @@
 #include "export/ExportFields.h"
 
-#include "app/ColumnVocabulary.h"
+#include "entry/ColumnVocabulary.h"
 #include "entry/EntryRules.h"
 
 #include "entry/DomainLists.h"
@@ -72,7 +72,7 @@ const QStringList& captionsAfterProfile()
 QString column(const QString& caption)
 {
     // the same captions name the same columns as in the movie list
-    return app::ColumnVocabulary::getdbfieldname(caption);
+    return entry::ColumnVocabulary::getdbfieldname(caption);
 }
 
 bool isInteger(const QString& text, int* value)

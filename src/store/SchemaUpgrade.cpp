@@ -1,7 +1,7 @@
 #include "store/SchemaUpgrade.h"
 
-#include "entry/DomainLists.h"
 #include "store/CatalogStore.h"
+#include "store/DefaultGenres.h"
 #include "store/StoreError.h"
 
 #include <QRegularExpression>
@@ -192,7 +192,7 @@ class Upgrade
         if (!f.hasGenres) {
             statements(
                 {"CREATE TABLE genres", "ALTER TABLE genres ADD COLUMN genre_name varchar(40)"});
-            for (const QString& name : entry::DomainLists::defaultGenres())
+            for (const QString& name : defaultGenres())
                 statement(QStringLiteral("INSERT INTO genres (genre_name) VALUES ('") + name +
                           QStringLiteral("')"));
         }

@@ -5,7 +5,7 @@
 
 #include <functional>
 
-namespace korvel::app {
+namespace korvel {
 class Settings;
 }
 
@@ -20,7 +20,7 @@ class Desktop;
 // the program folder (the executable's folder, a temporary one in tests).
 struct AppContext
 {
-    app::Settings* settings = nullptr;
+    korvel::Settings* settings = nullptr;
     MessageBoxes* boxes = nullptr;
     FileChooser* files = nullptr;
     Desktop* desktop = nullptr;

@@ -1,6 +1,6 @@
 #include "ui/MessageBoxes.h"
 
-#include "store/StoreError.h"
+#include "common/Error.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -41,7 +41,7 @@ QString MessageBoxes::caption(Button button)
 
 void MessageBoxes::showException(QWidget* parent, const std::exception& e)
 {
-    if (const auto* se = dynamic_cast<const store::StoreError*>(&e))
+    if (const auto* se = dynamic_cast<const Error*>(&e))
         error(parent, se->message());
     else
         error(parent, QString::fromUtf8(e.what()));

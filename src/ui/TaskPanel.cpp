@@ -1,5 +1,7 @@
 #include "ui/TaskPanel.h"
 
+#include "ui/MessageBoxes.h"
+
 #include <QLinearGradient>
 #include <QMouseEvent>
 #include <QPainter>
@@ -82,6 +84,19 @@ HoverLink* TaskSection::addLink(const QString& objectName, const QString& text)
 {
     auto* link = new HoverLink(objectName, text, this);
     m_layout->addWidget(link);
+    return link;
+}
+
+HoverLink* TaskSection::addCommand(const QString& objectName, const QString& text,
+                                   MessageBoxes& boxes, std::function<void()> command)
+{
+    HoverLink* link = addLink(objectName, text);
+    if (!command) {
+        link->setEnabled(false);
+        return link;
+    }
+    connect(link, &HoverLink::clicked, link,
+            [&boxes, link, command] { guarded(boxes, link->window(), command); });
     return link;
 }
 

@@ -4,9 +4,13 @@
 #include <QLabel>
 #include <QWidget>
 
+#include <functional>
+
 class QVBoxLayout;
 
 namespace korvel::ui {
+
+class MessageBoxes;
 
 // A link in a task panel: underlined while the mouse is over it, hand cursor, clicked().
 class HoverLink : public QLabel
@@ -40,6 +44,10 @@ class TaskSection : public QWidget
   public:
     explicit TaskSection(const QString& title, QWidget* parent = nullptr);
     HoverLink* addLink(const QString& objectName, const QString& text);
+    // A link that runs a command of its window through the general error display; without a
+    // command the link is shown disabled (its window comes later).
+    HoverLink* addCommand(const QString& objectName, const QString& text, MessageBoxes& boxes,
+                          std::function<void()> command);
     void addWidget(QWidget* widget);
     QString title() const;
 

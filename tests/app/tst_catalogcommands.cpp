@@ -3,7 +3,7 @@
 #include "app/MovieListModel.h"
 #include "app/MovieListView.h"
 #include "app/Program.h"
-#include "app/Settings.h"
+#include "common/Settings.h"
 #include "entry/AddDialog.h"
 #include "entry/EntryForm.h"
 #include "store/CatalogLifecycle.h"
@@ -93,7 +93,7 @@ class TestCatalogCommands : public QObject
         QCOMPARE(m_main->store().database().path(), m_catalog);
         QVERIFY(m_main->store().database().isConnected());
         QCOMPARE(m_main->movieModel()->rowCount(), 1);
-        QCOMPARE(m_env->settings().text(app::Settings::Database), m_catalog);
+        QCOMPARE(m_env->settings().text(korvel::Settings::Database), m_catalog);
     }
 
     void createThenSwitchToTheNewCatalog()
@@ -114,10 +114,12 @@ class TestCatalogCommands : public QObject
         m_env->files.answers.enqueue(created);
         m_main->switchCatalog();
         QCOMPARE(m_main->store().database().path(), created);
-        QCOMPARE(m_main->statusText(1), QStringLiteral("Verbunden mit ") + created);
-        QCOMPARE(m_env->settings().text(app::Settings::Database), created);
+        QCOMPARE(m_main->statusText(app::MainWindow::StatusPanel::Connection),
+                 QStringLiteral("Verbunden mit ") + created);
+        QCOMPARE(m_env->settings().text(korvel::Settings::Database), created);
         QCOMPARE(m_main->movieModel()->rowCount(), 0);
-        QCOMPARE(m_main->statusText(0), QStringLiteral("Datenbank: 0 Filme vorhanden"));
+        QCOMPARE(m_main->statusText(app::MainWindow::StatusPanel::EntryCount),
+                 QStringLiteral("Datenbank: 0 Filme vorhanden"));
         QVERIFY(m_main->store().database().hasTable(QStringLiteral("genres")));
         QCOMPARE(m_main->movieModel()->query().order,
                  QStringLiteral("order by genre DESC, titel DESC"));

@@ -1,5 +1,5 @@
-#include "app/ColumnVocabulary.h"
 #include "app/ListQuery.h"
+#include "entry/ColumnVocabulary.h"
 
 #include <QtTest>
 
@@ -189,8 +189,9 @@ void TestListQuery::afterClick()
     QFETCH(QStringList, lines);
     QFETCH(QString, caption);
     QFETCH(QString, line);
-    QCOMPARE(ListQuery::orderLineAfterClick(lines, ColumnVocabulary::getdbfieldname(caption)),
-             line);
+    QCOMPARE(
+        ListQuery::orderLineAfterClick(lines, entry::ColumnVocabulary::getdbfieldname(caption)),
+        line);
 }
 
 void TestListQuery::clickSequence()
@@ -198,7 +199,7 @@ void TestListQuery::clickSequence()
     // sorted by another column through a click, then "Genre" twice: ascending, descending
     QStringList q{QStringLiteral("select *from haupt "), QStringLiteral("order by titel")};
     const auto click = [&](const QString& caption) {
-        q[1] = ListQuery::orderLineAfterClick(q, ColumnVocabulary::getdbfieldname(caption));
+        q[1] = ListQuery::orderLineAfterClick(q, entry::ColumnVocabulary::getdbfieldname(caption));
         q[0] = kSelect;
         return q[1];
     };

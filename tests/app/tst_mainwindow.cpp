@@ -2,7 +2,7 @@
 #include "app/MovieListModel.h"
 #include "app/MovieListView.h"
 #include "app/Program.h"
-#include "app/Settings.h"
+#include "common/Settings.h"
 #include "support/ScriptedDialogs.h"
 
 #include <QAction>
@@ -61,7 +61,8 @@ class TestMainWindow : public QObject
         QVERIFY(w);
         QCOMPARE(w->windowTitle(), QStringLiteral("DVD Korvel"));
         QCOMPARE(w->objectName(), QStringLiteral("TForm1"));
-        QCOMPARE(w->statusText(1), QStringLiteral("Verbunden mit ") + path);
+        QCOMPARE(w->statusText(MainWindow::StatusPanel::Connection),
+                 QStringLiteral("Verbunden mit ") + path);
         QCOMPARE(w->pos(), QPoint(15, 48));
         QCOMPARE(w->size(), QSize(992, 643));
         QCOMPARE(m_env->settings().text(Settings::Database), path);
@@ -80,8 +81,8 @@ class TestMainWindow : public QObject
         QVERIFY(QTest::qWaitForWindowExposed(w.get()));
         w->resize(1100, 500);
         QTRY_COMPARE(w->height(), 643);
-        QCOMPARE(w->statusPanelWidth(0), 184);
-        QCOMPARE(w->statusPanelWidth(1), 1100 - 184 - 250);
+        QCOMPARE(w->statusPanelWidth(MainWindow::StatusPanel::EntryCount), 184);
+        QCOMPARE(w->statusPanelWidth(MainWindow::StatusPanel::Connection), 1100 - 184 - 250);
         QCOMPARE(test::child<QWidget>(*w, QStringLiteral("XPTask2"))->height(), 643 - 426);
         QCOMPARE(test::child<QWidget>(*w, QStringLiteral("XPTask3"))->height(), 643 - 107);
         QCOMPARE(test::child<QWidget>(*w, QStringLiteral("favoriten"))->height(), 643 - 466);

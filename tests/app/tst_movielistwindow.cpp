@@ -87,7 +87,8 @@ class TestMovieListWindow : public QObject
                  (QStringList{"Alien", "Brazil", "Die Ärzte live", "Matrix", "Zorro"}));
         QCOMPARE(column(*w, QStringLiteral("Spieldauer")),
                  (QStringList{"", "", "95 min.", "131 min.", "88 min."}));
-        QCOMPARE(w->statusText(0), QStringLiteral("Datenbank: 5 Filme vorhanden"));
+        QCOMPARE(w->statusText(MainWindow::StatusPanel::EntryCount),
+                 QStringLiteral("Datenbank: 5 Filme vorhanden"));
         QCOMPARE(w->searchField()->count(), 8);
         QCOMPARE(w->searchField()->itemText(0), QStringLiteral("Alle"));
         QCOMPARE(w->movieModel()->keyOfRow(0), 2);
@@ -162,7 +163,8 @@ class TestMovieListWindow : public QObject
 
         QTest::keyClick(w->movieList(), Qt::Key_Delete);
         QCOMPARE(w->movieModel()->rowCount(), 3);
-        QCOMPARE(w->statusText(0), QStringLiteral("Datenbank: 3 Filme vorhanden"));
+        QCOMPARE(w->statusText(MainWindow::StatusPanel::EntryCount),
+                 QStringLiteral("Datenbank: 3 Filme vorhanden"));
         QVERIFY(!w->entryNumbers().contains(1));
         QVERIFY(!w->entryNumbers().contains(2));
         store::BorrowedQuery audio(w->store().sprachen(),

@@ -1,8 +1,8 @@
 #include "app/MainWindow.h"
 #include "app/Program.h"
-#include "app/Quicklinks.h"
 #include "app/QuicklinksDialog.h"
 #include "support/ScriptedDialogs.h"
+#include "ui/Quicklinks.h"
 #include "ui/TaskPanel.h"
 
 #include <QLineEdit>
@@ -70,9 +70,8 @@ class TestQuicklinksDialog : public QObject
         m_main = app::startMainWindow(m_env->context, {});
         m_main->show();
         store::RecordSet& fav = m_main->store().favoritendb();
-        app::Quicklinks::add(fav, 1, QStringLiteral("Suche"),
-                             QStringLiteral("http://s.de/%TITEL%"));
-        app::Quicklinks::add(fav, 0, QStringLiteral("Player"), QStringLiteral("/usr/bin/player"));
+        ui::Quicklinks::add(fav, 1, QStringLiteral("Suche"), QStringLiteral("http://s.de/%TITEL%"));
+        ui::Quicklinks::add(fav, 0, QStringLiteral("Player"), QStringLiteral("/usr/bin/player"));
         m_dialog =
             std::make_unique<app::QuicklinksDialog>(m_env->context, m_main->store(), m_main.get());
         m_dialog->show();

@@ -2,13 +2,13 @@
 #include "app/MovieListModel.h"
 #include "app/MovieListView.h"
 #include "app/Program.h"
-#include "app/QuicklinkPanel.h"
 #include "app/QuicklinksDialog.h"
 #include "entry/AddDialog.h"
 #include "entry/EditDialog.h"
 #include "entry/EntryForm.h"
 #include "store/CatalogDatabase.h"
 #include "support/ScriptedDialogs.h"
+#include "ui/QuicklinkPanel.h"
 #include "ui/TaskPanel.h"
 
 #include <QAction>
@@ -21,9 +21,9 @@
 #include <QWheelEvent>
 
 using namespace korvel;
-using app::QuicklinkLabel;
-using app::QuicklinkPanel;
-using P = app::Quicklinks::Picture;
+using ui::QuicklinkLabel;
+using ui::QuicklinkPanel;
+using P = ui::Quicklinks::Picture;
 
 // Quicklink labels in the main window and the entry dialogs, opening them, and the
 // quicklinks dialog, on a real main window and catalog.
@@ -52,7 +52,7 @@ class TestQuicklinksWindow : public QObject
                  {"n", r[1].toInt()},
                  {"name", r[2]},
                  {"pfad", r[3]},
-                 {"symbol", app::Quicklinks::symbolFor(r[3])}});
+                 {"symbol", ui::Quicklinks::symbolFor(r[3])}});
     }
     void start()
     {
@@ -60,18 +60,18 @@ class TestQuicklinksWindow : public QObject
         QVERIFY(m_main);
         m_main->show();
     }
-    QuicklinkPanel* mainPanel() const { return m_main->quicklinkPanel(); }
-    static QStringList names(QuicklinkPanel* panel)
+    ui::QuicklinkPanel* mainPanel() const { return m_main->quicklinkPanel(); }
+    static QStringList names(ui::QuicklinkPanel* panel)
     {
         QStringList out;
-        for (QuicklinkLabel* l : panel->labels())
+        for (ui::QuicklinkLabel* l : panel->labels())
             out << l->text();
         return out;
     }
-    static QList<int> tops(QuicklinkPanel* panel)
+    static QList<int> tops(ui::QuicklinkPanel* panel)
     {
         QList<int> out;
-        for (QuicklinkLabel* l : panel->labels())
+        for (ui::QuicklinkLabel* l : panel->labels())
             out << l->geometry().top();
         return out;
     }
@@ -140,12 +140,12 @@ class TestQuicklinksWindow : public QObject
                   {"0", "5", "Mitte", "/bin"},
                   {"1", "6", "Bilder", "http://b.de"}});
         start();
-        QuicklinkPanel* panel = mainPanel();
+        ui::QuicklinkPanel* panel = mainPanel();
         QCOMPARE(panel->parentWidget(),
                  test::child<QScrollArea>(*m_main, QStringLiteral("favoriten"))->viewport());
         QCOMPARE(names(panel), (QStringList{"Alpha", "Mitte", "Zeta"}));
         QCOMPARE(tops(panel), (QList<int>{8, 32, 56}));
-        for (QuicklinkLabel* l : panel->labels()) {
+        for (ui::QuicklinkLabel* l : panel->labels()) {
             QCOMPARE(l->geometry().left(), 14);
             QCOMPARE(l->height(), 16);
             QCOMPARE(l->width(), panel->width() - 16);
@@ -153,7 +153,7 @@ class TestQuicklinksWindow : public QObject
         QCOMPARE(panel->labels()[0]->key(), 3);
 
         m_main->addEntry();
-        QuicklinkPanel* add = m_main->addDialog()->quicklinkPanel();
+        ui::QuicklinkPanel* add = m_main->addDialog()->quicklinkPanel();
         QCOMPARE(names(add), (QStringList{"Bilder", "Suche"}));
         QCOMPARE(tops(add), (QList<int>{8, 32}));
         m_main->addDialog()->close();
@@ -176,19 +176,19 @@ class TestQuicklinksWindow : public QObject
                   {"0", "3", "Ordner", m_files.path()},
                   {"0", "4", "Fehlt", m_files.filePath(QStringLiteral("fehlt.exe"))}});
         start();
-        QMap<QString, QuicklinkLabel*> byName;
-        for (QuicklinkLabel* l : mainPanel()->labels())
+        QMap<QString, ui::QuicklinkLabel*> byName;
+        for (ui::QuicklinkLabel* l : mainPanel()->labels())
             byName.insert(l->text(), l);
         QCOMPARE(byName.value("Web")->picture(), P::Web);
         QCOMPARE(byName.value("Programm")->picture(), P::OwnIcon);
         QCOMPARE(byName.value("Ordner")->picture(), P::Folder);
         QCOMPARE(byName.value("Fehlt")->picture(), P::Folder);
-        for (QuicklinkLabel* l : byName)
+        for (ui::QuicklinkLabel* l : byName)
             QVERIFY(!l->icon().isNull());
         // the symbols as stored by the dialog
-        QCOMPARE(app::Quicklinks::forForm(m_main->store().favoritendb(), 0).value(3).symbol,
+        QCOMPARE(ui::Quicklinks::forForm(m_main->store().favoritendb(), 0).value(3).symbol,
                  QStringLiteral("WEBLINK"));
-        QCOMPARE(app::Quicklinks::forForm(m_main->store().favoritendb(), 0).value(1).symbol,
+        QCOMPARE(ui::Quicklinks::forForm(m_main->store().favoritendb(), 0).value(1).symbol,
                  QStringLiteral("PRGLINK"));
     }
 
@@ -219,7 +219,7 @@ class TestQuicklinksWindow : public QObject
         addLinks({{"0", "1", "Suche", "http://x.de/%TITEL%"}});
         start();
         select(1);
-        QuicklinkLabel* label = mainPanel()->labels().value(0);
+        ui::QuicklinkLabel* label = mainPanel()->labels().value(0);
         QTest::mouseClick(label, Qt::LeftButton, Qt::NoModifier, QPoint(30, 8));
         QCOMPARE(m_env->desktop.urls, QList<QUrl>{QUrl("http://x.de/Matrix")});
     }
@@ -234,7 +234,7 @@ class TestQuicklinksWindow : public QObject
                   {"0", "4", "d", "www.x.de/%TITEL%"}});
         start();
         select(0);
-        for (QuicklinkLabel* l : mainPanel()->labels())
+        for (ui::QuicklinkLabel* l : mainPanel()->labels())
             l->click();
         QCOMPARE(m_env->desktop.programs, QStringList{program});
         QCOMPARE(
@@ -253,7 +253,7 @@ class TestQuicklinksWindow : public QObject
         start();
         m_env->desktop.succeed = false;
         select(0);
-        for (QuicklinkLabel* l : mainPanel()->labels())
+        for (ui::QuicklinkLabel* l : mainPanel()->labels())
             l->click();
         QCOMPARE(m_env->desktop.urls.size(), 2); // the empty target is handed to nobody
         QVERIFY(m_env->boxes.shown.isEmpty());
@@ -278,7 +278,7 @@ class TestQuicklinksWindow : public QObject
                   {"0", "2", "b", "http://b.de"},
                   {"0", "3", "c", "http://c.de"}});
         start();
-        QuicklinkPanel* panel = mainPanel();
+        ui::QuicklinkPanel* panel = mainPanel();
         wheel(panel->labels()[1], -3); // over a label: the box turns
         QCOMPARE(panel->scrollOffset(), 6);
         QCOMPARE(tops(panel), (QList<int>{2, 26, 50}));
@@ -298,7 +298,7 @@ class TestQuicklinksWindow : public QObject
         m_main->addEntry();
         entry::AddDialog* dialog = m_main->addDialog();
         dialog->form()->title()->setText(QStringLiteral("Léon"));
-        QuicklinkPanel* panel = dialog->quicklinkPanel();
+        ui::QuicklinkPanel* panel = dialog->quicklinkPanel();
         panel->labels().value(0)->click();
         QCOMPARE(m_env->desktop.urls,
                  QList<QUrl>{QUrl(QStringLiteral("http://x.de/?q=Léon&t=Léon"))});
@@ -313,8 +313,8 @@ class TestQuicklinksWindow : public QObject
         // a link added meanwhile shows at the next showing
         wheel(panel, -1);
         dialog->close();
-        app::Quicklinks::add(m_main->store().favoritendb(), 1, QStringLiteral("Neu"),
-                             QStringLiteral("http://n.de"));
+        ui::Quicklinks::add(m_main->store().favoritendb(), 1, QStringLiteral("Neu"),
+                            QStringLiteral("http://n.de"));
         m_main->addEntry();
         QCOMPARE(names(panel), (QStringList{"Neu", "Suche", "Zwei"}));
         QCOMPARE(dialog->quicklinkScroll(), 0);

@@ -106,12 +106,14 @@ class TestSearchWindow : public QObject
         QTRY_COMPARE(w->movieModel()->rowCount(), 3);
         // Mathilde, Matrix, The Matrix; Matrix matches twice but is listed once
         QCOMPARE(titles(*w), (QStringList{"Mathilde", "Matrix", "The Matrix"}));
-        QCOMPARE(w->statusText(0), QStringLiteral("Datenbank: 3 Filme vorhanden"));
+        QCOMPARE(w->statusText(MainWindow::StatusPanel::EntryCount),
+                 QStringLiteral("Datenbank: 3 Filme vorhanden"));
 
         // nothing found empties the list
         QTest::keyClicks(w->searchBox(), QStringLiteral("x"));
         QTRY_COMPARE(w->movieModel()->rowCount(), 0);
-        QCOMPARE(w->statusText(0), QStringLiteral("Datenbank: 0 Filme vorhanden"));
+        QCOMPARE(w->statusText(MainWindow::StatusPanel::EntryCount),
+                 QStringLiteral("Datenbank: 0 Filme vorhanden"));
     }
 
     void selectorLimitsTheSearchToOneColumn()
@@ -123,7 +125,8 @@ class TestSearchWindow : public QObject
         chooseSelector(*w, QStringLiteral("Genre"));
         QVERIFY(w->searchBox()->text().isEmpty());
         QCOMPARE(w->movieModel()->rowCount(), 8);
-        QCOMPARE(w->statusText(0), QStringLiteral("Datenbank: 8 Filme vorhanden"));
+        QCOMPARE(w->statusText(MainWindow::StatusPanel::EntryCount),
+                 QStringLiteral("Datenbank: 8 Filme vorhanden"));
 
         QTest::keyClicks(w->searchBox(), QStringLiteral("drama"));
         QTRY_COMPARE(w->movieModel()->rowCount(), 3);
@@ -158,7 +161,8 @@ class TestSearchWindow : public QObject
         QCOMPARE(w->searchBox()->text(), QStringLiteral("mat"));
         // every row at once, the narrowing 400 ms later
         QCOMPARE(w->movieModel()->rowCount(), 8);
-        QCOMPARE(w->statusText(0), QStringLiteral("Datenbank: 8 Filme vorhanden"));
+        QCOMPARE(w->statusText(MainWindow::StatusPanel::EntryCount),
+                 QStringLiteral("Datenbank: 8 Filme vorhanden"));
         QVERIFY(w->searchController()->searchTimer().isActive());
         QTRY_COMPARE(w->movieModel()->rowCount(), 3);
         QCOMPARE(titles(*w), (QStringList{"Mathilde", "Matrix", "The Matrix"}));
@@ -209,7 +213,8 @@ class TestSearchWindow : public QObject
         clear->click();
         QVERIFY(w->searchBox()->text().isEmpty());
         QCOMPARE(w->movieModel()->rowCount(), 8);
-        QCOMPARE(w->statusText(0), QStringLiteral("Datenbank: 8 Filme vorhanden"));
+        QCOMPARE(w->statusText(MainWindow::StatusPanel::EntryCount),
+                 QStringLiteral("Datenbank: 8 Filme vorhanden"));
     }
 
     void sortingEndsTheSearch()

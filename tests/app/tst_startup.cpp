@@ -1,12 +1,12 @@
 #include "app/CatalogChoice.h"
 #include "app/ColumnLayout.h"
 #include "app/ListQuery.h"
-#include "app/Settings.h"
 #include "app/Startup.h"
-#include "app/WindowGeometry.h"
 #include "common/Cp1252.h"
+#include "common/Settings.h"
 #include "store/CatalogSchema.h"
 #include "store/CatalogStore.h"
+#include "store/WindowGeometry.h"
 
 #include <QDir>
 #include <QFile>
@@ -451,19 +451,20 @@ class TestStartup : public QObject
         store.database().connect();
         store.database().execute(QStringLiteral("delete from prg"));
         // no row: a centred one with the window's size is added
-        WindowGeometry g = GeometryRow::restore(store.prg(), QSize(1921, 1081), QSize(988, 634));
+        store::WindowGeometry g =
+            store::GeometryRow::restore(store.prg(), QSize(1921, 1081), QSize(988, 634));
         QCOMPARE(QRect(g.xpos, g.ypos, g.width, g.height), QRect(960 - 494, 540 - 317, 988, 634));
-        QCOMPARE(GeometryRow::dialogPosition(store.prg(), QStringLiteral("form2x"),
-                                             QStringLiteral("form2y")),
+        QCOMPARE(store::GeometryRow::dialogPosition(store.prg(), QStringLiteral("form2x"),
+                                                    QStringLiteral("form2y")),
                  QPoint(-1, -1));
         // negative positions are raised to 0 when placing
         store.database().execute(QStringLiteral("update prg set xpos = -40, ypos = -3"));
-        g = GeometryRow::restore(store.prg(), QSize(1920, 1080), QSize(988, 634));
+        g = store::GeometryRow::restore(store.prg(), QSize(1920, 1080), QSize(988, 634));
         QCOMPARE(g.placement().topLeft(), QPoint(0, 0));
         // closing maximized changes only fullscreen
-        GeometryRow::save(store.prg(), false, QRect(10, 20, 1000, 700));
-        GeometryRow::save(store.prg(), true, QRect(0, 0, 1920, 1080));
-        g = GeometryRow::restore(store.prg(), QSize(1920, 1080), QSize(988, 634));
+        store::GeometryRow::save(store.prg(), false, QRect(10, 20, 1000, 700));
+        store::GeometryRow::save(store.prg(), true, QRect(0, 0, 1920, 1080));
+        g = store::GeometryRow::restore(store.prg(), QSize(1920, 1080), QSize(988, 634));
         QCOMPARE(QRect(g.xpos, g.ypos, g.width, g.height), QRect(10, 20, 1000, 700));
         QVERIFY(g.fullscreen);
         store.prg().open();

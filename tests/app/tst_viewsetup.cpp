@@ -1,5 +1,5 @@
-#include "app/ColumnVocabulary.h"
 #include "app/ViewSetup.h"
+#include "entry/ColumnVocabulary.h"
 
 #include <QTest>
 
@@ -9,7 +9,7 @@ namespace {
 QList<ListColumn> designColumns()
 {
     QList<ListColumn> out;
-    for (const auto& c : ColumnVocabulary::designColumns())
+    for (const auto& c : entry::ColumnVocabulary::designColumns())
         out.append({c.caption, c.width});
     return out;
 }

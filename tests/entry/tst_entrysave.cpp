@@ -53,6 +53,7 @@ class TestEntrySave : public QObject
     void invalidPriceWritesNothing();
     void thumbnailOnAdd();
     void editReplacesRowsAndNumbers();
+    void loadReadsWhatWasSaved();
     void editCover();
     void deleteSeveral();
 };
@@ -177,6 +178,30 @@ void TestEntrySave::editReplacesRowsAndNumbers()
     // the same number kept: freed and registered again
     entry::saveEditedEntry(cat.store(), numbers, e, 1, 7, false);
     QCOMPARE(numbers.numbers(), (QList<int>{4, 7}));
+}
+
+void TestEntrySave::loadReadsWhatWasSaved()
+{
+    TempCatalog cat;
+    store::EntryNumbers numbers;
+    cat.insertEntry(1, 4, {{"titel", "Davor"}});
+    MovieEntry e = entryTitled(QStringLiteral("Der \"Pate\""), QStringLiteral("7"));
+    e.kommentar = QStringLiteral("<b>fett</b>");
+    e.preis = QStringLiteral("12,99");
+    entry::saveNewEntry(cat.store(), numbers, e, 2, QDate(2026, 5, 6));
+
+    const std::optional<entry::LoadedEntry> loaded = entry::loadStoredEntry(cat.store(), 2);
+    QVERIFY(loaded);
+    QCOMPARE(loaded->visibleNumber, 7);
+    QCOMPARE(loaded->entry.titel, e.titel);
+    QCOMPARE(loaded->entry.kommentar, e.kommentar);
+    QCOMPARE(loaded->entry.audio.size(), 2);
+    QCOMPARE(loaded->entry.audio.at(1).tonformat, QStringLiteral("DTS"));
+    QCOMPARE(loaded->entry.subtitles.size(), 1);
+    QCOMPARE(loaded->entry.subtitles.at(0).attribute, QStringLiteral("caption/normal size char"));
+    // an entry that is not there (deleted meanwhile) loads as nothing, not as an empty entry
+    QVERIFY(!entry::loadStoredEntry(cat.store(), 99));
+    QCOMPARE(cat.store().haupt().sql().size(), 2); // the list query is back
 }
 
 void TestEntrySave::editCover()

@@ -60,7 +60,7 @@ TestEnvironment::TestEnvironment()
 {
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_settingsDir.path());
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, m_settingsDir.path());
-    m_settings = std::make_unique<app::Settings>();
+    m_settings = std::make_unique<korvel::Settings>();
     context.settings = m_settings.get();
     context.boxes = &boxes;
     context.files = &files;
@@ -103,13 +103,15 @@ void TestEnvironment::addEntry(const QString& catalogPath, const QVariantMap& co
 void TestEnvironment::clearSettings()
 {
     m_settings.reset();
-    for (const QString& org : {app::Settings::Organization, app::Settings::LegacyOrganization}) {
-        QSettings s(QSettings::NativeFormat, QSettings::UserScope, org, app::Settings::Application);
+    for (const QString& org :
+         {korvel::Settings::Organization, korvel::Settings::LegacyOrganization}) {
+        QSettings s(QSettings::NativeFormat, QSettings::UserScope, org,
+                    korvel::Settings::Application);
         s.clear();
         s.sync();
         QFile::remove(s.fileName());
     }
-    m_settings = std::make_unique<app::Settings>();
+    m_settings = std::make_unique<korvel::Settings>();
     context.settings = m_settings.get();
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/Settings.h"
+#include "common/Settings.h"
 #include "ui/AppContext.h"
 #include "ui/Desktop.h"
 #include "ui/FileChooser.h"
@@ -85,7 +85,7 @@ class TestEnvironment
     // Clears every settings value (both the current and the old organisation).
     void clearSettings();
 
-    app::Settings& settings() { return *m_settings; }
+    korvel::Settings& settings() { return *m_settings; }
     ui::AppContext context;
     ScriptedBoxes boxes;
     ScriptedFiles files;
@@ -94,7 +94,7 @@ class TestEnvironment
   private:
     QTemporaryDir m_programDir;
     QTemporaryDir m_settingsDir;
-    std::unique_ptr<app::Settings> m_settings;
+    std::unique_ptr<korvel::Settings> m_settings;
 };
 
 } // namespace korvel::test

@@ -1,5 +1,5 @@
-#include "app/Quicklinks.h"
 #include "support/TempCatalog.h"
+#include "ui/Quicklinks.h"
 
 #include <QFile>
 #include <QStandardPaths>
@@ -15,10 +15,10 @@ class TestQuicklinks : public QObject
     Q_OBJECT
 
   private:
-    static QStringList names(const QList<Quicklink>& links)
+    static QStringList names(const QList<ui::Quicklink>& links)
     {
         QStringList out;
-        for (const Quicklink& l : links)
+        for (const ui::Quicklink& l : links)
             out << l.name;
         return out;
     }
@@ -49,7 +49,7 @@ class TestQuicklinks : public QObject
     {
         QFETCH(QString, target);
         QFETCH(QString, symbol);
-        QCOMPARE(Quicklinks::symbolFor(target), symbol);
+        QCOMPARE(ui::Quicklinks::symbolFor(target), symbol);
     }
 
     void title_data()
@@ -81,7 +81,7 @@ class TestQuicklinks : public QObject
         QFETCH(QString, target);
         QFETCH(QString, title);
         QFETCH(QString, expanded);
-        QCOMPARE(Quicklinks::withTitle(target, title), expanded);
+        QCOMPARE(ui::Quicklinks::withTitle(target, title), expanded);
     }
 
     void classify_data()
@@ -89,7 +89,7 @@ class TestQuicklinks : public QObject
         QTest::addColumn<QString>("target");
         QTest::addColumn<int>("kind");
         QTest::addColumn<QString>("text");
-        using K = LinkTarget::Kind;
+        using K = ui::LinkTarget::Kind;
         QTest::newRow("empty") << "" << int(K::Nothing) << "";
         QTest::newRow("blanks") << "   " << int(K::Nothing) << "";
         QTest::newRow("web address")
@@ -105,7 +105,7 @@ class TestQuicklinks : public QObject
         QFETCH(QString, target);
         QFETCH(int, kind);
         QFETCH(QString, text);
-        const LinkTarget t = Quicklinks::classify(target);
+        const ui::LinkTarget t = ui::Quicklinks::classify(target);
         QCOMPARE(int(t.kind), kind);
         QCOMPARE(t.text, text);
     }
@@ -121,21 +121,22 @@ class TestQuicklinks : public QObject
             QVERIFY(f.open(QIODevice::WriteOnly));
         }
         QFile(program).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        QCOMPARE(Quicklinks::classify(program).kind, LinkTarget::Kind::Program);
-        QCOMPARE(Quicklinks::classify(document).kind, LinkTarget::Kind::File);
-        QCOMPARE(Quicklinks::classify(dir.path()).kind, LinkTarget::Kind::File);
+        QCOMPARE(ui::Quicklinks::classify(program).kind, ui::LinkTarget::Kind::Program);
+        QCOMPARE(ui::Quicklinks::classify(document).kind, ui::LinkTarget::Kind::File);
+        QCOMPARE(ui::Quicklinks::classify(dir.path()).kind, ui::LinkTarget::Kind::File);
         // a bare program name is found where the system finds programs
         const QString sh = QStandardPaths::findExecutable(QStringLiteral("sh"));
         QVERIFY(!sh.isEmpty());
-        QCOMPARE(Quicklinks::classify(QStringLiteral("sh")).kind, LinkTarget::Kind::Program);
-        QCOMPARE(Quicklinks::classify(QStringLiteral("sh")).text, sh);
-        QCOMPARE(Quicklinks::classify(QStringLiteral("gibt-es-nicht-42")).kind,
-                 LinkTarget::Kind::File);
+        QCOMPARE(ui::Quicklinks::classify(QStringLiteral("sh")).kind,
+                 ui::LinkTarget::Kind::Program);
+        QCOMPARE(ui::Quicklinks::classify(QStringLiteral("sh")).text, sh);
+        QCOMPARE(ui::Quicklinks::classify(QStringLiteral("gibt-es-nicht-42")).kind,
+                 ui::LinkTarget::Kind::File);
 
-        using P = Quicklinks::Picture;
+        using P = ui::Quicklinks::Picture;
         const auto picture = [](const QString& target) {
-            return Quicklinks::pictureFor(
-                {1, 0, QStringLiteral("x"), target, Quicklinks::symbolFor(target)});
+            return ui::Quicklinks::pictureFor(
+                {1, 0, QStringLiteral("x"), target, ui::Quicklinks::symbolFor(target)});
         };
         QCOMPARE(picture(program), P::OwnIcon);
         QCOMPARE(picture(document), P::OwnIcon);
@@ -147,17 +148,17 @@ class TestQuicklinks : public QObject
 
     void geometryAndWheel()
     {
-        QCOMPARE(Quicklinks::labelTop(0), 8);
-        QCOMPARE(Quicklinks::labelTop(1), 32);
-        QCOMPARE(Quicklinks::labelTop(2), 56);
-        QCOMPARE(Quicklinks::labelTop(2, 6), 50);
-        QCOMPARE(Quicklinks::labelWidth(161), 145);
+        QCOMPARE(ui::Quicklinks::labelTop(0), 8);
+        QCOMPARE(ui::Quicklinks::labelTop(1), 32);
+        QCOMPARE(ui::Quicklinks::labelTop(2), 56);
+        QCOMPARE(ui::Quicklinks::labelTop(2, 6), 50);
+        QCOMPARE(ui::Quicklinks::labelWidth(161), 145);
         int offset = 0;
         for (int i = 0; i < 3; ++i)
-            offset = Quicklinks::wheelOffset(offset, true);
+            offset = ui::Quicklinks::wheelOffset(offset, true);
         QCOMPARE(offset, 6);
         for (int i = 0; i < 5; ++i)
-            offset = Quicklinks::wheelOffset(offset, false);
+            offset = ui::Quicklinks::wheelOffset(offset, false);
         QCOMPARE(offset, 0);
     }
 
@@ -167,37 +168,39 @@ class TestQuicklinks : public QObject
         testsupport::TempCatalog cat;
         store::RecordSet& fav = cat.store().favoritendb();
         const QStringList design = fav.sql();
-        QCOMPARE(Quicklinks::add(fav, 0, QStringLiteral("Zeta"), QStringLiteral("http://z.de")), 1);
+        QCOMPARE(ui::Quicklinks::add(fav, 0, QStringLiteral("Zeta"), QStringLiteral("http://z.de")),
+                 1);
+        QCOMPARE(ui::Quicklinks::add(fav, 1, QStringLiteral("Imdb"),
+                                     QStringLiteral("http://i.de/%TITEL%")),
+                 2);
         QCOMPARE(
-            Quicklinks::add(fav, 1, QStringLiteral("Imdb"), QStringLiteral("http://i.de/%TITEL%")),
-            2);
-        QCOMPARE(Quicklinks::add(fav, 0, QStringLiteral("alpha"), QStringLiteral("/usr/bin/env")),
-                 3);
-        QCOMPARE(Quicklinks::add(fav, 2, QStringLiteral("O'Brien \"X\""),
-                                 QStringLiteral("C:\\a b\\c.exe")),
+            ui::Quicklinks::add(fav, 0, QStringLiteral("alpha"), QStringLiteral("/usr/bin/env")),
+            3);
+        QCOMPARE(ui::Quicklinks::add(fav, 2, QStringLiteral("O'Brien \"X\""),
+                                     QStringLiteral("C:\\a b\\c.exe")),
                  4);
         QCOMPARE(fav.sql(), design); // the component's query survives
 
-        QCOMPARE(names(Quicklinks::all(fav)),
+        QCOMPARE(names(ui::Quicklinks::all(fav)),
                  (QStringList{"alpha", "Zeta", "Imdb", "O'Brien \"X\""}));
-        const QList<Quicklink> main = Quicklinks::forForm(fav, 0);
+        const QList<ui::Quicklink> main = ui::Quicklinks::forForm(fav, 0);
         QCOMPARE(names(main), (QStringList{"alpha", "Zeta"}));
         QCOMPARE(main[0].key, 3);
         QCOMPARE(main[0].symbol, QStringLiteral("PRGLINK"));
         QCOMPARE(main[1].symbol, QStringLiteral("WEBLINK"));
-        QCOMPARE(names(Quicklinks::forForm(fav, 2)), QStringList{"O'Brien \"X\""});
-        QCOMPARE(Quicklinks::targetOf(fav, 2), QStringLiteral("http://i.de/%TITEL%"));
-        QCOMPARE(Quicklinks::targetOf(fav, 99), QString());
+        QCOMPARE(names(ui::Quicklinks::forForm(fav, 2)), QStringList{"O'Brien \"X\""});
+        QCOMPARE(ui::Quicklinks::targetOf(fav, 2), QStringLiteral("http://i.de/%TITEL%"));
+        QCOMPARE(ui::Quicklinks::targetOf(fav, 99), QString());
 
-        Quicklinks::change(fav, 3, 1, QStringLiteral("Beta"), QStringLiteral("https://b.de"));
-        const QList<Quicklink> add = Quicklinks::forForm(fav, 1);
+        ui::Quicklinks::change(fav, 3, 1, QStringLiteral("Beta"), QStringLiteral("https://b.de"));
+        const QList<ui::Quicklink> add = ui::Quicklinks::forForm(fav, 1);
         QCOMPARE(names(add), (QStringList{"Beta", "Imdb"}));
         QCOMPARE(add[0].symbol, QStringLiteral("WEBLINK"));
         QCOMPARE(add[0].target, QStringLiteral("https://b.de"));
 
-        Quicklinks::remove(fav, 2);
-        Quicklinks::remove(fav, 42); // nothing there: nothing happens
-        QCOMPARE(names(Quicklinks::all(fav)), (QStringList{"Zeta", "Beta", "O'Brien \"X\""}));
+        ui::Quicklinks::remove(fav, 2);
+        ui::Quicklinks::remove(fav, 42); // nothing there: nothing happens
+        QCOMPARE(names(ui::Quicklinks::all(fav)), (QStringList{"Zeta", "Beta", "O'Brien \"X\""}));
         QCOMPARE(fav.sql(), design);
     }
 
@@ -206,7 +209,7 @@ class TestQuicklinks : public QObject
     {
         testsupport::TempCatalog cat;
         store::RecordSet& fav = cat.store().favoritendb();
-        QCOMPARE(Quicklinks::add(fav, 0, QStringLiteral("a"), QStringLiteral("x")), 1);
+        QCOMPARE(ui::Quicklinks::add(fav, 0, QStringLiteral("a"), QStringLiteral("x")), 1);
         cat.insert(QStringLiteral("favoriten"),
                    {{"formularnummer", "0"}, {"nummer", 7}, {"name", "b"}});
         cat.insert(QStringLiteral("favoriten"),
@@ -215,9 +218,9 @@ class TestQuicklinks : public QObject
                    {{"formularnummer", "x"}, {"nummer", 4}, {"name", "d"}});
         cat.insert(QStringLiteral("favoriten"),
                    {{"formularnummer", " 1"}, {"nummer", 5}, {"name", "e"}});
-        QCOMPARE(Quicklinks::add(fav, 0, QStringLiteral("f"), QStringLiteral("y")), 8);
-        QCOMPARE(names(Quicklinks::forForm(fav, 0)), (QStringList{"a", "b", "c", "f"}));
-        QCOMPARE(names(Quicklinks::forForm(fav, 1)), QStringList{"e"});
+        QCOMPARE(ui::Quicklinks::add(fav, 0, QStringLiteral("f"), QStringLiteral("y")), 8);
+        QCOMPARE(names(ui::Quicklinks::forForm(fav, 0)), (QStringList{"a", "b", "c", "f"}));
+        QCOMPARE(names(ui::Quicklinks::forForm(fav, 1)), QStringList{"e"});
     }
 };
 

@@ -3,7 +3,7 @@
 #include <QSettings>
 #include <QString>
 
-namespace korvel::app {
+namespace korvel {
 
 // The program's settings key (on Windows the registry key of the organisation and program,
 // elsewhere the matching configuration file). Every value is a string; an absent value
@@ -47,4 +47,4 @@ class Settings
     QSettings m_settings;
 };
 
-} // namespace korvel::app
+} // namespace korvel

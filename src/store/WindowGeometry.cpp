@@ -1,10 +1,10 @@
-#include "app/WindowGeometry.h"
+#include "store/WindowGeometry.h"
 
 #include "store/RecordSet.h"
 
 #include <algorithm>
 
-namespace korvel::app {
+namespace korvel::store {
 
 QRect WindowGeometry::placement() const
 {
@@ -100,4 +100,4 @@ void saveDialogPosition(store::RecordSet& prg, const QString& xColumn, const QSt
 }
 
 } // namespace GeometryRow
-} // namespace korvel::app
+} // namespace korvel::store

@@ -1,11 +1,11 @@
-#include "app/ColumnVocabulary.h"
+#include "entry/ColumnVocabulary.h"
 
 #include "entry/DomainLists.h"
 #include "entry/EntryRules.h"
 
 #include <QHash>
 
-namespace korvel::app::ColumnVocabulary {
+namespace korvel::entry::ColumnVocabulary {
 
 const QStringList& captions()
 {
@@ -168,4 +168,4 @@ Qt::Alignment columnAlignment(const QStringList& shownCaptions, int index)
     return a;
 }
 
-} // namespace korvel::app::ColumnVocabulary
+} // namespace korvel::entry::ColumnVocabulary

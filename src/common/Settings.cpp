@@ -1,8 +1,8 @@
-#include "app/Settings.h"
+#include "common/Settings.h"
 
 #include <QFile>
 
-namespace korvel::app {
+namespace korvel {
 
 Settings::Settings()
     : m_settings(QSettings::NativeFormat, QSettings::UserScope, Organization, Application)
@@ -51,4 +51,4 @@ bool Settings::migrateLegacyKey()
     return true;
 }
 
-} // namespace korvel::app
+} // namespace korvel

@@ -1,4 +1,4 @@
-#include "app/Quicklinks.h"
+#include "ui/Quicklinks.h"
 
 #include "store/RecordSet.h"
 
@@ -6,7 +6,7 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 
-namespace korvel::app::Quicklinks {
+namespace korvel::ui::Quicklinks {
 
 namespace {
 const QStringList kOrdered = {QStringLiteral("select *from favoriten"),
@@ -147,4 +147,4 @@ void remove(store::RecordSet& favoritendb, int key)
         q->remove();
 }
 
-} // namespace korvel::app::Quicklinks
+} // namespace korvel::ui::Quicklinks

@@ -8,7 +8,7 @@ namespace korvel::store {
 class RecordSet;
 }
 
-namespace korvel::app {
+namespace korvel::ui {
 
 // One row of the catalog's favoriten table: a shortcut to an address, program, file or
 // folder shown in the main window (form 0), the add dialog (1) or the edit dialog (2).
@@ -96,4 +96,4 @@ void change(store::RecordSet& favoritendb, int key, int formNumber, const QStrin
 void remove(store::RecordSet& favoritendb, int key);
 
 } // namespace Quicklinks
-} // namespace korvel::app
+} // namespace korvel::ui

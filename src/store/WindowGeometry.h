@@ -7,7 +7,7 @@ namespace korvel::store {
 class RecordSet;
 }
 
-namespace korvel::app {
+namespace korvel::store {
 
 // The main window's place in the catalog's geometry row (table prg).
 struct WindowGeometry
@@ -38,4 +38,4 @@ void saveDialogPosition(store::RecordSet& prg, const QString& xColumn, const QSt
                         QPoint position);
 
 } // namespace GeometryRow
-} // namespace korvel::app
+} // namespace korvel::store

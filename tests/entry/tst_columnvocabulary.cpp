@@ -1,4 +1,4 @@
-#include "app/ColumnVocabulary.h"
+#include "entry/ColumnVocabulary.h"
 
 #include <QtTest>
 
@@ -57,7 +57,7 @@ void TestColumnVocabulary::dbFieldNames()
 {
     QFETCH(QString, caption);
     QFETCH(QString, field);
-    QCOMPARE(ColumnVocabulary::getdbfieldname(caption), field);
+    QCOMPARE(entry::ColumnVocabulary::getdbfieldname(caption), field);
 }
 
 void TestColumnVocabulary::fieldPos_data()
@@ -82,7 +82,7 @@ void TestColumnVocabulary::fieldPos()
     QFETCH(QStringList, shown);
     QFETCH(QString, caption);
     QFETCH(int, pos);
-    QCOMPARE(ColumnVocabulary::getfieldpos(shown, caption), pos);
+    QCOMPARE(entry::ColumnVocabulary::getfieldpos(shown, caption), pos);
 }
 
 void TestColumnVocabulary::listCells_data()
@@ -178,7 +178,7 @@ void TestColumnVocabulary::listCells()
     QFETCH(QString, caption);
     QFETCH(QString, field);
     QFETCH(QString, cell);
-    QCOMPARE(ColumnVocabulary::listCell(caption, field), cell);
+    QCOMPARE(entry::ColumnVocabulary::listCell(caption, field), cell);
 }
 
 void TestColumnVocabulary::correctOverviewAlone_data()
@@ -209,7 +209,7 @@ void TestColumnVocabulary::correctOverviewAlone()
     QFETCH(QString, caption);
     QFETCH(QString, cell);
     QFETCH(QString, shown);
-    QCOMPARE(ColumnVocabulary::correctOverview(caption, cell), shown);
+    QCOMPARE(entry::ColumnVocabulary::correctOverview(caption, cell), shown);
 }
 
 void TestColumnVocabulary::alignment_data()
@@ -242,7 +242,7 @@ void TestColumnVocabulary::alignment()
     QFETCH(QStringList, shown);
     QFETCH(int, index);
     QFETCH(int, alignment);
-    QCOMPARE(int(ColumnVocabulary::columnAlignment(shown, index)), alignment);
+    QCOMPARE(int(entry::ColumnVocabulary::columnAlignment(shown, index)), alignment);
 }
 
 QTEST_GUILESS_MAIN(TestColumnVocabulary)

@@ -1,4 +1,4 @@
-#include "app/QuicklinkPanel.h"
+#include "ui/QuicklinkPanel.h"
 
 #include "store/CatalogStore.h"
 #include "ui/AppContext.h"
@@ -14,7 +14,7 @@
 #include <QUrl>
 #include <QWheelEvent>
 
-namespace korvel::app {
+namespace korvel::ui {
 
 namespace {
 constexpr int kPictureSize = 16;
@@ -173,4 +173,4 @@ QIcon QuicklinkPanel::folderPicture()
     return qApp->style()->standardIcon(QStyle::SP_DirIcon);
 }
 
-} // namespace korvel::app
+} // namespace korvel::ui

@@ -4,7 +4,7 @@
 #include <QStringList>
 #include <Qt>
 
-namespace korvel::app {
+namespace korvel::entry {
 
 // The captions a movie-list column can have and the catalog column behind each. Printing
 // and export use the same captions.
@@ -65,4 +65,4 @@ bool isCentred(const QString& caption);
 Qt::Alignment columnAlignment(const QStringList& shownCaptions, int index);
 
 } // namespace ColumnVocabulary
-} // namespace korvel::app
+} // namespace korvel::entry

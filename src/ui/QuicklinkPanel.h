@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/Quicklinks.h"
+#include "ui/Quicklinks.h"
 #include "ui/TaskPanel.h"
 
 #include <QIcon>
@@ -17,7 +17,7 @@ namespace korvel::ui {
 struct AppContext;
 }
 
-namespace korvel::app {
+namespace korvel::ui {
 
 // One quicklink: a hover link with a 16 by 16 picture at its left; it knows its link key.
 class QuicklinkLabel : public ui::HoverLink
@@ -81,4 +81,4 @@ class QuicklinkPanel : public QWidget
     QList<QuicklinkLabel*> m_labels;
 };
 
-} // namespace korvel::app
+} // namespace korvel::ui

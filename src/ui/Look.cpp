@@ -1,0 +1,17 @@
+#include "ui/Look.h"
+
+namespace korvel::ui {
+
+QFont programFont()
+{
+    QFont f(QStringLiteral("Arial"));
+    f.setPixelSize(11);
+    return f;
+}
+
+QColor rowColour(int row)
+{
+    return row % 2 == 0 ? QColor(255, 251, 240) : QColor(255, 255, 255);
+}
+
+} // namespace korvel::ui

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QColor>
+#include <QFont>
+
+namespace korvel::ui {
+
+// The program's one font: Arial at 11 pixels, on every window and list.
+QFont programFont();
+
+// The background of a list row: even rows cream, odd rows white.
+QColor rowColour(int row);
+
+} // namespace korvel::ui
