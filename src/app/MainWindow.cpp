@@ -105,13 +105,13 @@ void MainWindow::command(const std::function<void()>& fn)
 void MainWindow::buildFrame()
 {
     auto* central = new QWidget(this);
-    auto* row = new QHBoxLayout(central);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(0);
+    auto* frame = new QHBoxLayout(central);
+    frame->setContentsMargins(0, 0, 0, 0);
+    frame->setSpacing(0);
 
     m_taskPanel = new ui::TaskPanel(central);
     m_taskPanel->setFixedWidth(185);
-    row->addWidget(m_taskPanel);
+    frame->addWidget(m_taskPanel);
     buildTaskPanel();
 
     auto* centre = new QWidget(central);
@@ -143,7 +143,7 @@ void MainWindow::buildFrame()
     connect(m_list, &MovieListView::deleteRequested, this,
             [this] { command([this] { deleteEntries(); }); });
     connect(m_list, &MovieListView::openRequested, this, [this](bool rowSelected) {
-        // the detail window comes with its own issue; without a row the add dialog opens
+        // the detail window comes with its own issue; without a frame the add dialog opens
         if (!rowSelected)
             command([this] { addEntry(); });
     });
@@ -156,7 +156,7 @@ void MainWindow::buildFrame()
     centreLayout->addWidget(top);
     centreLayout->addWidget(m_list, 1);
     centreLayout->addWidget(bottom);
-    row->addWidget(centre, 1);
+    frame->addWidget(centre, 1);
 
     auto* right = new QWidget(central);
     right->setFixedWidth(259);
@@ -166,7 +166,7 @@ void MainWindow::buildFrame()
     m_infoPanel = new InfoPanelWidget(m_info);
     rightLayout->addWidget(m_info);
     rightLayout->addStretch(1);
-    row->addWidget(right);
+    frame->addWidget(right);
     setCentralWidget(central);
 
     for (int i = 0; i < 3; ++i) {

@@ -52,8 +52,6 @@ QString sqliteMessage(sqlite3* db)
     return QString::fromUtf8(sqlite3_errmsg(db));
 }
 
-void bindParams(sqlite3* db, sqlite3_stmt* st, const QVariantMap& params);
-
 bool flushToDisk(const QString& path)
 {
 #ifdef Q_OS_WIN
@@ -295,7 +293,7 @@ int CatalogDatabase::execute(const QString& sql, const QVariantMap& params)
     const QByteArray utf8 = text.toUtf8();
     if (sqlite3_prepare_v2(m_db, utf8.constData(), int(utf8.size()), &st, nullptr) != SQLITE_OK)
         throwError(sql);
-    bindParams(m_db, st, params);
+    bindNamed(st, params);
     int rc;
     while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
     }
@@ -561,20 +559,5 @@ void Transaction::commit()
     m_db.execute(QStringLiteral("release ") + m_name);
     m_done = true;
 }
-
-namespace {
-void bindParams(sqlite3* db, sqlite3_stmt* st, const QVariantMap& params)
-{
-    Q_UNUSED(db);
-    for (auto it = params.cbegin(); it != params.cend(); ++it) {
-        QString key = it.key();
-        if (!key.startsWith(QLatin1Char(':')))
-            key.prepend(QLatin1Char(':'));
-        const int idx = sqlite3_bind_parameter_index(st, key.toUtf8().constData());
-        if (idx > 0)
-            bindValue(st, idx, it.value());
-    }
-}
-} // namespace
 
 } // namespace korvel::store

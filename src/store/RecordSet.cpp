@@ -13,18 +13,6 @@ namespace korvel::store {
 namespace {
 const QString kRowId = QStringLiteral("__korvel_rowid");
 
-void bindAll(sqlite3_stmt* st, const QVariantMap& params)
-{
-    for (auto it = params.cbegin(); it != params.cend(); ++it) {
-        QString key = it.key();
-        if (!key.startsWith(QLatin1Char(':')))
-            key.prepend(QLatin1Char(':'));
-        const int idx = sqlite3_bind_parameter_index(st, key.toUtf8().constData());
-        if (idx > 0)
-            bindValue(st, idx, it.value());
-    }
-}
-
 // Walks SQL text; a character is at the top level when it is outside quotes and parentheses.
 struct SqlScanner
 {
@@ -178,7 +166,7 @@ void RecordSet::open()
     if (sqlite3_prepare_v2(m_db.handle(), sql.constData(), int(sql.size()), &st, nullptr) !=
         SQLITE_OK)
         m_db.throwError(sqlText());
-    bindAll(st, m_params);
+    bindNamed(st, m_params);
     m_stmt = st;
     m_preparedText = sqlText();
     m_names.clear();
@@ -210,7 +198,7 @@ void RecordSet::requery()
     }
     sqlite3_reset(m_stmt);
     sqlite3_clear_bindings(m_stmt);
-    bindAll(m_stmt, m_params);
+    bindNamed(m_stmt, m_params);
     m_count = -1;
     step();
 }
@@ -300,7 +288,7 @@ int RecordSet::recordCount()
     if (sqlite3_prepare_v2(m_db.handle(), sql.constData(), int(sql.size()), &st, nullptr) !=
         SQLITE_OK)
         m_db.throwError(inner);
-    bindAll(st, m_params);
+    bindNamed(st, m_params);
     m_count = sqlite3_step(st) == SQLITE_ROW ? sqlite3_column_int(st, 0) : 0;
     sqlite3_finalize(st);
     return m_count;

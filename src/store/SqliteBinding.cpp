@@ -117,4 +117,16 @@ QVariant columnValue(sqlite3_stmt* st, int index)
     }
 }
 
+void bindNamed(sqlite3_stmt* st, const QVariantMap& params)
+{
+    for (auto it = params.cbegin(); it != params.cend(); ++it) {
+        QString key = it.key();
+        if (!key.startsWith(QLatin1Char(':')))
+            key.prepend(QLatin1Char(':'));
+        const int idx = sqlite3_bind_parameter_index(st, key.toUtf8().constData());
+        if (idx > 0)
+            bindValue(st, idx, it.value());
+    }
+}
+
 } // namespace korvel::store

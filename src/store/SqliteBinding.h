@@ -15,6 +15,8 @@ QDateTime dateFromStored(const QString& text);
 QString displayDate(const QString& stored);
 
 void bindValue(sqlite3_stmt* st, int index, const QVariant& value);
+// Binds each named value (":name" or "name") that the statement has; the others are ignored.
+void bindNamed(sqlite3_stmt* st, const QVariantMap& params);
 // The column of the current row as a QVariant (null, qint64, double, QString or QByteArray).
 QVariant columnValue(sqlite3_stmt* st, int index);
 

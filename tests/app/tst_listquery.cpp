@@ -3,6 +3,7 @@
 
 #include <QtTest>
 
+using namespace korvel;
 using namespace korvel::app;
 
 namespace {

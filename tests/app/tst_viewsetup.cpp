@@ -3,6 +3,7 @@
 
 #include <QTest>
 
+using namespace korvel;
 using namespace korvel::app;
 
 namespace {

@@ -96,7 +96,8 @@ class TestAddDialog : public QObject
         QCOMPARE(m_form->audioList()->topLevelItemCount(), 0);
         QCOMPARE(m_form->number()->text(), QStringLiteral("2"));
         QCOMPARE(m_dialog->focusWidget(), m_form->title());
-        QCOMPARE(m_main->statusText(0), QStringLiteral("Datenbank: 1 Filme vorhanden"));
+        QCOMPARE(m_main->statusText(app::MainWindow::StatusPanel::EntryCount),
+                 QStringLiteral("Datenbank: 1 Filme vorhanden"));
 
         m_form->title()->setText(QStringLiteral("Alien"));
         QVERIFY(QTest::qWaitForWindowActive(m_dialog)); // the saved notice has gone

@@ -2,7 +2,7 @@
 
 #include <QtTest>
 
-using namespace korvel::app;
+using namespace korvel;
 
 class TestColumnVocabulary : public QObject
 {

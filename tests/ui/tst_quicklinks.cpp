@@ -7,7 +7,6 @@
 #include <QtTest>
 
 using namespace korvel;
-using namespace korvel::app;
 
 // The quicklink rows, the title placeholder and what a target means to the desktop.
 class TestQuicklinks : public QObject
