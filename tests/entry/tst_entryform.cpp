@@ -97,6 +97,11 @@ MovieEntry filledEntry()
     return e;
 }
 
+QStringList names(const char* commaSeparated)
+{
+    return QString::fromLatin1(commaSeparated).split(QLatin1Char(','));
+}
+
 void addVariants()
 {
     QTest::addColumn<EntryForm::Variant>("variant");
@@ -265,10 +270,10 @@ class TestEntryForm : public QObject
         QTest::addColumn<EntryForm::Variant>("variant");
         QTest::addColumn<QString>("up");
         QTest::addColumn<QString>("down");
-        QTest::newRow("add dialog") << EntryForm::Variant::Add << "Image1"
-                                    << "Image2";
-        QTest::newRow("edit dialog") << EntryForm::Variant::Edit << "Image2"
-                                     << "Image3";
+        QTest::newRow("add dialog")
+            << EntryForm::Variant::Add << QStringLiteral("Image1") << QStringLiteral("Image2");
+        QTest::newRow("edit dialog")
+            << EntryForm::Variant::Edit << QStringLiteral("Image2") << QStringLiteral("Image3");
     }
     void mediaArrowsCount()
     {
@@ -300,16 +305,14 @@ class TestEntryForm : public QObject
         QTest::addColumn<QStringList>("subtitles");
         QTest::newRow("add dialog")
             << EntryForm::Variant::Add
-            << QStringList{"ComboBox4",     "ComboBox5",     "kanaele",       "sprachen",
-                           "XPHoverLabel4", "XPHoverLabel6", "XPHoverLabel10"}
-            << QStringList{"ComboBox6",     "ComboBox7",     "untertitel",
-                           "XPHoverLabel5", "XPHoverLabel7", "XPHoverLabel11"};
+            << names("ComboBox4,ComboBox5,kanaele,sprachen,XPHoverLabel4,XPHoverLabel6,"
+                     "XPHoverLabel10")
+            << names("ComboBox6,ComboBox7,untertitel,XPHoverLabel5,XPHoverLabel7,XPHoverLabel11");
         QTest::newRow("edit dialog")
             << EntryForm::Variant::Edit
-            << QStringList{"ComboBox4",     "ComboBox5",     "kanaele",       "sprachen",
-                           "XPHoverLabel4", "XPHoverLabel6", "XPHoverLabel12"}
-            << QStringList{"ComboBox6",     "ComboBox7",     "untertitel",
-                           "XPHoverLabel5", "XPHoverLabel7", "XPHoverLabel13"};
+            << names("ComboBox4,ComboBox5,kanaele,sprachen,XPHoverLabel4,XPHoverLabel6,"
+                     "XPHoverLabel12")
+            << names("ComboBox6,ComboBox7,untertitel,XPHoverLabel5,XPHoverLabel7,XPHoverLabel13");
     }
     void trackBoxesKeepTheirNames()
     {
@@ -317,7 +320,7 @@ class TestEntryForm : public QObject
         QFETCH(QStringList, audio);
         QFETCH(QStringList, subtitles);
         EntryForm form(variant);
-        const auto names = [](entry::TrackBox* box) {
+        const auto namesIn = [](entry::TrackBox* box) {
             QStringList out;
             for (int i = 0; i < box->columnCount(); ++i)
                 out << box->combo(i)->objectName();
@@ -327,8 +330,8 @@ class TestEntryForm : public QObject
                 out << box->link(link)->objectName();
             return out;
         };
-        QCOMPARE(names(form.audioTracks()), audio);
-        QCOMPARE(names(form.subtitleTracks()), subtitles);
+        QCOMPARE(namesIn(form.audioTracks()), audio);
+        QCOMPARE(namesIn(form.subtitleTracks()), subtitles);
         QCOMPARE(form.audioList()->columnWidth(0), 116);
         QCOMPARE(form.subtitleAttribute()->maxVisibleItems(), 16);
         QCOMPARE(form.channels()->lineEdit()->maxLength(), 12);
