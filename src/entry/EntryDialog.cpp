@@ -4,6 +4,7 @@
 #include "entry/EntryForm.h"
 #include "entry/GenreList.h"
 #include "entry/MovieEntry.h"
+#include "entry/TrackBox.h"
 #include "entry/TrackRows.h"
 #include "store/CatalogStore.h"
 #include "store/WindowGeometry.h"
@@ -16,7 +17,6 @@
 #include "ui/WindowShortcuts.h"
 
 #include <QApplication>
-#include <QComboBox>
 #include <QDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -119,18 +119,18 @@ EntryDialog::EntryDialog(ui::AppContext& context, store::CatalogStore& store,
     row->addWidget(m_form, 1);
     m_commentEditor = new CommentEditor(*m_ctx.boxes, this);
 
-    const bool add = m_form->variant() == EntryForm::Variant::Add;
-    const auto wire = [this](const QString& name, std::function<void()> fn) {
-        connect(m_form->link(name), &ui::HoverLink::clicked, this, [this, fn] { command(fn); });
+    const auto wire = [this](TrackBox* box, TrackBox::Link which, std::function<void()> fn) {
+        connect(box->link(which), &ui::HoverLink::clicked, this, [this, fn] { command(fn); });
     };
-    wire(QStringLiteral("XPHoverLabel4"), [this] { addAudioTrack(); });
-    wire(QStringLiteral("XPHoverLabel5"), [this] { addSubtitle(); });
-    wire(QStringLiteral("XPHoverLabel6"), [this] { removeSelected(m_form->audioList()); });
-    wire(QStringLiteral("XPHoverLabel7"), [this] { removeSelected(m_form->subtitleList()); });
-    wire(add ? QStringLiteral("XPHoverLabel10") : QStringLiteral("XPHoverLabel12"),
-         [this] { removeDuplicates(m_form->audioList()); });
-    wire(add ? QStringLiteral("XPHoverLabel11") : QStringLiteral("XPHoverLabel13"),
-         [this] { removeDuplicates(m_form->subtitleList()); });
+    TrackBox* audio = m_form->audioTracks();
+    TrackBox* subtitles = m_form->subtitleTracks();
+    wire(audio, TrackBox::Link::Add, [this] { addAudioTrack(); });
+    wire(subtitles, TrackBox::Link::Add, [this] { addSubtitle(); });
+    wire(audio, TrackBox::Link::Remove, [this, audio] { removeSelected(audio); });
+    wire(subtitles, TrackBox::Link::Remove, [this, subtitles] { removeSelected(subtitles); });
+    wire(audio, TrackBox::Link::RemoveDuplicates, [this, audio] { removeDuplicates(audio); });
+    wire(subtitles, TrackBox::Link::RemoveDuplicates,
+         [this, subtitles] { removeDuplicates(subtitles); });
     connect(m_form->commentButton(), &QToolButton::clicked, this,
             [this] { command([this] { editComment(); }); });
     m_form->cover()->installEventFilter(this);
@@ -215,71 +215,46 @@ void EntryDialog::lookup()
 
 void EntryDialog::addAudioTrack()
 {
-    QComboBox* lang = m_form->audioLanguage();
-    QComboBox* format = m_form->audioFormat();
-    QComboBox* channels = m_form->channels();
-    if (lang->currentText().isEmpty() || format->currentText().isEmpty() ||
-        channels->currentText().isEmpty()) {
+    TrackBox* box = m_form->audioTracks();
+    const QStringList typed = box->typedRow();
+    if (typed.contains(QString())) {
         m_ctx.boxes->information(this, AudioIncompleteText);
         return;
     }
-    MovieEntry e = m_form->entry();
-    e.audio.append({lang->currentText(), format->currentText(), channels->currentText()});
-    m_form->setAudioTracks(e.audio);
-    for (QComboBox* c : {lang, format, channels}) {
-        c->setCurrentIndex(-1);
-        c->setEditText(QString());
-    }
+    box->setRows(box->rows() << typed);
+    box->clearTypedRow();
     tracksChanged();
 }
 
 void EntryDialog::addSubtitle()
 {
-    QComboBox* lang = m_form->subtitleLanguage();
-    QComboBox* attribute = m_form->subtitleAttribute();
-    if (lang->currentText().isEmpty() || attribute->currentText().isEmpty()) {
+    TrackBox* box = m_form->subtitleTracks();
+    const QStringList typed = box->typedRow();
+    if (typed.contains(QString())) {
         m_ctx.boxes->information(this, m_names.subtitleIncompleteText);
         return;
     }
-    MovieEntry e = m_form->entry();
-    e.subtitles.append({lang->currentText(), attribute->currentText()});
-    m_form->setSubtitleTracks(e.subtitles);
+    // the typed line stays for the next subtitle that differs in one part only
+    box->setRows(box->rows() << typed);
     tracksChanged();
 }
 
-void EntryDialog::removeSelected(QTreeWidget* list)
+void EntryDialog::removeSelected(TrackBox* box)
 {
-    QTreeWidgetItem* item = list->currentItem();
+    QTreeWidgetItem* item = box->list()->currentItem();
     if (!item || !item->isSelected())
         return;
     delete item;
-    const MovieEntry e = m_form->entry();
-    list == m_form->audioList() ? m_form->setAudioTracks(e.audio)
-                                : m_form->setSubtitleTracks(e.subtitles);
+    box->setRows(box->rows()); // colours and hints follow the rows that moved up
     tracksChanged();
 }
 
-void EntryDialog::removeDuplicates(QTreeWidget* list)
+void EntryDialog::removeDuplicates(TrackBox* box)
 {
-    QList<QStringList> rows;
-    for (int i = 0; i < list->topLevelItemCount(); ++i) {
-        QStringList cells;
-        for (int c = 0; c < list->columnCount(); ++c)
-            cells << list->topLevelItem(i)->text(c);
-        rows << cells;
-    }
+    QList<QStringList> rows = box->rows();
     TrackRows::removeDuplicates(rows);
-    if (list == m_form->audioList()) {
-        QList<AudioTrack> tracks;
-        for (const QStringList& r : rows)
-            tracks.append({r.value(0), r.value(1), r.value(2)});
-        m_form->setAudioTracks(tracks);
-    } else {
-        QList<SubtitleTrack> tracks;
-        for (const QStringList& r : rows)
-            tracks.append({r.value(0), r.value(1)});
-        m_form->setSubtitleTracks(tracks);
-    }
+    box->setRows(rows);
+    QTreeWidget* list = box->list();
     if (list->topLevelItemCount() > 0)
         list->setCurrentItem(list->topLevelItem(0));
     tracksChanged();

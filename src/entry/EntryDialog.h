@@ -27,6 +27,7 @@ class WindowShortcuts;
 namespace korvel::entry {
 
 class CommentEditor;
+class TrackBox;
 
 // What the add dialog and the edit dialog share around their entry form: the task panel, the
 // audio and subtitle list commands, covers, the comment editor, the mouse wheel, the saved
@@ -55,8 +56,8 @@ class EntryDialog : public QWidget
     void lookup();
     void addAudioTrack();
     void addSubtitle();
-    void removeSelected(QTreeWidget* list);
-    void removeDuplicates(QTreeWidget* list);
+    void removeSelected(TrackBox* box);
+    void removeDuplicates(TrackBox* box);
     void editComment();
     void chooseCover();
     void takeDroppedFile(const QString& path);

@@ -1,8 +1,9 @@
 #include "entry/EntryForm.h"
 
 #include "entry/DomainLists.h"
+#include "entry/EntryFields.h"
 #include "entry/EntryRules.h"
-#include "entry/TrackRows.h"
+#include "entry/TrackBox.h"
 #include "ui/MessageBoxes.h"
 #include "ui/TaskPanel.h"
 
@@ -13,43 +14,64 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
-#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QStackedWidget>
-#include <QStyle>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace korvel::entry {
 
 namespace {
+using Field = EntryFields::Field;
+using FieldSpec = EntryFields::Spec;
+using EntryFields::Block;
+using EntryFields::Clearing;
+using EntryFields::Kind;
+using EntryFields::Leaving;
+using EntryFields::spec;
+using EntryFields::Typing;
+
 QColor fromColourRef(int ref)
 {
     return QColor(ref & 0xFF, (ref >> 8) & 0xFF, (ref >> 16) & 0xFF);
 }
 
-QTreeWidget* trackList(QWidget* parent, const char* name, std::initializer_list<int> widths)
+TrackBox::Setup audioSetup(EntryForm::Variant variant)
 {
-    auto* list = new QTreeWidget(parent);
-    list->setObjectName(QString::fromLatin1(name));
-    list->setColumnCount(int(widths.size()));
-    list->setHeaderHidden(true);
-    list->setRootIsDecorated(false);
-    list->setSelectionBehavior(QAbstractItemView::SelectRows);
-    list->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    int i = 0;
-    for (int w : widths)
-        list->setColumnWidth(i++, w);
-    return list;
+    return {"Audio / Sprachen",
+            {{"ComboBox4", "Sprache:", DomainLists::languages, 25, 116},
+             {"ComboBox5", "Format:", DomainLists::audioFormats, 25, 100},
+             {"kanaele", "Kanäle:", DomainLists::channels, 12, 36}},
+            "sprachen",
+            "Vorhandene Tonspuren:",
+            "XPHoverLabel4",
+            "Sprache hinzufügen",
+            "XPHoverLabel6",
+            "Sprache entfernen",
+            // the edit dialog's links 10 and 11 step through the entries
+            variant == EntryForm::Variant::Add ? "XPHoverLabel10" : "XPHoverLabel12"};
+}
+
+TrackBox::Setup subtitleSetup(EntryForm::Variant variant)
+{
+    return {"Untertitel",
+            {{"ComboBox6", "Sprache:", DomainLists::languages, 25, 110},
+             {"ComboBox7", "Attribute:", DomainLists::subtitleAttributes, 25, 120, 180, 16}},
+            "untertitel",
+            "Vorhandene Untertitel:",
+            "XPHoverLabel5",
+            "Untertitel hinzufügen",
+            "XPHoverLabel7",
+            "Untertitel entfernen",
+            variant == EntryForm::Variant::Add ? "XPHoverLabel11" : "XPHoverLabel13"};
 }
 } // namespace
 
@@ -60,79 +82,114 @@ EntryForm::EntryForm(Variant variant, QWidget* parent) : QWidget(parent), m_vari
     grid->setContentsMargins(0, 0, 0, 0);
     grid->addWidget(buildGeneral(), 0, 0);
     grid->addWidget(buildAdditional(), 0, 1);
-    grid->addWidget(buildAudio(), 1, 0);
-    grid->addWidget(buildSubtitles(), 1, 1);
+    m_audio = new TrackBox(audioSetup(variant), this);
+    grid->addWidget(m_audio, 1, 0);
+    m_subtitles = new TrackBox(subtitleSetup(variant), this);
+    grid->addWidget(m_subtitles, 1, 1);
     grid->addWidget(buildCover(), 0, 2, 2, 1);
-    // typing filters, leaving rules and the media arrows
-    for (QWidget* w :
-         std::initializer_list<QWidget*>{m_number, m_date, m_price, m_runningTime, m_ean, m_region,
-                                         m_rating, m_mediaUp, m_mediaDown}) {
+    for (const FieldSpec& s : EntryFields::all()) {
+        if (s.typing == Typing::Any && s.leaving == Leaving::None)
+            continue;
+        QWidget* w = field(s.field);
         w->installEventFilter(this);
-        if (auto* e = qobject_cast<QLineEdit*>(w);
-            e && (e == m_number || e == m_date || e == m_price)) {
+        if (s.typing != Typing::Any) {
             // only typed characters: no pasting by menu or dropping
-            e->setContextMenuPolicy(Qt::NoContextMenu);
-            e->setAcceptDrops(false);
+            w->setContextMenuPolicy(Qt::NoContextMenu);
+            w->setAcceptDrops(false);
         }
     }
     showPage(0);
     clearFields();
 }
 
-QLineEdit* EntryForm::lineEdit(const char* name, int maxLength)
+QLineEdit* EntryForm::lineEdit(Field f) const
 {
-    auto* e = new QLineEdit(this);
-    e->setObjectName(QString::fromLatin1(name));
-    if (maxLength > 0)
-        e->setMaxLength(maxLength);
-    return e;
+    return static_cast<QLineEdit*>(field(f));
 }
 
-QComboBox* EntryForm::comboBox(const char* name, const QStringList& items, int maxLength)
+QComboBox* EntryForm::comboBox(Field f) const
 {
-    auto* c = new QComboBox(this);
-    c->setObjectName(QString::fromLatin1(name));
-    c->setEditable(true);
-    c->setInsertPolicy(QComboBox::NoInsert);
-    c->addItems(items);
-    if (maxLength > 0)
-        c->lineEdit()->setMaxLength(maxLength);
-    return c;
+    return static_cast<QComboBox*>(field(f));
+}
+
+QPlainTextEdit* EntryForm::plainText(Field f) const
+{
+    return static_cast<QPlainTextEdit*>(field(f));
+}
+
+QButtonGroup* EntryForm::choice(Field f) const
+{
+    return m_choices.at(std::size_t(f));
+}
+
+QLabel* EntryForm::mediaCount() const
+{
+    return static_cast<QLabel*>(field(Field::MediaCount));
+}
+
+void EntryForm::buildField(Field f)
+{
+    const FieldSpec& s = spec(f);
+    const QString name = QString::fromLatin1(s.name);
+    QWidget* w = nullptr;
+    switch (s.kind) {
+    case Kind::Line: {
+        auto* e = new QLineEdit(this);
+        if (s.maxLength > 0)
+            e->setMaxLength(s.maxLength);
+        w = e;
+        break;
+    }
+    case Kind::List:
+        w = makeEntryComboBox(this, name, s.items ? s.items() : QStringList(), s.maxLength);
+        break;
+    case Kind::Text: {
+        auto* t = new QPlainTextEdit(this);
+        t->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        w = t;
+        break;
+    }
+    case Kind::Choice: {
+        auto* box = new QGroupBox(QString::fromUtf8(s.caption), this);
+        auto* l = new QHBoxLayout(box);
+        auto* group = new QButtonGroup(box);
+        const QStringList& items = s.items();
+        for (int i = 0; i < items.size(); ++i) {
+            auto* rb = new QRadioButton(items[i], box);
+            group->addButton(rb, i);
+            l->addWidget(rb);
+        }
+        m_choices[std::size_t(f)] = group;
+        w = box;
+        break;
+    }
+    case Kind::Counter:
+        w = new QLabel(this);
+        break;
+    }
+    w->setObjectName(name);
+    m_fields[std::size_t(f)] = w;
 }
 
 QWidget* EntryForm::buildGeneral()
 {
     auto* box = new QGroupBox(QStringLiteral("Allgemeines"), this);
     auto* g = new QGridLayout(box);
-    m_number = lineEdit("Edit6");
-    m_title = lineEdit("titel", 80);
-    m_genre = comboBox("genre", {}, 40);
-    m_actors = lineEdit("darsteller");
-    m_director = lineEdit("regie", 80);
-    m_runningTime = lineEdit("laufzeit", 4);
-    m_originalTitle = lineEdit("originaltitel");
-    m_ean = lineEdit("ean");
-    m_date = lineEdit("datum", 12);
-    m_description = new QPlainTextEdit(this);
-    m_description->setObjectName(QStringLiteral("beschreibung"));
-    m_description->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    const QList<std::pair<const char*, QWidget*>> rows{{"Nummer:", m_number},
-                                                       {"Filmtitel:", m_title},
-                                                       {"Genre:", m_genre},
-                                                       {"Darsteller:", m_actors},
-                                                       {"Regie:", m_director},
-                                                       {"Laufzeit:", m_runningTime},
-                                                       {"Originaltitel:", m_originalTitle},
-                                                       {"EAN:", m_ean},
-                                                       {"Datum:", m_date}};
     int r = 0;
-    for (const auto& [caption, widget] : rows) {
-        g->addWidget(new QLabel(QString::fromUtf8(caption), box), r, 0);
-        g->addWidget(widget, r++, 1);
+    for (const FieldSpec& s : EntryFields::all()) {
+        if (s.block != Block::General)
+            continue;
+        buildField(s.field);
+        if (s.kind == Kind::Text) {
+            // the description spans the block; only the edit dialog captions it
+            if (m_variant == Variant::Edit)
+                g->addWidget(new QLabel(QString::fromUtf8(s.caption), box), r++, 0, 1, 2);
+            g->addWidget(field(s.field), r++, 0, 1, 2);
+            continue;
+        }
+        g->addWidget(new QLabel(QString::fromUtf8(s.caption), box), r, 0);
+        g->addWidget(field(s.field), r++, 1);
     }
-    if (m_variant == Variant::Edit)
-        g->addWidget(new QLabel(QStringLiteral("Beschreibung:"), box), r++, 0, 1, 2);
-    g->addWidget(m_description, r, 0, 1, 2);
     return box;
 }
 
@@ -141,88 +198,85 @@ QWidget* EntryForm::buildAdditional()
     auto* box = new QGroupBox(QStringLiteral("Zusatzinformationen"), this);
     auto* v = new QVBoxLayout(box);
     auto* tabs = new QHBoxLayout;
-    m_tabDvd = new QLabel(QStringLiteral("DVD"), box);
+    m_tabDvd = new QToolButton(box);
+    m_tabDvd->setText(QStringLiteral("DVD"));
     m_tabDvd->setObjectName(QStringLiteral("Label23"));
-    m_tabMovie = new QLabel(
-        m_variant == Variant::Add ? QStringLiteral("Movie") : QStringLiteral("Erweitert"), box);
+    m_tabMovie = new QToolButton(box);
+    m_tabMovie->setText(m_variant == Variant::Add ? QStringLiteral("Movie")
+                                                  : QStringLiteral("Erweitert"));
     m_tabMovie->setObjectName(QStringLiteral("Label24"));
-    for (QLabel* tab : {m_tabDvd, m_tabMovie}) {
+    // Exclusive: the arrow keys move between the two tabs and switch the page, as on a tab bar.
+    m_tabs = new QButtonGroup(box);
+    m_tabs->setExclusive(true);
+    int page = 0;
+    for (QToolButton* tab : {m_tabDvd, m_tabMovie}) {
+        tab->setCheckable(true);
+        tab->setAutoRaise(true);
         tab->setAutoFillBackground(true);
-        tab->setAlignment(Qt::AlignCenter);
         tab->setCursor(Qt::PointingHandCursor);
         tab->setMinimumWidth(70);
-        tab->installEventFilter(this);
+        // reached by Tab, but a mouse click leaves the focus (and its leaving rule) alone
+        tab->setFocusPolicy(Qt::TabFocus);
+        m_tabs->addButton(tab, page++);
         tabs->addWidget(tab);
     }
+    connect(m_tabs, &QButtonGroup::idClicked, this, [this](int clicked) {
+        showPage(clicked);
+        emit tabClicked(clicked);
+    });
     tabs->addStretch(1);
     v->addLayout(tabs);
     m_pages = new QStackedWidget(box);
     v->addWidget(m_pages, 1);
 
-    // Page 1: the medium.
-    auto* dvd = new QWidget(m_pages);
-    auto* g = new QGridLayout(dvd);
-    m_mediumType = comboBox("dvdtyp", DomainLists::mediumTypes(), 25);
-    m_mediumType->setMaxVisibleItems(12);
-    m_mastering = comboBox("mastering", DomainLists::masteringKinds(), 25);
-    m_region = comboBox("region", DomainLists::regions());
-    g->addWidget(new QLabel(QStringLiteral("Typ:"), dvd), 0, 0);
-    g->addWidget(m_mediumType, 0, 1);
-    g->addWidget(new QLabel(QStringLiteral("Mastering:"), dvd), 1, 0);
-    g->addWidget(m_mastering, 1, 1);
-    g->addWidget(new QLabel(QStringLiteral("Region:"), dvd), 2, 0);
-    g->addWidget(m_region, 2, 1);
-    const auto radios = [&](const char* name, const QString& title, const QStringList& items,
-                            QButtonGroup*& group) {
-        auto* gb = new QGroupBox(title, dvd);
-        gb->setObjectName(QString::fromLatin1(name));
-        auto* l = new QHBoxLayout(gb);
-        group = new QButtonGroup(gb);
-        for (int i = 0; i < items.size(); ++i) {
-            auto* rb = new QRadioButton(items[i], gb);
-            group->addButton(rb, i);
-            l->addWidget(rb);
-        }
-        return gb;
-    };
-    m_pictureStandardBox = radios("bildtyp", QStringLiteral("Bild"),
-                                  DomainLists::pictureStandards(), m_pictureStandard);
-    m_pictureFormatBox = radios("bildformat", QStringLiteral("Format"),
-                                DomainLists::pictureFormats(), m_pictureFormat);
-    g->addWidget(m_pictureStandardBox, 3, 0, 1, 2);
-    g->addWidget(m_pictureFormatBox, 4, 0, 1, 2);
-    auto* extrasBox = new QGroupBox(QStringLiteral("DVD Extras"), dvd);
-    auto* el = new QVBoxLayout(extrasBox);
-    m_extras = new QPlainTextEdit(extrasBox);
-    m_extras->setObjectName(QStringLiteral("dvdextras"));
-    QFont small = m_extras->font();
+    for (const FieldSpec& s : EntryFields::all())
+        if (s.block == Block::DvdPage)
+            buildField(s.field);
+    mediumType()->setMaxVisibleItems(12);
+    QFont small = extras()->font();
     small.setPixelSize(9);
-    m_extras->setFont(small);
-    m_extras->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    m_extras->setLineWrapMode(m_variant == Variant::Add ? QPlainTextEdit::NoWrap
+    extras()->setFont(small);
+    extras()->setLineWrapMode(m_variant == Variant::Add ? QPlainTextEdit::NoWrap
                                                         : QPlainTextEdit::WidgetWidth);
-    el->addWidget(m_extras);
-    g->addWidget(extrasBox, 0, 2, 4, 1);
-    auto* media = new QGroupBox(QStringLiteral("Medien"), dvd);
-    auto* ml = new QHBoxLayout(media);
-    m_mediaCount = new QLabel(media);
-    m_mediaCount->setObjectName(QStringLiteral("medienanzahl"));
-    QFont big = m_mediaCount->font();
+    QFont big = mediaCount()->font();
     big.setPixelSize(24);
-    m_mediaCount->setFont(big);
-    auto* arrows = new QVBoxLayout;
-    m_mediaUp = new QLabel(QStringLiteral("▲"), media);
-    m_mediaDown = new QLabel(QStringLiteral("▼"), media);
+    mediaCount()->setFont(big);
+    m_mediaUp = new QToolButton(this);
+    m_mediaUp->setText(QStringLiteral("▲"));
+    m_mediaDown = new QToolButton(this);
+    m_mediaDown->setText(QStringLiteral("▼"));
     // the add dialog names its arrows Image1/Image2, the edit dialog Image2/Image3
     m_mediaUp->setObjectName(m_variant == Variant::Add ? QStringLiteral("Image1")
                                                        : QStringLiteral("Image2"));
     m_mediaDown->setObjectName(m_variant == Variant::Add ? QStringLiteral("Image2")
                                                          : QStringLiteral("Image3"));
-    for (QLabel* arrow : {m_mediaUp, m_mediaDown}) {
+    for (QToolButton* arrow : {m_mediaUp, m_mediaDown}) {
+        arrow->setAutoRaise(true);
         arrow->setCursor(Qt::PointingHandCursor);
-        arrows->addWidget(arrow);
     }
-    ml->addWidget(m_mediaCount);
+    connect(m_mediaUp, &QToolButton::clicked, this, &EntryForm::mediaCountUp);
+    connect(m_mediaDown, &QToolButton::clicked, this, &EntryForm::mediaCountDown);
+
+    // Page 1: the medium.
+    auto* dvd = new QWidget(m_pages);
+    auto* g = new QGridLayout(dvd);
+    int r = 0;
+    for (Field f : {Field::MediumType, Field::Mastering, Field::Region}) {
+        g->addWidget(new QLabel(QString::fromUtf8(spec(f).caption), dvd), r, 0);
+        g->addWidget(field(f), r++, 1);
+    }
+    g->addWidget(field(Field::PictureStandard), 3, 0, 1, 2);
+    g->addWidget(field(Field::PictureFormat), 4, 0, 1, 2);
+    auto* extrasBox = new QGroupBox(QString::fromUtf8(spec(Field::Extras).caption), dvd);
+    auto* el = new QVBoxLayout(extrasBox);
+    el->addWidget(extras());
+    g->addWidget(extrasBox, 0, 2, 4, 1);
+    auto* media = new QGroupBox(QString::fromUtf8(spec(Field::MediaCount).caption), dvd);
+    auto* ml = new QHBoxLayout(media);
+    auto* arrows = new QVBoxLayout;
+    arrows->addWidget(m_mediaUp);
+    arrows->addWidget(m_mediaDown);
+    ml->addWidget(mediaCount());
     ml->addLayout(arrows);
     ml->addWidget(new QLabel(QStringLiteral("Datenträger"), media));
     g->addWidget(media, 4, 2);
@@ -231,100 +285,29 @@ QWidget* EntryForm::buildAdditional()
     // Page 2: the people and the collector's data.
     auto* movie = new QWidget(m_pages);
     auto* mg = new QGridLayout(movie);
-    m_producer = lineEdit("produzent", 100);
-    m_screenplay = lineEdit("drehbuch", 100);
-    m_music = lineEdit("musik", 80);
-    m_effects = lineEdit("effekte", 100);
-    m_costumes = lineEdit("kostueme", 100);
-    m_ageRating = comboBox("fsk", DomainLists::ageRatings());
-    m_ageRating->view()->setMinimumWidth(40);
-    m_price = lineEdit("preis");
-    m_price->installEventFilter(this);
-    m_rating = comboBox("wertung", DomainLists::ratings());
-    m_rating->setMaxVisibleItems(11);
-    m_comment = lineEdit("kommentar");
+    for (const FieldSpec& s : EntryFields::all())
+        if (s.block == Block::MoviePage)
+            buildField(s.field);
+    ageRating()->view()->setMinimumWidth(40);
+    rating()->setMaxVisibleItems(11);
     m_commentButton = new QToolButton(movie);
     m_commentButton->setObjectName(QStringLiteral("kommentarBtn1"));
     m_commentButton->setText(QStringLiteral("…"));
-    auto* commentRow = new QHBoxLayout;
-    commentRow->addWidget(m_comment, 1);
-    commentRow->addWidget(m_commentButton);
-    const QList<std::pair<const char*, QWidget*>> rows{
-        {"Produzent:", m_producer}, {"Drehbuch:", m_screenplay}, {"Musik:", m_music},
-        {"Effekte:", m_effects},    {"Kostüme:", m_costumes},    {"FSK:", m_ageRating},
-        {"Preis:", m_price},        {"Wertung:", m_rating}};
-    int r = 0;
-    for (const auto& [caption, widget] : rows) {
-        mg->addWidget(new QLabel(QString::fromUtf8(caption), movie), r, 0);
-        mg->addWidget(widget, r++, 1);
+    r = 0;
+    for (const FieldSpec& s : EntryFields::all()) {
+        if (s.block != Block::MoviePage)
+            continue;
+        mg->addWidget(new QLabel(QString::fromUtf8(s.caption), movie), r, 0);
+        if (s.field == Field::Comment) {
+            auto* commentRow = new QHBoxLayout;
+            commentRow->addWidget(comment(), 1);
+            commentRow->addWidget(m_commentButton);
+            mg->addLayout(commentRow, r++, 1);
+        } else {
+            mg->addWidget(field(s.field), r++, 1);
+        }
     }
-    mg->addWidget(new QLabel(QStringLiteral("Kommentar:"), movie), r, 0);
-    mg->addLayout(commentRow, r, 1);
     m_pages->addWidget(movie);
-    return box;
-}
-
-QWidget* EntryForm::buildAudio()
-{
-    auto* box = new QGroupBox(QStringLiteral("Audio / Sprachen"), this);
-    auto* g = new QGridLayout(box);
-    m_audioLanguage = comboBox("ComboBox4", DomainLists::languages(), 25);
-    m_audioFormat = comboBox("ComboBox5", DomainLists::audioFormats(), 25);
-    m_channels = comboBox("kanaele", DomainLists::channels(), 12);
-    g->addWidget(new QLabel(QStringLiteral("Sprache:"), box), 0, 0);
-    g->addWidget(new QLabel(QStringLiteral("Format:"), box), 0, 1);
-    g->addWidget(new QLabel(QStringLiteral("Kanäle:"), box), 0, 2);
-    g->addWidget(m_audioLanguage, 1, 0);
-    g->addWidget(m_audioFormat, 1, 1);
-    g->addWidget(m_channels, 1, 2);
-    g->addWidget(new QLabel(QStringLiteral("Vorhandene Tonspuren:"), box), 2, 0, 1, 3);
-    m_audioList = trackList(box, "sprachen", {116, 100, 36});
-    g->addWidget(m_audioList, 3, 0, 1, 3);
-    auto* links = new QVBoxLayout;
-    links->addWidget(new ui::HoverLink(QStringLiteral("XPHoverLabel4"),
-                                       QStringLiteral("Sprache hinzufügen"), box));
-    links->addWidget(new ui::HoverLink(QStringLiteral("XPHoverLabel6"),
-                                       QStringLiteral("Sprache entfernen"), box));
-    // the edit dialog's links 10 and 11 step through the entries
-    auto* dedupe = new ui::HoverLink(m_variant == Variant::Add ? QStringLiteral("XPHoverLabel10")
-                                                               : QStringLiteral("XPHoverLabel12"),
-                                     QString(), box);
-    dedupe->setPixmap(style()->standardIcon(QStyle::SP_DialogDiscardButton).pixmap(16, 16));
-    dedupe->setToolTip(QStringLiteral("Mehrfacheinträge entfernen"));
-    links->addWidget(dedupe);
-    links->addStretch(1);
-    g->addLayout(links, 3, 3);
-    return box;
-}
-
-QWidget* EntryForm::buildSubtitles()
-{
-    auto* box = new QGroupBox(QStringLiteral("Untertitel"), this);
-    auto* g = new QGridLayout(box);
-    m_subtitleLanguage = comboBox("ComboBox6", DomainLists::languages(), 25);
-    m_subtitleAttribute = comboBox("ComboBox7", DomainLists::subtitleAttributes(), 25);
-    m_subtitleAttribute->view()->setMinimumWidth(180);
-    m_subtitleAttribute->setMaxVisibleItems(16);
-    g->addWidget(new QLabel(QStringLiteral("Sprache:"), box), 0, 0);
-    g->addWidget(new QLabel(QStringLiteral("Attribute:"), box), 0, 1);
-    g->addWidget(m_subtitleLanguage, 1, 0);
-    g->addWidget(m_subtitleAttribute, 1, 1);
-    g->addWidget(new QLabel(QStringLiteral("Vorhandene Untertitel:"), box), 2, 0, 1, 2);
-    m_subtitleList = trackList(box, "untertitel", {110, 120});
-    g->addWidget(m_subtitleList, 3, 0, 1, 2);
-    auto* links = new QVBoxLayout;
-    links->addWidget(new ui::HoverLink(QStringLiteral("XPHoverLabel5"),
-                                       QStringLiteral("Untertitel hinzufügen"), box));
-    links->addWidget(new ui::HoverLink(QStringLiteral("XPHoverLabel7"),
-                                       QStringLiteral("Untertitel entfernen"), box));
-    auto* dedupe = new ui::HoverLink(m_variant == Variant::Add ? QStringLiteral("XPHoverLabel11")
-                                                               : QStringLiteral("XPHoverLabel13"),
-                                     QString(), box);
-    dedupe->setPixmap(style()->standardIcon(QStyle::SP_DialogDiscardButton).pixmap(16, 16));
-    dedupe->setToolTip(QStringLiteral("Mehrfacheinträge entfernen"));
-    links->addWidget(dedupe);
-    links->addStretch(1);
-    g->addLayout(links, 3, 2);
     return box;
 }
 
@@ -349,40 +332,68 @@ QWidget* EntryForm::buildCover()
     return outer;
 }
 
-ui::HoverLink* EntryForm::link(const QString& objectName) const
+QComboBox* EntryForm::audioLanguage() const
 {
-    return findChild<ui::HoverLink*>(objectName);
+    return m_audio->combo(0);
+}
+QComboBox* EntryForm::audioFormat() const
+{
+    return m_audio->combo(1);
+}
+QComboBox* EntryForm::channels() const
+{
+    return m_audio->combo(2);
+}
+QTreeWidget* EntryForm::audioList() const
+{
+    return m_audio->list();
+}
+QComboBox* EntryForm::subtitleLanguage() const
+{
+    return m_subtitles->combo(0);
+}
+QComboBox* EntryForm::subtitleAttribute() const
+{
+    return m_subtitles->combo(1);
+}
+QTreeWidget* EntryForm::subtitleList() const
+{
+    return m_subtitles->list();
 }
 
 int EntryForm::pictureStandard() const
 {
-    return m_pictureStandard->checkedId();
+    return choice(Field::PictureStandard)->checkedId();
 }
 void EntryForm::setPictureStandard(int index)
 {
-    if (auto* b = m_pictureStandard->button(index))
+    if (auto* b = choice(Field::PictureStandard)->button(index))
         b->setChecked(true);
 }
 int EntryForm::pictureFormat() const
 {
-    return m_pictureFormat->checkedId();
+    return choice(Field::PictureFormat)->checkedId();
 }
 void EntryForm::setPictureFormat(int index)
 {
-    if (auto* b = m_pictureFormat->button(index))
+    if (auto* b = choice(Field::PictureFormat)->button(index))
         b->setChecked(true);
 }
 
-void EntryForm::paintTab(QLabel* tab, bool active)
+void EntryForm::paintTab(QToolButton* tab, bool active)
 {
+    const QColor colour = fromColourRef(active ? kActiveTabColour : kInactiveTabColour);
     QPalette p = tab->palette();
-    p.setColor(QPalette::Window, fromColourRef(active ? kActiveTabColour : kInactiveTabColour));
+    p.setColor(QPalette::Window, colour);
+    p.setColor(QPalette::Button, colour);
     tab->setPalette(p);
 }
 
 void EntryForm::showPage(int page)
 {
     m_pages->setCurrentIndex(page);
+    m_tabDvd->setChecked(page == 0);
+    m_tabMovie->setChecked(page == 1);
     paintTab(m_tabDvd, page == 0);
     paintTab(m_tabMovie, page == 1);
 }
@@ -394,37 +405,50 @@ int EntryForm::currentPage() const
 
 void EntryForm::setGenres(const QStringList& names)
 {
-    const QString text = m_genre->currentText();
-    m_genre->clear();
-    m_genre->addItems(names);
-    m_genre->setEditText(text);
+    const QString text = genre()->currentText();
+    genre()->clear();
+    genre()->addItems(names);
+    genre()->setEditText(text);
 }
 
 void EntryForm::clearFields()
 {
-    for (QLineEdit* e :
-         {m_title, m_actors, m_director, m_runningTime, m_originalTitle, m_ean, m_date, m_producer,
-          m_screenplay, m_music, m_effects, m_costumes, m_price, m_comment})
-        e->clear();
-    m_genre->setEditText(QString());
-    m_description->clear();
-    m_extras->clear();
-    m_mediumType->setCurrentIndex(1);
-    m_mastering->setCurrentIndex(0);
-    m_region->setCurrentIndex(2);
-    setPictureStandard(0);
-    setPictureFormat(1);
-    m_mediaCount->setText(QStringLiteral("01"));
-    m_ageRating->setCurrentIndex(-1);
-    m_ageRating->setEditText(QString());
-    m_rating->setCurrentIndex(0);
-    for (QComboBox* c :
-         {m_audioLanguage, m_audioFormat, m_channels, m_subtitleLanguage, m_subtitleAttribute}) {
-        c->setCurrentIndex(-1);
-        c->setEditText(QString());
+    for (const FieldSpec& s : EntryFields::all()) {
+        QWidget* w = field(s.field);
+        switch (s.clearing) {
+        case Clearing::Untouched:
+            break;
+        case Clearing::Empty:
+            if (auto* e = qobject_cast<QLineEdit*>(w))
+                e->clear();
+            else if (auto* c = qobject_cast<QComboBox*>(w))
+                c->setEditText(QString());
+            else if (auto* t = qobject_cast<QPlainTextEdit*>(w))
+                t->clear();
+            break;
+        case Clearing::Item:
+            if (auto* c = qobject_cast<QComboBox*>(w))
+                c->setCurrentIndex(s.clearItem);
+            else if (QButtonGroup* group = choice(s.field))
+                if (auto* b = group->button(s.clearItem))
+                    b->setChecked(true);
+            break;
+        case Clearing::NoItem:
+            if (auto* c = qobject_cast<QComboBox*>(w)) {
+                c->setCurrentIndex(-1);
+                c->setEditText(QString());
+            }
+            break;
+        case Clearing::Text:
+            if (auto* l = qobject_cast<QLabel*>(w))
+                l->setText(QString::fromUtf8(s.clearText));
+            break;
+        }
     }
-    m_audioList->clear();
-    m_subtitleList->clear();
+    for (TrackBox* box : {m_audio, m_subtitles}) {
+        box->clearTypedRow();
+        box->setRows({});
+    }
     setCoverPath(QString());
 }
 
@@ -448,165 +472,131 @@ QString EntryForm::coverPath() const
     return t == kCoverAfterClearing || t == kCoverOnOpening ? QString() : t;
 }
 
-void EntryForm::recolour(QTreeWidget* list)
-{
-    // even rows cream, odd rows white
-    for (int i = 0; i < list->topLevelItemCount(); ++i) {
-        QTreeWidgetItem* item = list->topLevelItem(i);
-        QStringList cells;
-        for (int c = 0; c < list->columnCount(); ++c)
-            cells << item->text(c);
-        for (int c = 0; c < list->columnCount(); ++c) {
-            item->setBackground(c, i % 2 == 0 ? QColor(255, 251, 240) : QColor(Qt::white));
-            item->setToolTip(c, TrackRows::hint(cells));
-        }
-    }
-}
-
 void EntryForm::setAudioTracks(const QList<AudioTrack>& tracks)
 {
-    m_audioList->clear();
+    QList<QStringList> rows;
     for (const AudioTrack& t : tracks)
-        new QTreeWidgetItem(m_audioList, {t.sprache, t.tonformat, t.kanaele});
-    recolour(m_audioList);
+        rows.append({t.sprache, t.tonformat, t.kanaele});
+    m_audio->setRows(rows);
 }
 
 void EntryForm::setSubtitleTracks(const QList<SubtitleTrack>& tracks)
 {
-    m_subtitleList->clear();
+    QList<QStringList> rows;
     for (const SubtitleTrack& t : tracks)
-        new QTreeWidgetItem(m_subtitleList, {t.sprache, t.attribute});
-    recolour(m_subtitleList);
+        rows.append({t.sprache, t.attribute});
+    m_subtitles->setRows(rows);
 }
 
 MovieEntry EntryForm::entry() const
 {
     MovieEntry e;
-    e.nummer = m_number->text();
-    e.titel = m_title->text();
-    e.genre = m_genre->currentText();
-    e.darsteller = m_actors->text();
-    e.regie = m_director->text();
-    e.laufzeit = m_runningTime->text();
-    e.originaltitel = m_originalTitle->text();
-    e.ean = m_ean->text();
-    e.datum = m_date->text();
-    e.beschreibung = m_description->toPlainText();
-    e.dvdtyp = m_mediumType->currentText();
-    e.mastering = m_mastering->currentText();
-    e.region = m_region->currentText();
-    e.bildtyp = std::max(0, pictureStandard());
-    e.bildformat = std::max(0, pictureFormat());
-    e.dvdextras = m_extras->toPlainText();
-    e.medienanzahl = m_mediaCount->text();
-    e.produzent = m_producer->text();
-    e.drehbuch = m_screenplay->text();
-    e.musik = m_music->text();
-    e.effekte = m_effects->text();
-    e.kostueme = m_costumes->text();
-    e.fsk = m_ageRating->currentText();
-    e.preis = m_price->text();
-    e.wertung = std::max(0, EntryRules::ratingRule(m_rating->currentText()));
-    e.kommentar = m_comment->text();
+    for (const FieldSpec& s : EntryFields::all()) {
+        QWidget* w = field(s.field);
+        switch (s.kind) {
+        case Kind::Line:
+            e.*s.text = static_cast<QLineEdit*>(w)->text();
+            break;
+        case Kind::List: {
+            const QString current = static_cast<QComboBox*>(w)->currentText();
+            if (s.text)
+                e.*s.text = current;
+            else // a text that is no item reads as the first item
+                e.*s.index = std::max(0, int(s.items().indexOf(current)));
+            break;
+        }
+        case Kind::Text:
+            e.*s.text = static_cast<QPlainTextEdit*>(w)->toPlainText();
+            break;
+        case Kind::Choice:
+            e.*s.index = std::max(0, choice(s.field)->checkedId());
+            break;
+        case Kind::Counter:
+            e.*s.text = static_cast<QLabel*>(w)->text();
+            break;
+        }
+    }
     e.cover = coverPath();
-    for (int i = 0; i < m_audioList->topLevelItemCount(); ++i) {
-        const QTreeWidgetItem* it = m_audioList->topLevelItem(i);
-        e.audio.append({it->text(0), it->text(1), it->text(2)});
-    }
-    for (int i = 0; i < m_subtitleList->topLevelItemCount(); ++i) {
-        const QTreeWidgetItem* it = m_subtitleList->topLevelItem(i);
-        e.subtitles.append({it->text(0), it->text(1)});
-    }
+    for (const QStringList& r : m_audio->rows())
+        e.audio.append({r.value(0), r.value(1), r.value(2)});
+    for (const QStringList& r : m_subtitles->rows())
+        e.subtitles.append({r.value(0), r.value(1)});
     return e;
 }
 
 void EntryForm::setEntry(const MovieEntry& e)
 {
-    m_number->setText(e.nummer);
-    m_title->setText(e.titel);
-    m_genre->setEditText(e.genre);
-    m_actors->setText(e.darsteller);
-    m_director->setText(e.regie);
-    m_runningTime->setText(e.laufzeit);
-    m_originalTitle->setText(e.originaltitel);
-    m_ean->setText(e.ean);
-    m_date->setText(e.datum);
-    m_description->setPlainText(e.beschreibung);
-    m_mediumType->setEditText(e.dvdtyp);
-    m_mastering->setEditText(e.mastering);
-    m_region->setCurrentIndex(m_region->findText(e.region, Qt::MatchExactly));
-    m_region->setEditText(e.region);
-    setPictureStandard(e.bildtyp);
-    setPictureFormat(e.bildformat);
-    m_extras->setPlainText(e.dvdextras);
-    m_mediaCount->setText(e.medienanzahl);
-    m_producer->setText(e.produzent);
-    m_screenplay->setText(e.drehbuch);
-    m_music->setText(e.musik);
-    m_effects->setText(e.effekte);
-    m_costumes->setText(e.kostueme);
-    m_ageRating->setEditText(e.fsk);
-    m_price->setText(e.preis);
-    m_rating->setCurrentIndex(std::clamp(e.wertung, 0, int(m_rating->count()) - 1));
-    m_comment->setText(e.kommentar);
+    for (const FieldSpec& s : EntryFields::all()) {
+        QWidget* w = field(s.field);
+        switch (s.kind) {
+        case Kind::Line:
+            static_cast<QLineEdit*>(w)->setText(e.*s.text);
+            break;
+        case Kind::List: {
+            auto* c = static_cast<QComboBox*>(w);
+            if (s.index) {
+                c->setCurrentIndex(std::clamp(e.*s.index, 0, int(c->count()) - 1));
+                break;
+            }
+            // a list whose leaving rule wants an item selects the matching one
+            if (s.leaving != Leaving::None)
+                c->setCurrentIndex(c->findText(e.*s.text, Qt::MatchExactly));
+            c->setEditText(e.*s.text);
+            break;
+        }
+        case Kind::Text:
+            static_cast<QPlainTextEdit*>(w)->setPlainText(e.*s.text);
+            break;
+        case Kind::Choice:
+            if (auto* b = choice(s.field)->button(e.*s.index))
+                b->setChecked(true);
+            break;
+        case Kind::Counter:
+            static_cast<QLabel*>(w)->setText(e.*s.text);
+            break;
+        }
+    }
     setCoverPath(e.cover);
     setAudioTracks(e.audio);
     setSubtitleTracks(e.subtitles);
 }
 
-QList<QWidget*> EntryForm::trackedFields() const
+std::optional<EntryForm::Field> EntryForm::fieldOf(const QObject* watched) const
 {
-    return {m_title,
-            m_originalTitle,
-            m_actors,
-            m_director,
-            m_music,
-            m_genre,
-            m_date,
-            m_runningTime,
-            m_ean,
-            m_number,
-            m_description,
-            m_mediumType,
-            m_mastering,
-            m_region,
-            m_extras,
-            m_producer,
-            m_screenplay,
-            m_effects,
-            m_costumes,
-            m_ageRating,
-            m_price,
-            m_rating,
-            m_comment,
-            m_pictureStandardBox,
-            m_pictureFormatBox};
+    for (const FieldSpec& s : EntryFields::all())
+        if (watched == field(s.field))
+            return s.field;
+    return std::nullopt;
 }
 
-QWidget* EntryForm::trackedFieldOf(QObject* watched) const
+std::optional<EntryForm::Field> EntryForm::trackedFieldOf(const QObject* watched) const
 {
-    for (QWidget* f : trackedFields()) {
-        if (watched == f)
-            return f;
+    for (const FieldSpec& s : EntryFields::all()) {
+        if (!s.tracked)
+            continue;
         // the radio buttons stand for their group
-        if ((f == m_pictureStandardBox || f == m_pictureFormatBox) && watched->parent() == f)
-            return f;
+        if (watched == field(s.field) ||
+            (s.kind == Kind::Choice && watched->parent() == field(s.field)))
+            return s.field;
     }
-    return nullptr;
+    return std::nullopt;
 }
 
-QString EntryForm::trackedText(QWidget* field) const
+QString EntryForm::trackedText(Field f) const
 {
-    if (auto* e = qobject_cast<QLineEdit*>(field))
-        return e->text();
-    if (auto* c = qobject_cast<QComboBox*>(field))
-        return c->currentText();
-    if (auto* t = qobject_cast<QPlainTextEdit*>(field))
-        return t->toPlainText();
-    if (field == m_pictureStandardBox)
-        return QString::number(pictureStandard());
-    if (field == m_pictureFormatBox)
-        return QString::number(pictureFormat());
+    QWidget* w = field(f);
+    switch (spec(f).kind) {
+    case Kind::Line:
+        return static_cast<QLineEdit*>(w)->text();
+    case Kind::List:
+        return static_cast<QComboBox*>(w)->currentText();
+    case Kind::Text:
+        return static_cast<QPlainTextEdit*>(w)->toPlainText();
+    case Kind::Choice:
+        return QString::number(choice(f)->checkedId());
+    case Kind::Counter:
+        return static_cast<QLabel*>(w)->text();
+    }
     return {};
 }
 
@@ -615,69 +605,85 @@ void EntryForm::setChangeTracking(bool on)
     m_tracking = on;
     if (!on)
         return;
-    for (QWidget* f : trackedFields()) {
-        f->installEventFilter(this);
-        for (auto* rb : f->findChildren<QRadioButton*>())
-            rb->installEventFilter(this);
+    for (const FieldSpec& s : EntryFields::all()) {
+        if (!s.tracked)
+            continue;
+        field(s.field)->installEventFilter(this);
+        if (QButtonGroup* group = choice(s.field))
+            for (QAbstractButton* b : group->buttons())
+                b->installEventFilter(this);
     }
 }
 
 void EntryForm::resetSnapshots()
 {
-    m_snapshots.clear();
-    if (QWidget* f =
-            QApplication::focusWidget() ? trackedFieldOf(QApplication::focusWidget()) : nullptr)
-        m_snapshots[f] = trackedText(f);
+    m_snapshots.fill(std::nullopt);
+    if (QWidget* focused = QApplication::focusWidget())
+        if (const auto f = trackedFieldOf(focused))
+            m_snapshots[std::size_t(*f)] = trackedText(*f);
 }
 
 void EntryForm::mediaCountUp()
 {
-    const int n = EntryRules::mediaCountValue(m_mediaCount->text(), 1);
-    m_mediaCount->setText(EntryRules::mediaCountText(EntryRules::mediaCountUp(n)));
+    const int n = EntryRules::mediaCountValue(mediaCount()->text(), 1);
+    mediaCount()->setText(EntryRules::mediaCountText(EntryRules::mediaCountUp(n)));
     emit mediaCountChanged();
 }
 
 void EntryForm::mediaCountDown()
 {
-    const int n = EntryRules::mediaCountValue(m_mediaCount->text(), 1);
-    m_mediaCount->setText(EntryRules::mediaCountText(EntryRules::mediaCountDown(n)));
+    const int n = EntryRules::mediaCountValue(mediaCount()->text(), 1);
+    mediaCount()->setText(EntryRules::mediaCountText(EntryRules::mediaCountDown(n)));
     emit mediaCountChanged();
 }
 
-void EntryForm::applyLeavingRule(QWidget* field)
+void EntryForm::applyLeavingRule(QWidget* w)
 {
-    if (field == m_runningTime) {
-        m_runningTime->setText(EntryRules::runningTimeRule(m_runningTime->text()));
-    } else if (field == m_price) {
-        const EntryRules::PriceOutcome r = EntryRules::priceRule(m_price->text());
+    const auto f = fieldOf(w);
+    if (!f)
+        return;
+    switch (spec(*f).leaving) {
+    case Leaving::None:
+        break;
+    case Leaving::RunningTime:
+        runningTime()->setText(EntryRules::runningTimeRule(runningTime()->text()));
+        break;
+    case Leaving::Price: {
+        const EntryRules::PriceOutcome r = EntryRules::priceRule(price()->text());
         if (r.showError && m_boxes)
             m_boxes->error(window(), EntryRules::kPriceError);
-        m_price->setText(r.text);
-    } else if (field == m_ean) {
-        const EntryRules::EanOutcome r = EntryRules::eanRule(m_ean->text(), m_eanSnapshot);
+        price()->setText(r.text);
+        break;
+    }
+    case Leaving::Ean: {
+        const EntryRules::EanOutcome r = EntryRules::eanRule(ean()->text(), m_eanSnapshot);
         if (r.showError) {
             if (m_boxes)
                 m_boxes->error(window(), EntryRules::kEanError);
             if (r.restore) {
-                m_ean->setText(*r.restore);
+                ean()->setText(*r.restore);
                 emit eanRefused();
             }
-            m_ean->setFocus();
+            ean()->setFocus();
         }
-    } else if (field == m_region) {
-        if (m_region->findText(m_region->currentText(), Qt::MatchExactly) < 0)
-            m_region->setCurrentIndex(EntryRules::regionRule(m_region->currentText()));
-    } else if (field == m_rating) {
-        if (m_rating->findText(m_rating->currentText(), Qt::MatchExactly) < 0)
-            m_rating->setCurrentIndex(EntryRules::ratingRule(m_rating->currentText()));
+        break;
+    }
+    case Leaving::Region:
+        if (region()->findText(region()->currentText(), Qt::MatchExactly) < 0)
+            region()->setCurrentIndex(EntryRules::regionRule(region()->currentText()));
+        break;
+    case Leaving::Rating:
+        if (rating()->findText(rating()->currentText(), Qt::MatchExactly) < 0)
+            rating()->setCurrentIndex(EntryRules::ratingRule(rating()->currentText()));
+        break;
     }
 }
 
 bool EntryForm::filterKey(QObject* watched, QKeyEvent* event)
 {
-    const bool digits = watched == m_number || watched == m_date;
-    const bool price = watched == m_price;
-    if (!digits && !price)
+    const auto f = fieldOf(watched);
+    const Typing typing = f ? spec(*f).typing : Typing::Any;
+    if (typing == Typing::Any)
         return false;
     if (event->matches(QKeySequence::Paste))
         return true;
@@ -687,7 +693,7 @@ bool EntryForm::filterKey(QObject* watched, QKeyEvent* event)
     if (text.isEmpty() || !text.at(0).isPrint())
         return false;
     const QChar c = text.at(0);
-    return digits ? !EntryRules::digitFilter(c) : !EntryRules::priceFilter(c);
+    return typing == Typing::Digits ? !EntryRules::digitFilter(c) : !EntryRules::priceFilter(c);
 }
 
 bool EntryForm::eventFilter(QObject* watched, QEvent* event)
@@ -695,35 +701,19 @@ bool EntryForm::eventFilter(QObject* watched, QEvent* event)
     if (event->type() == QEvent::KeyPress && filterKey(watched, static_cast<QKeyEvent*>(event)))
         return true;
     if (m_tracking && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)) {
-        if (QWidget* field = trackedFieldOf(watched)) {
+        if (const auto f = trackedFieldOf(watched)) {
+            std::optional<QString>& snapshot = m_snapshots[std::size_t(*f)];
             if (event->type() == QEvent::FocusIn)
-                m_snapshots[field] = trackedText(field);
-            else if (m_snapshots.contains(field) && m_snapshots.value(field) != trackedText(field))
+                snapshot = trackedText(*f);
+            else if (snapshot && *snapshot != trackedText(*f))
                 emit edited();
         }
     }
     if (event->type() == QEvent::FocusOut) {
-        auto* field = static_cast<QWidget*>(watched);
-        if (field == m_runningTime || field == m_price || field == m_ean || field == m_region ||
-            field == m_rating) {
-            emit fieldLeft(field);
-            applyLeavingRule(field);
-        }
-    }
-    if (event->type() == QEvent::MouseButtonRelease) {
-        if (watched == m_mediaUp) {
-            mediaCountUp();
-            return true;
-        }
-        if (watched == m_mediaDown) {
-            mediaCountDown();
-            return true;
-        }
-        if (watched == m_tabDvd || watched == m_tabMovie) {
-            const int page = watched == m_tabDvd ? 0 : 1;
-            showPage(page);
-            emit tabClicked(page);
-            return true;
+        if (const auto f = fieldOf(watched); f && spec(*f).leaving != Leaving::None) {
+            auto* w = static_cast<QWidget*>(watched);
+            emit fieldLeft(w);
+            applyLeavingRule(w);
         }
     }
     return QWidget::eventFilter(watched, event);

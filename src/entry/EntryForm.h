@@ -1,10 +1,11 @@
 #pragma once
 
+#include "entry/EntryFields.h"
 #include "entry/MovieEntry.h"
 
-#include <QHash>
 #include <QWidget>
 
+#include <array>
 #include <optional>
 
 class QButtonGroup;
@@ -18,15 +19,20 @@ class QToolButton;
 class QTreeWidget;
 
 namespace korvel::ui {
-class HoverLink;
 class MessageBoxes;
 } // namespace korvel::ui
 
 namespace korvel::entry {
 
+class TrackBox;
+
 // The form of one movie entry that the add dialog and the edit dialog both show: general
 // data, the two pages of additional data, audio tracks, subtitles and the cover block. Every
 // control carries the name the dialogs, the lookup and the disc read-in address it by.
+//
+// The entry's own fields are described once, in the EntryFields table; building,
+// clearing, reading, writing, the typing filters, the leaving rules and change tracking all
+// walk that table, so a field cannot be known to one of them and forgotten by another.
 class EntryForm : public QWidget
 {
     Q_OBJECT
@@ -38,62 +44,68 @@ class EntryForm : public QWidget
         Edit
     };
 
+    using Field = EntryFields::Field;
+    static constexpr int kFieldCount = EntryFields::kCount;
+
     explicit EntryForm(Variant variant, QWidget* parent = nullptr);
 
     Variant variant() const { return m_variant; }
 
+    // The control of a field: a QLineEdit, QComboBox, QPlainTextEdit, QGroupBox (radio buttons)
+    // or QLabel (the media counter).
+    QWidget* field(Field f) const { return m_fields.at(std::size_t(f)); }
+
     // General block.
-    QLineEdit* number() const { return m_number; } // Edit6
-    QLineEdit* title() const { return m_title; }
-    QComboBox* genre() const { return m_genre; }
-    QLineEdit* actors() const { return m_actors; }
-    QLineEdit* director() const { return m_director; }
-    QLineEdit* runningTime() const { return m_runningTime; }
-    QLineEdit* originalTitle() const { return m_originalTitle; }
-    QLineEdit* ean() const { return m_ean; }
-    QLineEdit* date() const { return m_date; }
-    QPlainTextEdit* description() const { return m_description; }
+    QLineEdit* number() const { return lineEdit(Field::Number); } // Edit6
+    QLineEdit* title() const { return lineEdit(Field::Title); }
+    QComboBox* genre() const { return comboBox(Field::Genre); }
+    QLineEdit* actors() const { return lineEdit(Field::Actors); }
+    QLineEdit* director() const { return lineEdit(Field::Director); }
+    QLineEdit* runningTime() const { return lineEdit(Field::RunningTime); }
+    QLineEdit* originalTitle() const { return lineEdit(Field::OriginalTitle); }
+    QLineEdit* ean() const { return lineEdit(Field::Ean); }
+    QLineEdit* date() const { return lineEdit(Field::Date); }
+    QPlainTextEdit* description() const { return plainText(Field::Description); }
     // "DVD" page.
-    QComboBox* mediumType() const { return m_mediumType; }
-    QComboBox* mastering() const { return m_mastering; }
-    QComboBox* region() const { return m_region; }
+    QComboBox* mediumType() const { return comboBox(Field::MediumType); }
+    QComboBox* mastering() const { return comboBox(Field::Mastering); }
+    QComboBox* region() const { return comboBox(Field::Region); }
     int pictureStandard() const; // bildtyp item index
     void setPictureStandard(int index);
     int pictureFormat() const; // bildformat item index
     void setPictureFormat(int index);
-    QPlainTextEdit* extras() const { return m_extras; }
-    QLabel* mediaCount() const { return m_mediaCount; } // "01".."99"
-    QLabel* mediaUp() const { return m_mediaUp; }
-    QLabel* mediaDown() const { return m_mediaDown; }
+    QPlainTextEdit* extras() const { return plainText(Field::Extras); }
+    QLabel* mediaCount() const; // "01".."99"
+    QToolButton* mediaUp() const { return m_mediaUp; }
+    QToolButton* mediaDown() const { return m_mediaDown; }
     // Second page.
-    QLineEdit* producer() const { return m_producer; }
-    QLineEdit* screenplay() const { return m_screenplay; }
-    QLineEdit* music() const { return m_music; }
-    QLineEdit* effects() const { return m_effects; }
-    QLineEdit* costumes() const { return m_costumes; }
-    QComboBox* ageRating() const { return m_ageRating; }
-    QLineEdit* price() const { return m_price; }
-    QComboBox* rating() const { return m_rating; }
-    QLineEdit* comment() const { return m_comment; }
+    QLineEdit* producer() const { return lineEdit(Field::Producer); }
+    QLineEdit* screenplay() const { return lineEdit(Field::Screenplay); }
+    QLineEdit* music() const { return lineEdit(Field::Music); }
+    QLineEdit* effects() const { return lineEdit(Field::Effects); }
+    QLineEdit* costumes() const { return lineEdit(Field::Costumes); }
+    QComboBox* ageRating() const { return comboBox(Field::AgeRating); }
+    QLineEdit* price() const { return lineEdit(Field::Price); }
+    QComboBox* rating() const { return comboBox(Field::Rating); }
+    QLineEdit* comment() const { return lineEdit(Field::Comment); }
     QToolButton* commentButton() const { return m_commentButton; }
     // Audio and subtitles.
-    QComboBox* audioLanguage() const { return m_audioLanguage; }         // ComboBox4
-    QComboBox* audioFormat() const { return m_audioFormat; }             // ComboBox5
-    QComboBox* channels() const { return m_channels; }                   // kanaele
-    QTreeWidget* audioList() const { return m_audioList; }               // sprachen
-    QComboBox* subtitleLanguage() const { return m_subtitleLanguage; }   // ComboBox6
-    QComboBox* subtitleAttribute() const { return m_subtitleAttribute; } // ComboBox7
-    QTreeWidget* subtitleList() const { return m_subtitleList; }         // untertitel
+    TrackBox* audioTracks() const { return m_audio; }
+    TrackBox* subtitleTracks() const { return m_subtitles; }
+    QComboBox* audioLanguage() const;     // ComboBox4
+    QComboBox* audioFormat() const;       // ComboBox5
+    QComboBox* channels() const;          // kanaele
+    QTreeWidget* audioList() const;       // sprachen
+    QComboBox* subtitleLanguage() const;  // ComboBox6
+    QComboBox* subtitleAttribute() const; // ComboBox7
+    QTreeWidget* subtitleList() const;    // untertitel
     // Cover block.
     QLabel* cover() const { return m_cover; }
     QLabel* removeCover() const { return m_removeCover; } // coverentfernen
 
-    // The task links beside the two lists (objectNames XPHoverLabel4..7, 10, 11).
-    ui::HoverLink* link(const QString& objectName) const;
-
-    // The two tab labels over the additional block, and which page is shown.
-    QLabel* tabDvd() const { return m_tabDvd; }     // Label23
-    QLabel* tabMovie() const { return m_tabMovie; } // Label24
+    // The two tabs over the additional block, and which page is shown.
+    QToolButton* tabDvd() const { return m_tabDvd; }     // Label23
+    QToolButton* tabMovie() const { return m_tabMovie; } // Label24
     void showPage(int page);
     int currentPage() const;
 
@@ -143,41 +155,42 @@ class EntryForm : public QWidget
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
-    QLineEdit* lineEdit(const char* name, int maxLength = 0);
-    QComboBox* comboBox(const char* name, const QStringList& items, int maxLength = 0);
+    QLineEdit* lineEdit(Field f) const;
+    QComboBox* comboBox(Field f) const;
+    QPlainTextEdit* plainText(Field f) const;
+    QButtonGroup* choice(Field f) const;
+
+    void buildField(Field f);
     QWidget* buildGeneral();
     QWidget* buildAdditional();
-    QWidget* buildAudio();
-    QWidget* buildSubtitles();
     QWidget* buildCover();
-    void paintTab(QLabel* tab, bool active);
-    void recolour(QTreeWidget* list);
+    void paintTab(QToolButton* tab, bool active);
     bool filterKey(QObject* watched, QKeyEvent* event);
 
-    QList<QWidget*> trackedFields() const;
-    QWidget* trackedFieldOf(QObject* watched) const;
-    QString trackedText(QWidget* field) const;
+    // The field whose control is watched (a radio button stands for its group).
+    std::optional<Field> fieldOf(const QObject* watched) const;
+    std::optional<Field> trackedFieldOf(const QObject* watched) const;
+    QString trackedText(Field f) const;
 
     ui::MessageBoxes* m_boxes = nullptr;
     bool m_tracking = false;
-    QHash<QWidget*, QString> m_snapshots;
-    QGroupBox* m_pictureStandardBox = nullptr;
-    QGroupBox* m_pictureFormatBox = nullptr;
+    std::array<std::optional<QString>, kFieldCount> m_snapshots;
     std::optional<QString> m_eanSnapshot;
 
     Variant m_variant;
-    QLineEdit *m_number, *m_title, *m_actors, *m_director, *m_runningTime, *m_originalTitle, *m_ean,
-        *m_date, *m_producer, *m_screenplay, *m_music, *m_effects, *m_costumes, *m_price,
-        *m_comment;
-    QComboBox *m_genre, *m_mediumType, *m_mastering, *m_region, *m_ageRating, *m_rating,
-        *m_audioLanguage, *m_audioFormat, *m_channels, *m_subtitleLanguage, *m_subtitleAttribute;
-    QPlainTextEdit *m_description, *m_extras;
-    QButtonGroup *m_pictureStandard, *m_pictureFormat;
-    QLabel *m_mediaCount, *m_mediaUp, *m_mediaDown, *m_cover, *m_removeCover, *m_tabDvd,
-        *m_tabMovie;
-    QToolButton* m_commentButton;
-    QTreeWidget *m_audioList, *m_subtitleList;
-    QStackedWidget* m_pages;
+    std::array<QWidget*, kFieldCount> m_fields{};
+    std::array<QButtonGroup*, kFieldCount> m_choices{}; // for the radio-button fields
+    QToolButton* m_mediaUp = nullptr;
+    QToolButton* m_mediaDown = nullptr;
+    QToolButton* m_tabDvd = nullptr;
+    QToolButton* m_tabMovie = nullptr;
+    QButtonGroup* m_tabs = nullptr;
+    QLabel* m_cover = nullptr;
+    QLabel* m_removeCover = nullptr;
+    QToolButton* m_commentButton = nullptr;
+    TrackBox* m_audio = nullptr;
+    TrackBox* m_subtitles = nullptr;
+    QStackedWidget* m_pages = nullptr;
 };
 
 } // namespace korvel::entry
