@@ -1,6 +1,7 @@
 #include "entry/TrackBox.h"
 
 #include "entry/TrackRows.h"
+#include "ui/Look.h"
 #include "ui/TaskPanel.h"
 
 #include <QAbstractItemView>
@@ -120,7 +121,7 @@ void TrackBox::recolour()
         for (int c = 0; c < m_list->columnCount(); ++c)
             cells << item->text(c);
         for (int c = 0; c < m_list->columnCount(); ++c) {
-            item->setBackground(c, i % 2 == 0 ? QColor(255, 251, 240) : QColor(Qt::white));
+            item->setBackground(c, ui::rowColour(i));
             item->setToolTip(c, TrackRows::hint(cells));
         }
     }

@@ -58,9 +58,10 @@ void TestTextOrder::orderClauses()
     TempCatalog cat;
     cat.db().execute(QStringLiteral("delete from genres"));
     int n = 0;
-    for (const QString& t : {"Zeichentrick", "abenteuer", "Brazil", "Ärger"}) {
+    for (const char* t : {"Zeichentrick", "abenteuer", "Brazil", "Ärger"}) {
         cat.insert(QStringLiteral("genres"), {{"genre_name", t}});
-        cat.insertEntry(++n, n, {{"titel", t}, {"genre", "Drama"}, {"darsteller", "x"}});
+        ++n;
+        cat.insertEntry(n, n, {{"titel", t}, {"genre", "Drama"}, {"darsteller", "x"}});
     }
     store::RecordSet rs(cat.db(), QStringLiteral("probe"), sql);
     rs.open();
