@@ -195,6 +195,7 @@ void MainWindow::buildFrame()
     host.infoPanelBusy = [this] { return m_infoBusy; };
     m_editDialog = new entry::EditDialog(m_ctx, m_store, m_numbers, this, std::move(host));
     buildSearchAndViewSetup();
+    buildLoans();
 }
 
 void MainWindow::buildTaskPanel()
@@ -276,10 +277,14 @@ void MainWindow::buildMenus()
     entry(movies, "Bearbeiten1", QStringLiteral("Bearbeiten"), [this] { editEntry(); });
     entry(movies, "Entfernen1", QStringLiteral("Entfernen"), [this] { deleteEntries(); });
 
-    QMenu* loans = menuBar()->addMenu(QStringLiteral("Verleih"));
-    entry(loans, "Verleihen1", QStringLiteral("Verleihen"));
-    entry(loans, "Retourniert1", QStringLiteral("Retourniert"));
-    entry(loans, "bersicht1", QStringLiteral("Übersicht"));
+    m_loanMenu = menuBar()->addMenu(QStringLiteral("Verleih"));
+    m_loanMenu->setObjectName(QStringLiteral("Verleih1"));
+    connect(m_loanMenu, &QMenu::aboutToShow, this, [this] { prepareLoanMenu(); });
+    m_lendAction =
+        entry(m_loanMenu, "Verleihen1", QStringLiteral("Verleihen"), [this] { openLendDialog(); });
+    m_returnAction = entry(m_loanMenu, "Retourniert1", QStringLiteral("Retourniert"),
+                           [this] { returnSelected(); });
+    entry(m_loanMenu, "bersicht1", QStringLiteral("Übersicht"), [this] { openLoanOverview(); });
 
     QMenu* favorites = menuBar()->addMenu(QStringLiteral("Favoriten"));
     entry(favorites, "Quicklinksverwalten1", QStringLiteral("Quicklinks verwalten"),
@@ -451,17 +456,19 @@ void MainWindow::buildListMenu()
             connect(a, &QAction::triggered, this, [this, fn] { command(fn); });
         return a;
     };
+    ListMenuEntries& e = m_listEntries;
     item(videos, "Hinzufgen2", QStringLiteral("Hinzufügen"), [this] { addEntry(); });
-    item(videos, "Bearbeiten2", QStringLiteral("Bearbeiten"), [this] { editEntry(); });
-    item(videos, "Entfernen2", QStringLiteral("Entfernen"), [this] { deleteEntries(); });
+    e.edit = item(videos, "Bearbeiten2", QStringLiteral("Bearbeiten"), [this] { editEntry(); });
+    e.remove = item(videos, "Entfernen2", QStringLiteral("Entfernen"), [this] { deleteEntries(); });
     videos->addSeparator();
-    item(videos, "Drucken2", QStringLiteral("Drucken"), {});
-    item(m_listMenu, "Detailansicht1", QStringLiteral("Detailansicht"), {});
+    e.print = item(videos, "Drucken2", QStringLiteral("Drucken"), {});
+    e.detail = item(m_listMenu, "Detailansicht1", QStringLiteral("Detailansicht"), {});
     m_listMenu->addSeparator();
-    QMenu* loans = m_listMenu->addMenu(QStringLiteral("Verleih"));
-    loans->setObjectName(QStringLiteral("Verleih2"));
-    item(loans, "Verleihen2", QStringLiteral("Verleihen"), {});
-    item(loans, "Retourniert2", QStringLiteral("Retourniert"), {});
+    e.loans = m_listMenu->addMenu(QStringLiteral("Verleih"));
+    e.loans->setObjectName(QStringLiteral("Verleih2"));
+    e.lend = item(e.loans, "Verleihen2", QStringLiteral("Verleihen"), [this] { openLendDialog(); });
+    e.giveBack =
+        item(e.loans, "Retourniert2", QStringLiteral("Retourniert"), [this] { returnSelected(); });
 }
 
 void MainWindow::prepareListMenu()
@@ -469,19 +476,15 @@ void MainWindow::prepareListMenu()
     const int row = m_list->currentRow();
     const ListMenuState state = ListMenuState::forSelection(
         row >= 0, row >= 0 && m_lent.contains(m_listModel->keyOfRow(row)));
-    const auto set = [this](const char* name, bool enabled, bool built) {
-        if (auto* a = m_listMenu->findChild<QAction*>(QString::fromLatin1(name)))
-            a->setEnabled(enabled && built);
-    };
+    const ListMenuEntries& e = m_listEntries;
+    e.edit->setEnabled(state.edit);
+    e.remove->setEnabled(state.remove);
     // entries whose windows come later stay disabled whatever the selection
-    set("Bearbeiten2", state.edit, true);
-    set("Entfernen2", state.remove, true);
-    set("Drucken2", true, false);
-    set("Detailansicht1", true, false);
-    set("Verleihen2", state.lend, false);
-    set("Retourniert2", state.giveBack, false);
-    if (auto* loans = m_listMenu->findChild<QMenu*>(QStringLiteral("Verleih2")))
-        loans->setEnabled(state.loans);
+    e.print->setEnabled(false);
+    e.detail->setEnabled(false);
+    e.loans->setEnabled(state.loans);
+    e.lend->setEnabled(state.lend);
+    e.giveBack->setEnabled(state.giveBack);
 }
 
 void MainWindow::addEntry()

@@ -2,6 +2,7 @@
 
 #include "app/ColumnVocabulary.h"
 #include "app/ListQuery.h"
+#include "common/RowColours.h"
 #include "entry/EntryRules.h"
 #include "store/CatalogDatabase.h"
 #include "store/CatalogStore.h"
@@ -18,10 +19,6 @@
 namespace korvel::app {
 
 namespace {
-const QColor kLent(196, 200, 225);
-const QColor kCream(255, 251, 240);
-const QColor kWhite(255, 255, 255);
-
 // Resolves the catalog columns of the shown captions once per query, then reads rows.
 class RowReader
 {
@@ -148,8 +145,8 @@ QVariant MovieListModel::data(const QModelIndex& index, int role) const
         return row.key;
     case Qt::BackgroundRole:
         if (m_lent.contains(row.key))
-            return QBrush(kLent);
-        return QBrush(index.row() % 2 == 0 ? kCream : kWhite);
+            return QBrush(lentRowColour());
+        return QBrush(alternatingRowColour(index.row()));
     case Qt::TextAlignmentRole:
         if (index.column() == 0)
             return int(Qt::AlignLeft | Qt::AlignVCenter);
@@ -366,6 +363,42 @@ void MovieListModel::setLentKeys(const QSet<int>& keys)
     if (rowCount() > 0)
         emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1),
                          {Qt::BackgroundRole});
+}
+
+void MovieListModel::applyLoan(const QList<int>& keys,
+                               const std::optional<loans::LentSet::Loan>& loan)
+{
+    if (keys.isEmpty())
+        return;
+    const QSet<int> changed(keys.cbegin(), keys.cend());
+    for (int key : keys) {
+        if (loan)
+            m_lent.insert(key);
+        else
+            m_lent.remove(key);
+    }
+    // the shown loan columns and their new texts; a caption shown twice is set where the
+    // list looks it up
+    std::vector<std::pair<int, QString>> cells;
+    const auto column = [&](const QString& caption, const QString& text) {
+        const int at = getfieldpos(caption);
+        if (at >= 0)
+            cells.emplace_back(
+                at, ColumnVocabulary::listCell(ColumnVocabulary::cellKindOf(caption), text));
+    };
+    column(QStringLiteral("Verliehen"), loan ? QStringLiteral("Ja") : QStringLiteral("Nein"));
+    column(QStringLiteral("Verliehen an"), loan ? loan->borrower : QString());
+    column(QStringLiteral("Verleihdatum"), loan ? loan->date : QString());
+    column(QStringLiteral("Verleihkommentar"), loan ? loan->remark : QString());
+    if (!cells.empty())
+        for (Row& row : m_rows)
+            if (changed.contains(row.key))
+                for (const auto& [at, text] : cells)
+                    if (at < row.cells.size())
+                        row.cells[at] = text;
+    if (rowCount() > 0)
+        emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1),
+                         {Qt::DisplayRole, Qt::BackgroundRole});
 }
 
 void MovieListModel::showOnly(std::vector<int> allRowIndexes)
