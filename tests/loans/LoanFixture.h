@@ -9,10 +9,12 @@
 #include "app/MovieListView.h"
 #include "app/Program.h"
 #include "app/Settings.h"
+#include "loans/LendDialog.h"
 #include "support/ScriptedDialogs.h"
 #include "ui/TaskPanel.h"
 
 #include <QAction>
+#include <QLineEdit>
 #include <QMenu>
 #include <QTest>
 
@@ -106,6 +108,16 @@ class LoanFixture
     static void clickLink(QWidget& window, const QString& name)
     {
         QTest::mouseClick(child<ui::HoverLink>(window, name), Qt::LeftButton, {}, QPoint(3, 3));
+    }
+
+    // Lends the rows to the borrower through the menu and the lend dialog.
+    void lend(const QList<int>& rows, const QString& borrower)
+    {
+        selectRows(rows);
+        choose(main->loanMenu(), QStringLiteral("Verleihen1"));
+        QTest::keyClicks(child<QLineEdit>(*main->lendDialog(), QStringLiteral("Edit2")), borrower);
+        clickLink(*main->lendDialog(), QStringLiteral("XPHoverLabel2"));
+        QVERIFY(!main->lendDialog()->isVisible());
     }
 
     // verliehen, verliehen_an, verliehen_datum, verliehen_kommentar as stored
