@@ -27,8 +27,9 @@ class LoanFixture
   public:
     // Titles in list order; the entry key and the visible number are the row + 1. Fargo (6)
     // is lent to Eva.
-    static inline const QStringList Titles{"Alien", "Brazil",     "Casablanca",
-                                           "Dune",  "Eraserhead", "Fargo"};
+    static inline const QStringList Titles{QStringLiteral("Alien"),      QStringLiteral("Brazil"),
+                                           QStringLiteral("Casablanca"), QStringLiteral("Dune"),
+                                           QStringLiteral("Eraserhead"), QStringLiteral("Fargo")};
     static inline const QString AllLoanColumns =
         QStringLiteral("Titel,Verliehen,Verliehen an,Verleihdatum,Verleihkommentar,Nummer,");
 
@@ -39,16 +40,19 @@ class LoanFixture
         env.settings().setText(app::Settings::AnsichtSort, columns);
         catalog = env.makeCatalog();
         for (int n = 1; n <= 5; ++n)
-            TestEnvironment::addEntry(
-                catalog,
-                {{"nummer", n}, {"visiblenr", n}, {"titel", Titles[n - 1]}, {"verliehen", "Nein"}});
-        TestEnvironment::addEntry(catalog, {{"nummer", 6},
-                                            {"visiblenr", 6},
-                                            {"titel", "Fargo"},
-                                            {"verliehen", "Ja"},
-                                            {"verliehen_an", "Eva"},
-                                            {"verliehen_datum", "01.02.2004"},
-                                            {"verliehen_kommentar", "bis Ostern"}});
+            TestEnvironment::addEntry(catalog,
+                                      {{QStringLiteral("nummer"), n},
+                                       {QStringLiteral("visiblenr"), n},
+                                       {QStringLiteral("titel"), Titles[n - 1]},
+                                       {QStringLiteral("verliehen"), QStringLiteral("Nein")}});
+        TestEnvironment::addEntry(
+            catalog, {{QStringLiteral("nummer"), 6},
+                      {QStringLiteral("visiblenr"), 6},
+                      {QStringLiteral("titel"), QStringLiteral("Fargo")},
+                      {QStringLiteral("verliehen"), QStringLiteral("Ja")},
+                      {QStringLiteral("verliehen_an"), QStringLiteral("Eva")},
+                      {QStringLiteral("verliehen_datum"), QStringLiteral("01.02.2004")},
+                      {QStringLiteral("verliehen_kommentar"), QStringLiteral("bis Ostern")}});
     }
 
     void start()

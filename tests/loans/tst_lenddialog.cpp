@@ -8,7 +8,8 @@ using test::child;
 using test::LoanFixture;
 
 namespace {
-const QStringList kLoanCaptions{"Verliehen", "Verliehen an", "Verleihdatum", "Verleihkommentar"};
+const QStringList kLoanCaptions{QStringLiteral("Verliehen"), QStringLiteral("Verliehen an"),
+                                QStringLiteral("Verleihdatum"), QStringLiteral("Verleihkommentar")};
 }
 
 // Lending through the lend dialog TForm6 and returning from the main window.
@@ -104,14 +105,17 @@ class TestLendDialog : public QObject
 
         QVERIFY(!dialog()->isVisible());
         QVERIFY(m_f->env.boxes.shown.isEmpty());
-        const QStringList loan{"Ja", "O'Neil \"Max\"", "Ostern", "'; delete from haupt; --"};
+        const QStringList loan{QStringLiteral("Ja"), QStringLiteral("O'Neil \"Max\""),
+                               QStringLiteral("Ostern"),
+                               QStringLiteral("'; delete from haupt; --")};
         for (int row : {0, 2, 4}) {
             QCOMPARE(m_f->stored(row + 1), loan);
             QCOMPARE(m_f->cells(row, kLoanCaptions), loan);
             QCOMPARE(m_f->background(row), LoanFixture::lentColour());
             QVERIFY(m_f->main->lentSet().contains(row + 1));
         }
-        QCOMPARE(m_f->stored(2), (QStringList{"Nein", "", "", ""}));
+        QCOMPARE(m_f->stored(2),
+                 (QStringList{QStringLiteral("Nein"), QString(), QString(), QString()}));
         QCOMPARE(m_f->background(1), QColor(Qt::white));
         QCOMPARE(m_f->background(3), QColor(Qt::white));
         // the info panel's loan box opens with the badge and the loan as typed
@@ -130,7 +134,8 @@ class TestLendDialog : public QObject
         type("Edit2", QStringLiteral("Max"));
         LoanFixture::clickLink(*dialog(), QStringLiteral("XPHoverLabel1"));
         QVERIFY(!dialog()->isVisible());
-        QCOMPARE(m_f->stored(2), (QStringList{"Nein", "", "", ""}));
+        QCOMPARE(m_f->stored(2),
+                 (QStringList{QStringLiteral("Nein"), QString(), QString(), QString()}));
         QVERIFY(!m_f->main->lentSet().contains(2));
         // opened again, the fields start empty with today's date
         LoanFixture::choose(loanMenu(), QStringLiteral("Verleihen1"));
@@ -148,8 +153,10 @@ class TestLendDialog : public QObject
         QVERIFY(m_f->main->infoPanel()->badge()->isVisible());
         LoanFixture::choose(loanMenu(), QStringLiteral("Retourniert1"));
         QVERIFY(m_f->env.boxes.shown.isEmpty()); // no question asked
-        QCOMPARE(m_f->stored(6), (QStringList{"Nein", "", "", ""}));
-        QCOMPARE(m_f->cells(5, kLoanCaptions), (QStringList{"Nein", "", "", ""}));
+        QCOMPARE(m_f->stored(6),
+                 (QStringList{QStringLiteral("Nein"), QString(), QString(), QString()}));
+        QCOMPARE(m_f->cells(5, kLoanCaptions),
+                 (QStringList{QStringLiteral("Nein"), QString(), QString(), QString()}));
         QCOMPARE(m_f->background(5), QColor(Qt::white));
         QVERIFY(!m_f->main->lentSet().contains(6));
         QVERIFY(!m_f->main->infoPanel()->badge()->isVisible());
@@ -195,9 +202,14 @@ class TestLendDialog : public QObject
         LoanFixture::clickLink(*dialog(), QStringLiteral("XPHoverLabel2"));
         QVERIFY(m_f->env.boxes.shown.isEmpty());
         for (int row : {1, 3}) {
-            QCOMPARE(m_f->stored(row + 1), (QStringList{"Ja", "Ida", "07.03.2004", "mit Booklet"}));
-            QCOMPARE(m_f->cells(row, {"Titel", "Verliehen", "Verliehen an", "Verleihdatum"}),
-                     (QStringList{LoanFixture::Titles[row], "Ja", "Ida", "07.03.2004"}));
+            QCOMPARE(m_f->stored(row + 1),
+                     (QStringList{QStringLiteral("Ja"), QStringLiteral("Ida"),
+                                  QStringLiteral("07.03.2004"), QStringLiteral("mit Booklet")}));
+            QCOMPARE(
+                m_f->cells(row, {QStringLiteral("Titel"), QStringLiteral("Verliehen"),
+                                 QStringLiteral("Verliehen an"), QStringLiteral("Verleihdatum")}),
+                (QStringList{LoanFixture::Titles[row], QStringLiteral("Ja"), QStringLiteral("Ida"),
+                             QStringLiteral("07.03.2004")}));
             QCOMPARE(m_f->background(row), LoanFixture::lentColour());
         }
     }
@@ -215,13 +227,16 @@ class TestLendDialog : public QObject
         m_f->main->close();
         m_f->main.reset();
         // changed behind the program's back: only "Ja" counts as lent
-        test::TestEnvironment::addEntry(m_f->catalog, {{"nummer", 7},
-                                                       {"visiblenr", 7},
-                                                       {"titel", "Gattaca"},
-                                                       {"verliehen", "Ja"},
-                                                       {"verliehen_an", "Ute"}});
         test::TestEnvironment::addEntry(m_f->catalog,
-                                        {{"nummer", 8}, {"visiblenr", 8}, {"titel", "Heat"}});
+                                        {{QStringLiteral("nummer"), 7},
+                                         {QStringLiteral("visiblenr"), 7},
+                                         {QStringLiteral("titel"), QStringLiteral("Gattaca")},
+                                         {QStringLiteral("verliehen"), QStringLiteral("Ja")},
+                                         {QStringLiteral("verliehen_an"), QStringLiteral("Ute")}});
+        test::TestEnvironment::addEntry(m_f->catalog,
+                                        {{QStringLiteral("nummer"), 8},
+                                         {QStringLiteral("visiblenr"), 8},
+                                         {QStringLiteral("titel"), QStringLiteral("Heat")}});
 
         m_f->start();
         const auto& loans = m_f->main->lentSet().loans();

@@ -44,9 +44,13 @@ class TestLending : public QObject
     void init()
     {
         m_cat = std::make_unique<testsupport::TempCatalog>();
-        const QStringList titles{"Alien", "Brazil", "Casablanca", "Dune", "Eraserhead"};
+        const QStringList titles{QStringLiteral("Alien"), QStringLiteral("Brazil"),
+                                 QStringLiteral("Casablanca"), QStringLiteral("Dune"),
+                                 QStringLiteral("Eraserhead")};
         for (int n = 1; n <= 5; ++n)
-            m_cat->insertEntry(n, n, {{"titel", titles[n - 1]}, {"verliehen", "Nein"}});
+            m_cat->insertEntry(n, n,
+                               {{QStringLiteral("titel"), titles[n - 1]},
+                                {QStringLiteral("verliehen"), QStringLiteral("Nein")}});
     }
     void cleanup() { m_cat.reset(); }
 
@@ -60,18 +64,22 @@ class TestLending : public QObject
         const loans::LentSet::Loan loan{QStringLiteral("O'Brien \"Bob\""), QStringLiteral("Ostern"),
                                         QStringLiteral("'); drop table haupt; --")};
         loans::lend(s, lent, {4, 1, 2}, loan);
-        QCOMPARE(s.haupt().sql(), (QStringList{"select *from haupt", "order by titel"}));
+        QCOMPARE(s.haupt().sql(), (QStringList{QStringLiteral("select *from haupt"),
+                                               QStringLiteral("order by titel")}));
         QVERIFY(s.haupt().isOpen());
         QCOMPARE(s.haupt().text(QStringLiteral("titel")), QStringLiteral("Alien"));
         for (int key : {1, 2, 4}) {
             QCOMPARE(loanColumns(s, key),
-                     (QStringList{"Ja", "O'Brien \"Bob\"", "Ostern", "'); drop table haupt; --"}));
+                     (QStringList{QStringLiteral("Ja"), QStringLiteral("O'Brien \"Bob\""),
+                                  QStringLiteral("Ostern"),
+                                  QStringLiteral("'); drop table haupt; --")}));
             QVERIFY(lent.contains(key));
             QCOMPARE(lent.loans().value(key).borrower, loan.borrower);
             QCOMPARE(lent.loans().value(key).date, loan.date);
             QCOMPARE(lent.loans().value(key).remark, loan.remark);
         }
-        QCOMPARE(loanColumns(s, 3), (QStringList{"Nein", "", "", ""}));
+        QCOMPARE(loanColumns(s, 3),
+                 (QStringList{QStringLiteral("Nein"), QString(), QString(), QString()}));
         QCOMPARE(lent.loans().size(), 3);
     }
 
@@ -84,16 +92,19 @@ class TestLending : public QObject
         loans::lend(s, lent, {1, 2}, {QStringLiteral("Max"), QStringLiteral("03.04.2004"), {}});
         QCOMPARE(lent.loans().size(), 3);
         QCOMPARE(lent.loans().value(2).borrower, QStringLiteral("Max"));
-        QCOMPARE(loanColumns(s, 2), (QStringList{"Ja", "Max", "03.04.2004", ""}));
+        QCOMPARE(loanColumns(s, 2), (QStringList{QStringLiteral("Ja"), QStringLiteral("Max"),
+                                                 QStringLiteral("03.04.2004"), QString()}));
 
         loans::retournieren(s, lent, {2});
         QVERIFY(!lent.contains(2));
-        QCOMPARE(loanColumns(s, 2), (QStringList{"Nein", "", "", ""}));
+        QCOMPARE(loanColumns(s, 2),
+                 (QStringList{QStringLiteral("Nein"), QString(), QString(), QString()}));
         QCOMPARE(lent.loans().keys().size(), 2);
         // an entry that was not lent is simply written as returned
         s.database().execute(QStringLiteral("update haupt set verliehen = null where nummer = 5"));
         loans::retournieren(s, lent, {5});
-        QCOMPARE(loanColumns(s, 5), (QStringList{"Nein", "", "", ""}));
+        QCOMPARE(loanColumns(s, 5),
+                 (QStringList{QStringLiteral("Nein"), QString(), QString(), QString()}));
 
         loans::LentSet reloaded;
         reloaded.reload(s);

@@ -73,18 +73,20 @@ class TestLoanOverviewDialog : public QObject
 
     void sortedByBorrowerThenByTheClickedColumn()
     {
-        const auto lent = [&](int key, const char* to, const char* date, const char* remark) {
-            m_f->env.addEntry(m_f->catalog, {{"nummer", key},
-                                             {"visiblenr", key},
-                                             {"titel", QStringLiteral("Film %1").arg(key)},
-                                             {"verliehen", "Ja"},
-                                             {"verliehen_an", to},
-                                             {"verliehen_datum", date},
-                                             {"verliehen_kommentar", remark}});
+        const auto lent = [&](int key, const QString& to, const QString& date,
+                              const QString& remark) {
+            m_f->env.addEntry(m_f->catalog,
+                              {{QStringLiteral("nummer"), key},
+                               {QStringLiteral("visiblenr"), key},
+                               {QStringLiteral("titel"), QStringLiteral("Film %1").arg(key)},
+                               {QStringLiteral("verliehen"), QStringLiteral("Ja")},
+                               {QStringLiteral("verliehen_an"), to},
+                               {QStringLiteral("verliehen_datum"), date},
+                               {QStringLiteral("verliehen_kommentar"), remark}});
         };
-        lent(10, "Max", "01.12.2004", "Kratzer");
-        lent(11, "Eva", "15.06.2004", "");
-        lent(12, "Zoe", "02.01.2004", "mit Hülle");
+        lent(10, QStringLiteral("Max"), QStringLiteral("01.12.2004"), QStringLiteral("Kratzer"));
+        lent(11, QStringLiteral("Eva"), QStringLiteral("15.06.2004"), QString());
+        lent(12, QStringLiteral("Zoe"), QStringLiteral("02.01.2004"), QStringLiteral("mit Hülle"));
         m_f->start();
         open();
         QCOMPARE(list()->columnCount(), 5);
@@ -92,10 +94,11 @@ class TestLoanOverviewDialog : public QObject
         QCOMPARE(list()->header()->sectionSize(0), 140);
         QCOMPARE(list()->header()->sectionSize(3), 200);
         // both of Eva's loans side by side
-        QCOMPARE(column(1), (QStringList{"Eva", "Eva", "Max", "Zoe"}));
+        QCOMPARE(column(1), (QStringList{QStringLiteral("Eva"), QStringLiteral("Eva"),
+                                         QStringLiteral("Max"), QStringLiteral("Zoe")}));
         const QStringList titles = column(0);
         QCOMPARE(QSet<QString>(titles.cbegin(), titles.cbegin() + 2),
-                 (QSet<QString>{"Fargo", "Film 11"}));
+                 (QSet<QString>{QStringLiteral("Fargo"), QStringLiteral("Film 11")}));
         const int fargo = int(column(0).indexOf(QStringLiteral("Fargo")));
         QCOMPARE(list()->topLevelItem(fargo)->text(2), QStringLiteral("01.02.2004"));
         QCOMPARE(list()->topLevelItem(fargo)->text(3), QStringLiteral("bis Ostern"));
@@ -106,13 +109,18 @@ class TestLoanOverviewDialog : public QObject
         QCOMPARE(list()->topLevelItem(2)->background(3).color(), QColor(255, 251, 240));
 
         clickHeader(2); // "Datum": the text, so 01.12.2004 before 02.01.2004
-        QCOMPARE(column(2), (QStringList{"01.02.2004", "01.12.2004", "02.01.2004", "15.06.2004"}));
+        QCOMPARE(column(2),
+                 (QStringList{QStringLiteral("01.02.2004"), QStringLiteral("01.12.2004"),
+                              QStringLiteral("02.01.2004"), QStringLiteral("15.06.2004")}));
         clickHeader(0);
-        QCOMPARE(column(0), (QStringList{"Fargo", "Film 10", "Film 11", "Film 12"}));
+        QCOMPARE(column(0), (QStringList{QStringLiteral("Fargo"), QStringLiteral("Film 10"),
+                                         QStringLiteral("Film 11"), QStringLiteral("Film 12")}));
         clickHeader(3);
-        QCOMPARE(column(3), (QStringList{"", "bis Ostern", "Kratzer", "mit Hülle"}));
+        QCOMPARE(column(3), (QStringList{QString(), QStringLiteral("bis Ostern"),
+                                         QStringLiteral("Kratzer"), QStringLiteral("mit Hülle")}));
         clickHeader(1);
-        QCOMPARE(column(1), (QStringList{"Eva", "Eva", "Max", "Zoe"}));
+        QCOMPARE(column(1), (QStringList{QStringLiteral("Eva"), QStringLiteral("Eva"),
+                                         QStringLiteral("Max"), QStringLiteral("Zoe")}));
     }
 
     void returningTheEntryShownHidesTheBadge()
@@ -121,14 +129,17 @@ class TestLoanOverviewDialog : public QObject
         m_f->selectRows({5}); // Fargo, shown with its badge
         QVERIFY(m_f->main->infoPanel()->badge()->isVisible());
         open();
-        QCOMPARE(column(0), QStringList{"Fargo"});
+        QCOMPARE(column(0), QStringList{QStringLiteral("Fargo")});
         selectRows({0});
         LoanFixture::clickLink(*overview(), QStringLiteral("XPHoverLabel2"));
         QVERIFY(!m_f->main->infoPanel()->badge()->isVisible());
         QCOMPARE(list()->topLevelItemCount(), 0);
-        QCOMPARE(m_f->stored(6), (QStringList{"Nein", "", "", ""}));
-        QCOMPARE(m_f->cells(5, {"Verliehen", "Verliehen an", "Verleihdatum", "Verleihkommentar"}),
-                 (QStringList{"Nein", "", "", ""}));
+        QCOMPARE(m_f->stored(6),
+                 (QStringList{QStringLiteral("Nein"), QString(), QString(), QString()}));
+        QCOMPARE(
+            m_f->cells(5, {QStringLiteral("Verliehen"), QStringLiteral("Verliehen an"),
+                           QStringLiteral("Verleihdatum"), QStringLiteral("Verleihkommentar")}),
+            (QStringList{QStringLiteral("Nein"), QString(), QString(), QString()}));
         QVERIFY(!m_f->main->lentSet().contains(6));
         LoanFixture::clickLink(*overview(), QStringLiteral("XPHoverLabel1"));
         QCOMPARE(m_f->background(5), QColor(Qt::white));
@@ -146,7 +157,7 @@ class TestLoanOverviewDialog : public QObject
         const QStringList gone{column(0)[1], column(0)[2], column(0)[4]};
         const QString kept = column(0)[3];
         LoanFixture::clickLink(*overview(), QStringLiteral("XPHoverLabel2"));
-        QCOMPARE(column(0), (QStringList{"Fargo", kept}));
+        QCOMPARE(column(0), (QStringList{QStringLiteral("Fargo"), kept}));
         QCOMPARE(list()->topLevelItem(1)->background(0).color(), QColor(Qt::white));
         QVERIFY(m_f->main->infoPanel()->badge()->isVisible()); // Fargo was not returned
         const auto& loans = m_f->main->lentSet().loans();
@@ -154,13 +165,14 @@ class TestLoanOverviewDialog : public QObject
                  (QSet<int>{6, int(LoanFixture::Titles.indexOf(kept)) + 1}));
         for (const QString& title : gone) {
             const int row = int(LoanFixture::Titles.indexOf(title));
-            QCOMPARE(m_f->stored(row + 1), (QStringList{"Nein", "", "", ""}));
+            QCOMPARE(m_f->stored(row + 1),
+                     (QStringList{QStringLiteral("Nein"), QString(), QString(), QString()}));
             QVERIFY(m_f->background(row) != LoanFixture::lentColour());
         }
         // shown again, the overview reads the catalog afresh
         LoanFixture::clickLink(*overview(), QStringLiteral("XPHoverLabel1"));
         open();
-        QCOMPARE(column(0), (QStringList{"Fargo", kept}));
+        QCOMPARE(column(0), (QStringList{QStringLiteral("Fargo"), kept}));
     }
 
     void failurePartWayKeepsEveryRow()
