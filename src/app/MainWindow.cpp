@@ -285,6 +285,9 @@ void MainWindow::buildMenus()
     m_returnAction = entry(m_loanMenu, "Retourniert1", QStringLiteral("Retourniert"),
                            [this] { returnSelected(); });
     entry(m_loanMenu, "bersicht1", QStringLiteral("Übersicht"), [this] { openLoanOverview(); });
+    // nothing is selected before the list is filled; opening the menu decides afresh
+    m_lendAction->setEnabled(false);
+    m_returnAction->setEnabled(false);
 
     QMenu* favorites = menuBar()->addMenu(QStringLiteral("Favoriten"));
     entry(favorites, "Quicklinksverwalten1", QStringLiteral("Quicklinks verwalten"),
