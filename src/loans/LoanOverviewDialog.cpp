@@ -8,13 +8,33 @@
 
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QPainter>
+#include <QStyledItemDelegate>
 #include <QTreeWidget>
 
 namespace korvel::loans {
 
 namespace {
 constexpr int kKeyColumn = int(LoanOverview::Column::Nummer);
-}
+
+// The report list's grid: a light line under and right of every cell.
+class GridDelegate : public QStyledItemDelegate
+{
+  public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override
+    {
+        QStyledItemDelegate::paint(painter, option, index);
+        painter->save();
+        painter->setPen(QColor(224, 224, 224));
+        const QRect r = option.rect;
+        painter->drawLine(r.bottomLeft(), r.bottomRight());
+        painter->drawLine(r.topRight(), r.bottomRight());
+        painter->restore();
+    }
+};
+} // namespace
 
 LoanOverviewDialog::LoanOverviewDialog(ui::AppContext& context, store::CatalogStore& store,
                                        GiveBack giveBack, QWidget* parent)
@@ -51,7 +71,7 @@ LoanOverviewDialog::LoanOverviewDialog(ui::AppContext& context, store::CatalogSt
     m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_list->setHeaderLabels({QStringLiteral("Titel"), QStringLiteral("An"), QStringLiteral("Datum"),
                              QStringLiteral("Anmerkungen"), QStringLiteral("Nummer")});
-    m_list->setStyleSheet(QStringLiteral("QTreeView::item { border: 1px solid #e0e0e0; }"));
+    m_list->setItemDelegate(new GridDelegate(m_list));
     QHeaderView* header = m_list->header();
     header->setStretchLastSection(false);
     header->setSectionsMovable(false);
