@@ -60,6 +60,7 @@ int main(int argc, char** argv)
     timer.restart();
     lent.reload(s);
     const double reload = timer.nsecsElapsed() / 1e6;
+    const qsizetype lentCount = lent.loans().size();
     loans::LentSet none;
     none.reload(base);
 
@@ -111,7 +112,7 @@ int main(int argc, char** argv)
                           "asked in %7 ms; the %2 lent in one go in %8 ms\n"
                           "the lent catalog filled with an empty lent set: %9 ms, ratio %10\n")
                .arg(kEntries)
-               .arg(lent.loans().size())
+               .arg(lentCount)
                .arg(lentFill, 0, 'f', 1)
                .arg(lentFill / plainFill, 0, 'f', 3)
                .arg(reload, 0, 'f', 1)
