@@ -81,6 +81,9 @@ InfoPanelWidget::InfoPanelWidget(ui::TaskBox* box) : QWidget(box)
         l->setWordWrap(true);
         l->setFixedWidth(145);
     }
+    // typed texts: a "<" in a name is a character, not the start of markup
+    for (QLabel* l : {m_loanDate, m_borrower, m_remark})
+        l->setTextFormat(Qt::PlainText);
     bv->addWidget(m_loanDate);
     bv->addWidget(m_borrower);
     bv->addWidget(m_remark);
@@ -279,6 +282,27 @@ void InfoPanelWidget::collapseLoanBox()
     m_loanBody->hide();
     m_loanBox->setMinimumHeight(0);
     m_loanBox->setMaximumHeight(QWIDGETSIZE_MAX);
+}
+
+void InfoPanelWidget::showLoan(const QString& borrower, const QString& date, const QString& remark)
+{
+    m_borrower->setText(QStringLiteral("An: ") + borrower);
+    m_loanDate->setText(date);
+    m_remark->setText(remark);
+    m_loanBox->show();
+    m_badge->show();
+    m_fold->setEnabled(true);
+    // measured afresh for the new remark
+    collapseLoanBox();
+    toggleLoanBox();
+}
+
+void InfoPanelWidget::closeLoan()
+{
+    collapseLoanBox();
+    m_badge->hide();
+    m_fold->setEnabled(false);
+    m_loanBox->hide();
 }
 
 void InfoPanelWidget::toggleLoanBox()

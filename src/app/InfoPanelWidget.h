@@ -38,6 +38,10 @@ class InfoPanelWidget : public QWidget
     void setDescriptionBoxHeight(int height);
 
     void toggleLoanBox();
+    // After lending: the badge, and the loan box folded open with the loan as typed.
+    void showLoan(const QString& borrower, const QString& date, const QString& remark);
+    // After a return: the loan box shut and the badge hidden.
+    void closeLoan();
     void collapseLoanBox();
     bool loanBoxOpen() const { return m_loanOpen; }
     void scrollDescription(bool down);

@@ -204,6 +204,7 @@ void MainWindow::buildFrame()
     host.infoPanelBusy = [this] { return m_infoBusy; };
     m_editDialog = new entry::EditDialog(m_ctx, m_store, m_numbers, this, std::move(host));
     buildSearchAndViewSetup();
+    buildLoans();
 }
 
 void MainWindow::buildTaskPanel()
@@ -285,10 +286,17 @@ void MainWindow::buildMenus()
     entry(movies, "Bearbeiten1", QStringLiteral("Bearbeiten"), [this] { editEntry(); });
     entry(movies, "Entfernen1", QStringLiteral("Entfernen"), [this] { deleteEntries(); });
 
-    QMenu* loans = menuBar()->addMenu(QStringLiteral("Verleih"));
-    entry(loans, "Verleihen1", QStringLiteral("Verleihen"));
-    entry(loans, "Retourniert1", QStringLiteral("Retourniert"));
-    entry(loans, "bersicht1", QStringLiteral("Übersicht"));
+    m_loanMenu = menuBar()->addMenu(QStringLiteral("Verleih"));
+    m_loanMenu->setObjectName(QStringLiteral("Verleih1"));
+    connect(m_loanMenu, &QMenu::aboutToShow, this, [this] { prepareLoanMenu(); });
+    m_lendAction =
+        entry(m_loanMenu, "Verleihen1", QStringLiteral("Verleihen"), [this] { openLendDialog(); });
+    m_returnAction = entry(m_loanMenu, "Retourniert1", QStringLiteral("Retourniert"),
+                           [this] { returnSelected(); });
+    entry(m_loanMenu, "bersicht1", QStringLiteral("Übersicht"), [this] { openLoanOverview(); });
+    // nothing is selected before the list is filled; opening the menu decides afresh
+    m_lendAction->setEnabled(false);
+    m_returnAction->setEnabled(false);
 
     QMenu* favorites = menuBar()->addMenu(QStringLiteral("Favoriten"));
     entry(favorites, "Quicklinksverwalten1", QStringLiteral("Quicklinks verwalten"),
@@ -461,18 +469,19 @@ void MainWindow::buildListMenu()
             connect(a, &QAction::triggered, this, [this, fn] { command(fn); });
         return a;
     };
+    ListMenuEntries& e = m_listEntries;
     item(videos, "Hinzufgen2", QStringLiteral("Hinzufügen"), [this] { addEntry(); });
-    ListMenuItems& m = m_listMenuItems;
-    m.edit = item(videos, "Bearbeiten2", QStringLiteral("Bearbeiten"), [this] { editEntry(); });
-    m.remove = item(videos, "Entfernen2", QStringLiteral("Entfernen"), [this] { deleteEntries(); });
+    e.edit = item(videos, "Bearbeiten2", QStringLiteral("Bearbeiten"), [this] { editEntry(); });
+    e.remove = item(videos, "Entfernen2", QStringLiteral("Entfernen"), [this] { deleteEntries(); });
     videos->addSeparator();
-    m.print = item(videos, "Drucken2", QStringLiteral("Drucken"), {});
-    m.details = item(m_listMenu, "Detailansicht1", QStringLiteral("Detailansicht"), {});
+    e.print = item(videos, "Drucken2", QStringLiteral("Drucken"), {});
+    e.detail = item(m_listMenu, "Detailansicht1", QStringLiteral("Detailansicht"), {});
     m_listMenu->addSeparator();
-    m.loans = m_listMenu->addMenu(QStringLiteral("Verleih"));
-    m.loans->setObjectName(QStringLiteral("Verleih2"));
-    m.lend = item(m.loans, "Verleihen2", QStringLiteral("Verleihen"), {});
-    m.giveBack = item(m.loans, "Retourniert2", QStringLiteral("Retourniert"), {});
+    e.loans = m_listMenu->addMenu(QStringLiteral("Verleih"));
+    e.loans->setObjectName(QStringLiteral("Verleih2"));
+    e.lend = item(e.loans, "Verleihen2", QStringLiteral("Verleihen"), [this] { openLendDialog(); });
+    e.giveBack =
+        item(e.loans, "Retourniert2", QStringLiteral("Retourniert"), [this] { returnSelected(); });
 }
 
 void MainWindow::prepareListMenu()
@@ -480,15 +489,15 @@ void MainWindow::prepareListMenu()
     const int row = m_list->currentRow();
     const ListMenuState state = ListMenuState::forSelection(
         row >= 0, row >= 0 && m_lent.contains(m_listModel->keyOfRow(row)));
-    const ListMenuItems& m = m_listMenuItems;
+    const ListMenuEntries& e = m_listEntries;
+    e.edit->setEnabled(state.edit);
+    e.remove->setEnabled(state.remove);
     // entries whose windows come later stay disabled whatever the selection
-    m.edit->setEnabled(state.edit);
-    m.remove->setEnabled(state.remove);
-    m.print->setEnabled(false);
-    m.details->setEnabled(false);
-    m.lend->setEnabled(false);
-    m.giveBack->setEnabled(false);
-    m.loans->setEnabled(state.loans);
+    e.print->setEnabled(false);
+    e.detail->setEnabled(false);
+    e.loans->setEnabled(state.loans);
+    e.lend->setEnabled(state.lend);
+    e.giveBack->setEnabled(state.giveBack);
 }
 
 void MainWindow::addEntry()

@@ -37,6 +37,11 @@ class AddDialog;
 class EditDialog;
 } // namespace korvel::entry
 
+namespace korvel::loans {
+class LendDialog;
+class LoanOverviewDialog;
+} // namespace korvel::loans
+
 namespace korvel::app {
 
 class InfoPanelWidget;
@@ -122,6 +127,10 @@ class MainWindow : public QMainWindow
     SearchController* searchController() const { return m_searchController; }
     ViewSetupDialog* viewSetupDialog() const { return m_viewSetup; }
     void openViewSetup();
+    // Loans (menu "Verleih" and the list menu's "Verleih").
+    loans::LendDialog* lendDialog() const { return m_lendDialog; }
+    loans::LoanOverviewDialog* loanOverview() const { return m_loanOverview; }
+    QMenu* loanMenu() const { return m_loanMenu; }
 
   protected:
     void showEvent(QShowEvent* event) override;
@@ -148,6 +157,14 @@ class MainWindow : public QMainWindow
     QLabel* status(StatusPanel panel) const { return m_status[int(panel)]; }
     void buildSearchAndViewSetup();
     void warnIfReadOnly();
+    void buildLoans();
+    void prepareLoanMenu();
+    void openLendDialog();
+    void lendSelected();
+    void returnSelected();
+    void openLoanOverview();
+    void returnFromOverview(const QList<int>& keys);
+    QList<int> selectedKeys() const;
 
     ui::AppContext& m_ctx;
     store::CatalogStore m_store;
@@ -173,17 +190,22 @@ class MainWindow : public QMainWindow
     MovieListView* m_list = nullptr;
     MovieListModel* m_listModel = nullptr;
     QMenu* m_listMenu = nullptr;
-    // The list menu's entries whose enabling follows the selection.
-    struct ListMenuItems
+    // the list menu's entries whose enabling follows the selection
+    struct ListMenuEntries
     {
-        QAction* edit = nullptr;
-        QAction* remove = nullptr;
-        QAction* print = nullptr;
-        QAction* details = nullptr;
-        QMenu* loans = nullptr;
-        QAction* lend = nullptr;
-        QAction* giveBack = nullptr;
-    } m_listMenuItems;
+        QAction* edit = nullptr;     // Bearbeiten2
+        QAction* remove = nullptr;   // Entfernen2
+        QAction* print = nullptr;    // Drucken2
+        QAction* detail = nullptr;   // Detailansicht1
+        QMenu* loans = nullptr;      // Verleih2
+        QAction* lend = nullptr;     // Verleihen2
+        QAction* giveBack = nullptr; // Retourniert2
+    } m_listEntries;
+    QMenu* m_loanMenu = nullptr;       // Verleih1
+    QAction* m_lendAction = nullptr;   // Verleihen1
+    QAction* m_returnAction = nullptr; // Retourniert1
+    loans::LendDialog* m_lendDialog = nullptr;
+    loans::LoanOverviewDialog* m_loanOverview = nullptr;
     entry::AddDialog* m_addDialog = nullptr;
     entry::EditDialog* m_editDialog = nullptr;
     QLabel* m_status[3] = {};

@@ -19,8 +19,6 @@
 namespace korvel::app {
 
 namespace {
-const QColor kLent(196, 200, 225);
-
 // Resolves the catalog columns of the shown captions once per query, then reads rows.
 class RowReader
 {
@@ -143,7 +141,7 @@ QVariant MovieListModel::data(const QModelIndex& index, int role) const
         return row.key;
     case Qt::BackgroundRole:
         if (m_lent.contains(row.key))
-            return QBrush(kLent);
+            return QBrush(ui::lentRowColour());
         return QBrush(ui::rowColour(index.row()));
     case Qt::TextAlignmentRole:
         if (index.column() == 0)
@@ -362,6 +360,42 @@ void MovieListModel::setLentKeys(const QSet<int>& keys)
     if (rowCount() > 0)
         emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1),
                          {Qt::BackgroundRole});
+}
+
+void MovieListModel::applyLoan(const QList<int>& keys,
+                               const std::optional<loans::LentSet::Loan>& loan)
+{
+    if (keys.isEmpty())
+        return;
+    const QSet<int> changed(keys.cbegin(), keys.cend());
+    for (int key : keys) {
+        if (loan)
+            m_lent.insert(key);
+        else
+            m_lent.remove(key);
+    }
+    // the shown loan columns and their new texts; a caption shown twice is set where the
+    // list looks it up
+    std::vector<std::pair<int, QString>> cells;
+    const auto column = [&](const QString& caption, const QString& text) {
+        const int at = getfieldpos(caption);
+        if (at >= 0)
+            cells.emplace_back(
+                at, ColumnVocabulary::listCell(ColumnVocabulary::cellKindOf(caption), text));
+    };
+    column(QStringLiteral("Verliehen"), loan ? QStringLiteral("Ja") : QStringLiteral("Nein"));
+    column(QStringLiteral("Verliehen an"), loan ? loan->borrower : QString());
+    column(QStringLiteral("Verleihdatum"), loan ? loan->date : QString());
+    column(QStringLiteral("Verleihkommentar"), loan ? loan->remark : QString());
+    if (!cells.empty())
+        for (Row& row : m_rows)
+            if (changed.contains(row.key))
+                for (const auto& [at, text] : cells)
+                    if (at < row.cells.size())
+                        row.cells[at] = text;
+    if (rowCount() > 0)
+        emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1),
+                         {Qt::DisplayRole, Qt::BackgroundRole});
 }
 
 void MovieListModel::showOnly(std::vector<int> allRowIndexes)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/ListQuery.h"
+#include "loans/LentSet.h"
 
 #include <QAbstractTableModel>
 #include <QList>
@@ -106,6 +107,11 @@ class MovieListModel : public QAbstractTableModel
     // Lent rows are drawn on their own colour.
     void setLentKeys(const QSet<int>& keys);
     const QSet<int>& lentKeys() const { return m_lent; }
+    // The loan of these entries changed: their rows take the lent colour (or lose it when
+    // loan is empty: returned), and the loan columns the list shows ("Verliehen", "Verliehen
+    // an", "Verleihdatum", "Verleihkommentar") the new texts. Rows hidden by a search are
+    // changed too.
+    void applyLoan(const QList<int>& keys, const std::optional<loans::LentSet::Loan>& loan);
 
     // Narrowing: every row of the last fill, and which of them are shown.
     const std::vector<Row>& allRows() const { return m_rows; }

@@ -80,6 +80,7 @@ class TestMovieListModel : public QObject
     void fillCollectsVisibleNumbers();
     void missingColumnEndsFill();
     void rowColours();
+    void loanChangesCellsAndColours();
     void alignmentRules();
     void clickSortsGenreTwice();
     void clickFromDesignClause();
@@ -246,6 +247,41 @@ void TestMovieListModel::rowColours()
     QCOMPARE(background(m, 0), lent);
     QCOMPARE(background(m, 1), white);
     QCOMPARE(background(m, 2), cream);
+}
+
+// Lending and returning change the shown loan columns and the colour of the entries' rows,
+// also of rows a search hides for now.
+void TestMovieListModel::loanChangesCellsAndColours()
+{
+    TempCatalog cat;
+    insertFive(cat);
+    MovieListModel m;
+    QAbstractItemModelTester tester(&m, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    store::EntryNumbers numbers;
+    m.setColumns({{QStringLiteral("Titel"), 100},
+                  {QStringLiteral("Verliehen an"), 80},
+                  {QStringLiteral("Verliehen"), 40},
+                  {QStringLiteral("Verleihdatum"), 60}});
+    m.fill(cat.store(), numbers); // Alien, Ärger, Brazil, Casablanca, Dune
+    m.showOnly({0, 4});           // Brazil (row 2) hidden by a search
+    QSignalSpy changed(&m, &QAbstractItemModel::dataChanged);
+    m.applyLoan({1, 2}, loans::LentSet::Loan{QStringLiteral("Eva"), QStringLiteral("Ostern"),
+                                             QStringLiteral("nicht gezeigt")});
+    QCOMPARE(changed.size(), 1);
+    QCOMPARE(m.rowCells(1), (QStringList{QStringLiteral("Dune"), QStringLiteral("Eva"),
+                                         QStringLiteral("Ja"), QStringLiteral("Ostern")}));
+    QCOMPARE(background(m, 1), QColor(196, 200, 225));
+    QCOMPARE(m.rowCells(0).value(2), QString()); // Alien untouched
+    m.showAll();
+    QCOMPARE(m.rowCells(2), (QStringList{QStringLiteral("Brazil"), QStringLiteral("Eva"),
+                                         QStringLiteral("Ja"), QStringLiteral("Ostern")}));
+    QCOMPARE(background(m, 2), QColor(196, 200, 225));
+
+    m.applyLoan({1}, std::nullopt);
+    QCOMPARE(m.rowCells(2),
+             (QStringList{QStringLiteral("Brazil"), QString(), QStringLiteral("Nein"), QString()}));
+    QCOMPARE(background(m, 2), QColor(255, 251, 240));
+    QCOMPARE(background(m, 4), QColor(196, 200, 225)); // Dune stays lent
 }
 
 void TestMovieListModel::alignmentRules()

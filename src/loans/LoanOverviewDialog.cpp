@@ -1,0 +1,142 @@
+#include "loans/LoanOverviewDialog.h"
+
+#include "common/RowColours.h"
+#include "ui/AppContext.h"
+#include "ui/MessageBoxes.h"
+#include "ui/TaskPanel.h"
+#include "ui/WaitCursor.h"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QPainter>
+#include <QStyledItemDelegate>
+#include <QTreeWidget>
+
+namespace korvel::loans {
+
+namespace {
+constexpr int kKeyColumn = int(LoanOverview::Column::Nummer);
+
+// The report list's grid: a light line under and right of every cell.
+class GridDelegate : public QStyledItemDelegate
+{
+  public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override
+    {
+        QStyledItemDelegate::paint(painter, option, index);
+        painter->save();
+        painter->setPen(QColor(224, 224, 224));
+        const QRect r = option.rect;
+        painter->drawLine(r.bottomLeft(), r.bottomRight());
+        painter->drawLine(r.topRight(), r.bottomRight());
+        painter->restore();
+    }
+};
+} // namespace
+
+LoanOverviewDialog::LoanOverviewDialog(ui::AppContext& context, store::CatalogStore& store,
+                                       GiveBack giveBack, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
+      m_ctx(context), m_store(store), m_giveBack(std::move(giveBack))
+{
+    setObjectName(QStringLiteral("TForm16"));
+    setWindowTitle(QStringLiteral("Übersicht Verleih"));
+    setWindowModality(Qt::ApplicationModal);
+    setFixedSize(465, 178);
+
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 8, 8);
+    auto* panel = new ui::TaskPanel(this);
+    panel->setFixedWidth(130);
+    ui::TaskBox* tasks = panel->addBox(QStringLiteral("XPTask1"), QStringLiteral("Aufgaben"));
+    ui::TaskSection* dvd = tasks->addSection(QStringLiteral("DVD"));
+    ui::TaskSection* window = tasks->addSection(QStringLiteral("Fenster"));
+    connect(dvd->addLink(QStringLiteral("XPHoverLabel2"), QStringLiteral("Retourniert")),
+            &ui::HoverLink::clicked, this, [this] { command([this] { returnSelected(); }); });
+    connect(window->addLink(QStringLiteral("XPHoverLabel1"), QStringLiteral("Schließen")),
+            &ui::HoverLink::clicked, this, &QDialog::close);
+    panel->addStretch();
+    row->addWidget(panel);
+
+    m_list = new QTreeWidget(this);
+    m_list->setObjectName(QStringLiteral("ListView1"));
+    m_list->setRootIsDecorated(false);
+    m_list->setUniformRowHeights(true);
+    m_list->setAllColumnsShowFocus(true);
+    m_list->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    m_list->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_list->setHeaderLabels({QStringLiteral("Titel"), QStringLiteral("An"), QStringLiteral("Datum"),
+                             QStringLiteral("Anmerkungen"), QStringLiteral("Nummer")});
+    m_list->setItemDelegate(new GridDelegate(m_list));
+    QHeaderView* header = m_list->header();
+    header->setStretchLastSection(false);
+    header->setSectionsMovable(false);
+    header->setSectionsClickable(true);
+    header->resizeSection(int(LoanOverview::Column::Titel), 140);
+    header->resizeSection(int(LoanOverview::Column::An), 80);
+    header->resizeSection(int(LoanOverview::Column::Datum), 70);
+    header->resizeSection(int(LoanOverview::Column::Anmerkungen), 200);
+    m_list->setColumnHidden(kKeyColumn, true);
+    connect(header, &QHeaderView::sectionClicked, this, [this](int section) {
+        command([this, section] { reload(LoanOverview::Column(section)); });
+    });
+    row->addWidget(m_list, 1);
+}
+
+void LoanOverviewDialog::command(const std::function<void()>& fn)
+{
+    ui::guarded(*m_ctx.boxes, this, fn);
+}
+
+void LoanOverviewDialog::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    command([this] { reload(LoanOverview::Column::An); });
+}
+
+void LoanOverviewDialog::reload(LoanOverview::Column order)
+{
+    ui::WaitCursor wait;
+    m_list->clear();
+    const QList<LoanOverview::Row> rows = LoanOverview::load(m_store, order);
+    QList<QTreeWidgetItem*> items;
+    items.reserve(rows.size());
+    for (const LoanOverview::Row& r : rows)
+        items << new QTreeWidgetItem(
+            QStringList{r.title, r.borrower, r.date, r.remark, QString::number(r.key)});
+    m_list->addTopLevelItems(items);
+    colourRows();
+}
+
+void LoanOverviewDialog::colourRows()
+{
+    for (int i = 0; i < m_list->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* item = m_list->topLevelItem(i);
+        for (int c = 0; c < m_list->columnCount(); ++c)
+            item->setBackground(c, alternatingRowColour(i));
+    }
+}
+
+void LoanOverviewDialog::returnSelected()
+{
+    QList<QTreeWidgetItem*> selected;
+    QList<int> keys;
+    for (int i = 0; i < m_list->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* item = m_list->topLevelItem(i);
+        if (item->isSelected()) {
+            selected << item;
+            keys << item->text(kKeyColumn).toInt();
+        }
+    }
+    if (keys.isEmpty())
+        return;
+    m_giveBack(keys); // throws before anything changed; the rows then stay
+    qDeleteAll(selected);
+    colourRows(); // the rows behind the removed ones moved up
+}
+
+} // namespace korvel::loans

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "loans/LoanOverview.h"
+
+#include <QDialog>
+
+#include <functional>
+
+class QTreeWidget;
+
+namespace korvel::store {
+class CatalogStore;
+}
+
+namespace korvel::ui {
+struct AppContext;
+}
+
+namespace korvel::loans {
+
+// TForm16 "Übersicht Verleih": every lent entry with borrower, date and remark, sorted by
+// borrower or by the column whose header was clicked; "Retourniert" takes the selected
+// entries back.
+class LoanOverviewDialog : public QDialog
+{
+    Q_OBJECT
+
+  public:
+    // giveBack records the return of the entries (catalog, lent set, movie list, info panel)
+    // all at once, or throws and changes nothing.
+    using GiveBack = std::function<void(const QList<int>& keys)>;
+
+    LoanOverviewDialog(ui::AppContext& context, store::CatalogStore& store, GiveBack giveBack,
+                       QWidget* parent = nullptr);
+
+    QTreeWidget* list() const { return m_list; }
+    // Reads the lent entries in the given order.
+    void reload(LoanOverview::Column order);
+    // "Retourniert": the selected rows in list order.
+    void returnSelected();
+
+  protected:
+    void showEvent(QShowEvent* event) override;
+
+  private:
+    void command(const std::function<void()>& fn);
+    void colourRows();
+
+    ui::AppContext& m_ctx;
+    store::CatalogStore& m_store;
+    GiveBack m_giveBack;
+    QTreeWidget* m_list; // ListView1
+};
+
+} // namespace korvel::loans
