@@ -380,8 +380,8 @@ void MovieListModel::applyLoan(const QList<int>& keys,
     const auto column = [&](const QString& caption, const QString& text) {
         const int at = getfieldpos(caption);
         if (at >= 0)
-            cells.emplace_back(
-                at, ColumnVocabulary::listCell(ColumnVocabulary::cellKindOf(caption), text));
+            cells.emplace_back(at, entry::ColumnVocabulary::listCell(
+                                       entry::ColumnVocabulary::cellKindOf(caption), text));
     };
     column(QStringLiteral("Verliehen"), loan ? QStringLiteral("Ja") : QStringLiteral("Nein"));
     column(QStringLiteral("Verliehen an"), loan ? loan->borrower : QString());

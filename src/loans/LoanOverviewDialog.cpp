@@ -1,7 +1,7 @@
 #include "loans/LoanOverviewDialog.h"
 
-#include "common/RowColours.h"
 #include "ui/AppContext.h"
+#include "ui/Look.h"
 #include "ui/MessageBoxes.h"
 #include "ui/TaskPanel.h"
 #include "ui/WaitCursor.h"
@@ -117,7 +117,7 @@ void LoanOverviewDialog::colourRows()
     for (int i = 0; i < m_list->topLevelItemCount(); ++i) {
         QTreeWidgetItem* item = m_list->topLevelItem(i);
         for (int c = 0; c < m_list->columnCount(); ++c)
-            item->setBackground(c, alternatingRowColour(i));
+            item->setBackground(c, ui::rowColour(i));
     }
 }
 

@@ -14,4 +14,9 @@ QColor rowColour(int row)
     return row % 2 == 0 ? QColor(255, 251, 240) : QColor(255, 255, 255);
 }
 
+QColor lentRowColour()
+{
+    return QColor(196, 200, 225);
+}
+
 } // namespace korvel::ui

@@ -11,4 +11,7 @@ QFont programFont();
 // The background of a list row: even rows cream, odd rows white.
 QColor rowColour(int row);
 
+// The background of a lent entry's row in the movie list.
+QColor lentRowColour();
+
 } // namespace korvel::ui

@@ -8,7 +8,7 @@
 #include "app/MovieListModel.h"
 #include "app/MovieListView.h"
 #include "app/Program.h"
-#include "app/Settings.h"
+#include "common/Settings.h"
 #include "loans/LendDialog.h"
 #include "support/ScriptedDialogs.h"
 #include "ui/TaskPanel.h"
@@ -37,7 +37,7 @@ class LoanFixture
     {
         env.clearSettings();
         env.context.today = [] { return QDate(2004, 3, 7); };
-        env.settings().setText(app::Settings::AnsichtSort, columns);
+        env.settings().setText(korvel::Settings::AnsichtSort, columns);
         catalog = env.makeCatalog();
         for (int n = 1; n <= 5; ++n)
             TestEnvironment::addEntry(catalog,
