@@ -143,8 +143,9 @@ void MainWindow::buildFrame()
     connect(m_list, &MovieListView::deleteRequested, this,
             [this] { command([this] { deleteEntries(); }); });
     connect(m_list, &MovieListView::openRequested, this, [this](bool rowSelected) {
-        // the detail window comes with its own issue; without a frame the add dialog opens
-        if (!rowSelected)
+        if (rowSelected)
+            command([this] { showDetails(); });
+        else
             command([this] { addEntry(); });
     });
     connect(m_list, &QWidget::customContextMenuRequested, this, [this](const QPoint& p) {
@@ -164,6 +165,10 @@ void MainWindow::buildFrame()
     rightLayout->setContentsMargins(8, 12, 12, 12);
     m_info = new ui::TaskBox(QStringLiteral("XPTask3"), QStringLiteral("Details"), right);
     m_infoPanel = new InfoPanelWidget(m_info);
+    connect(m_infoPanel, &InfoPanelWidget::detailRequested, this,
+            [this] { command([this] { showDetails(); }); });
+    connect(m_infoPanel, &InfoPanelWidget::previewRequested, this,
+            [this](const QString& file) { command([this, file] { previewCover(file); }); });
     rightLayout->addWidget(m_info);
     rightLayout->addStretch(1);
     frame->addWidget(right);
@@ -204,6 +209,7 @@ void MainWindow::buildFrame()
     host.infoPanelBusy = [this] { return m_infoBusy; };
     m_editDialog = new entry::EditDialog(m_ctx, m_store, m_numbers, this, std::move(host));
     buildSearchAndViewSetup();
+    buildDetailWindow();
 }
 
 void MainWindow::buildTaskPanel()
@@ -300,7 +306,8 @@ void MainWindow::buildMenus()
     QMenu* extras = menuBar()->addMenu(QStringLiteral("Extras"));
     entry(extras, "Ansichteinrichten1", QStringLiteral("Ansicht einrichten"),
           [this] { openViewSetup(); });
-    entry(extras, "NeuenCoverOrdnerfestlegen1", QStringLiteral("Neuen Cover-Ordner festlegen"));
+    entry(extras, "NeuenCoverOrdnerfestlegen1", QStringLiteral("Neuen Cover-Ordner festlegen"),
+          [this] { relocateCoverFolder(); });
     QMenu* options = extras->addMenu(QStringLiteral("Optionen"));
     m_discCheck = options->addAction(QStringLiteral("Discwacht"));
     m_discCheck->setObjectName(QStringLiteral("DVDCheck1"));
@@ -467,7 +474,8 @@ void MainWindow::buildListMenu()
     m.remove = item(videos, "Entfernen2", QStringLiteral("Entfernen"), [this] { deleteEntries(); });
     videos->addSeparator();
     m.print = item(videos, "Drucken2", QStringLiteral("Drucken"), {});
-    m.details = item(m_listMenu, "Detailansicht1", QStringLiteral("Detailansicht"), {});
+    m.details = item(m_listMenu, "Detailansicht1", QStringLiteral("Detailansicht"),
+                     [this] { showDetails(); });
     m_listMenu->addSeparator();
     m.loans = m_listMenu->addMenu(QStringLiteral("Verleih"));
     m.loans->setObjectName(QStringLiteral("Verleih2"));
@@ -485,7 +493,7 @@ void MainWindow::prepareListMenu()
     m.edit->setEnabled(state.edit);
     m.remove->setEnabled(state.remove);
     m.print->setEnabled(false);
-    m.details->setEnabled(false);
+    m.details->setEnabled(state.details);
     m.lend->setEnabled(false);
     m.giveBack->setEnabled(false);
     m.loans->setEnabled(state.loans);
@@ -649,8 +657,8 @@ void MainWindow::buildShortcuts()
     keys->add(QKeySequence(Qt::CTRL | Qt::Key_N), run(&MainWindow::addEntry));
     keys->add(QKeySequence(Qt::CTRL | Qt::Key_B), run(&MainWindow::editEntry));
     keys->add(QKeySequence(Qt::CTRL | Qt::Key_E), run(&MainWindow::deleteEntries));
-    // details, printing and the drive scan come with their windows
-    keys->add(QKeySequence(Qt::CTRL | Qt::Key_I));
+    keys->add(QKeySequence(Qt::CTRL | Qt::Key_I), run(&MainWindow::showDetails));
+    // printing and the drive scan come with their windows
     keys->add(QKeySequence(Qt::CTRL | Qt::Key_D));
     keys->add(QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_A));
     keys->claimFromTextFields();

@@ -32,6 +32,11 @@ namespace korvel::online {
 class LookupService;
 }
 
+namespace korvel::detail {
+class CoverViewer;
+class DetailWindow;
+} // namespace korvel::detail
+
 namespace korvel::entry {
 class AddDialog;
 class EditDialog;
@@ -76,6 +81,8 @@ class MainWindow : public QMainWindow
     entry::EditDialog* editDialog() const { return m_editDialog; }
     QMenu* listMenu() const { return m_listMenu; }
     QComboBox* searchField() const { return m_searchField; }
+    detail::DetailWindow* detailWindow() const { return m_detail; }
+    detail::CoverViewer* coverViewer() const { return m_coverViewer; }
 
     // The list fill: every entry in the order of the list query, the count, the selector.
     void fillList();
@@ -84,6 +91,11 @@ class MainWindow : public QMainWindow
     void deleteEntries();
     void editEntry();
     void updateEntryCount();
+    // Label1Click: the detail window for the first selected row.
+    void showDetails();
+    // "Extras" > "Neuen Cover-Ordner festlegen".
+    void relocateCoverFolder();
+    void previewCover(const QString& coverFile);
     // The info panel: the selected entry, the refresh after an edit, the empty panel.
     void showSelected();
     void rebuildInfoPanel(int row);
@@ -148,6 +160,8 @@ class MainWindow : public QMainWindow
     QLabel* status(StatusPanel panel) const { return m_status[int(panel)]; }
     void buildSearchAndViewSetup();
     void warnIfReadOnly();
+    void buildDetailWindow();
+    void detailClosed(bool edit);
 
     ui::AppContext& m_ctx;
     store::CatalogStore m_store;
@@ -192,6 +206,8 @@ class MainWindow : public QMainWindow
     ui::QuicklinkPanel* m_quicklinkPanel = nullptr;
     SearchController* m_searchController = nullptr;
     ViewSetupDialog* m_viewSetup = nullptr;
+    detail::CoverViewer* m_coverViewer = nullptr;
+    detail::DetailWindow* m_detail = nullptr;
 };
 
 } // namespace korvel::app

@@ -47,11 +47,11 @@ void ViewSetupList::startDrag(Qt::DropActions)
     drag->exec(Qt::MoveAction);
 }
 
-bool ViewSetupList::accepts(const QMimeData* data, ViewSetup::List* from, int* row) const
+bool ViewSetupList::accepts(const QMimeData* mime, ViewSetup::List* from, int* row) const
 {
-    if (!data || !data->hasFormat(MimeType))
+    if (!mime || !mime->hasFormat(MimeType))
         return false;
-    QDataStream in(data->data(MimeType));
+    QDataStream in(mime->data(MimeType));
     qint32 list = -1;
     qint32 index = -1;
     in >> list >> index;
@@ -63,18 +63,18 @@ bool ViewSetupList::accepts(const QMimeData* data, ViewSetup::List* from, int* r
     return m_dialog->canDrop(*from, *row, m_which);
 }
 
-bool ViewSetupList::acceptsDrag(const QMimeData* data) const
+bool ViewSetupList::acceptsDrag(const QMimeData* mime) const
 {
     ViewSetup::List from;
     int row = -1;
-    return accepts(data, &from, &row);
+    return accepts(mime, &from, &row);
 }
 
-bool ViewSetupList::dropAt(const QMimeData* data, const QPoint& position)
+bool ViewSetupList::dropAt(const QMimeData* mime, const QPoint& position)
 {
     ViewSetup::List from;
     int row = -1;
-    if (!accepts(data, &from, &row))
+    if (!accepts(mime, &from, &row))
         return false;
     // before the row under the pointer, or at the end below the last row
     const QModelIndex under = indexAt(position);
