@@ -66,7 +66,6 @@ void CoverViewer::openFile(const QString& path)
     m_image->setPixmap(m_picture);
     m_image->resize(m_picture.size());
     show();
-    raise();
     activateWindow();
     // a picture smaller than the window: the window shrinks to it
     QSize client = size();

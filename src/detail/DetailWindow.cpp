@@ -353,7 +353,6 @@ void DetailWindow::showEntry(const DetailContent& content)
     fill(content);
     placeWindow();
     show();
-    raise();
     activateWindow();
 }
 
