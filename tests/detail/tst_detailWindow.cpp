@@ -11,6 +11,7 @@
 #include <QBuffer>
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTest>
 #include <QWheelEvent>
@@ -507,8 +508,19 @@ class TestDetailWindow : public QObject
         open({});
         QVERIFY(!m_window->printAction()->isEnabled());
         QVERIFY(m_window->actions().contains(m_window->editAction()));
+        QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
         QTest::keyClick(m_window.get(), Qt::Key_P, Qt::ControlModifier);
         QVERIFY(m_window->isVisible());
+        QSignalSpy closed(m_window.get(), &DetailWindow::closedWith);
+        QTest::keyClick(m_window.get(), Qt::Key_B, Qt::ControlModifier);
+        QVERIFY(!m_window->isVisible());
+        QCOMPARE(closed.size(), 1);
+        QCOMPARE(closed[0][0].toBool(), true);
+        // the next opening starts without the request
+        open({});
+        m_window->close();
+        QCOMPARE(closed.size(), 2);
+        QCOMPARE(closed[1][0].toBool(), false);
     }
 };
 
