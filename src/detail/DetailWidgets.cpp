@@ -62,6 +62,7 @@ HtmlView::HtmlView(QWidget* parent) : QWidget(parent)
 
 void HtmlView::setHtml(const QString& html)
 {
+    m_document.setDefaultFont(font()); // the window's font, not the application's
     m_document.setHtml(html);
     m_document.setTextWidth(width());
     update();
@@ -69,6 +70,7 @@ void HtmlView::setHtml(const QString& html)
 
 void HtmlView::setPlainText(const QString& text)
 {
+    m_document.setDefaultFont(font());
     m_document.setPlainText(text);
     m_document.setTextWidth(width());
     update();
