@@ -342,10 +342,32 @@ class TestDetailWindow : public QObject
         QTest::mouseMove(child("darsteller"), QPoint(10, 8));
         QTest::qWait(DetailWindow::kHoverDelayMs + 200);
         QVERIFY(!child<QWidget>("panel1")->isVisible());
-        // the director's box comes at once
-        QTest::mouseMove(child("regie"), QPoint(10, 8));
-        QVERIFY(child<QWidget>("panel1")->isVisible());
+        // the director's box comes at once, beside the mouse, and follows it along the line
+        auto* box = child<QWidget>("panel1");
+        QLabel* regie = child("regie");
+        QTest::mouseMove(regie, QPoint(10, 8));
+        QVERIFY(box->isVisible());
         QCOMPARE(child("panel1Title")->text(), QStringLiteral("Regie"));
+        QCOMPARE(box->x(), regie->x() + 10 + 20);
+        QCOMPARE(box->y(), regie->y() + 20);
+        QCOMPARE(box->width(), 398 + 18);
+        QTest::mouseMove(regie, QPoint(25, 8)); // 5 pixels from the box's edge: it stays
+        QCOMPARE(box->x(), regie->x() + 10 + 20);
+        QTest::mouseMove(regie, QPoint(120, 8));
+        QCOMPARE(box->x(), regie->x() + 120 + 20);
+    }
+
+    void otherCreditsBoxWithDefaults()
+    {
+        open({{QStringLiteral("buch"), QString(200, QLatin1Char('x'))},
+              {QStringLiteral("kostueme"), QStringLiteral("Eva")}});
+        QVERIFY(child("anderes_toolong")->isVisibleTo(m_window.get()));
+        QTest::mouseMove(child("anderes"), QPoint(10, 8));
+        QTRY_VERIFY(child<QWidget>("panel2")->isVisible());
+        QCOMPARE(child("panel2Title")->text(), QStringLiteral("Zusatzinfos"));
+        const QString text = child("panel2Text")->text();
+        QVERIFY(text.contains(QStringLiteral("<b>Visuelle Effekte</b><br>unbekannt<br><br>")));
+        QVERIFY(text.contains(QStringLiteral("<b>Kostümdesign</b><br>Eva<br><br>")));
     }
 
     void extrasWrapWithOneBulletAndAGap()
