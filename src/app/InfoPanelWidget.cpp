@@ -103,6 +103,7 @@ InfoPanelWidget::InfoPanelWidget(ui::TaskBox* box) : QWidget(box)
     m_coverMenu = new QMenu(this);
     m_preview = m_coverMenu->addAction(QStringLiteral("Vorschau"));
     m_print = m_coverMenu->addAction(QStringLiteral("Drucken"));
+    connect(m_preview, &QAction::triggered, this, [this] { emit previewRequested(m_coverFile); });
     connect(m_cover, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& p) { m_coverMenu->popup(m_cover->mapToGlobal(p)); });
 
@@ -167,8 +168,9 @@ void InfoPanelWidget::resetLines()
     m_up->hide();
     m_down->hide();
     m_descriptionBox->hide();
-    m_preview->setEnabled(false); // the cover viewer and cover printing come with the detail window
-    m_print->setEnabled(false);
+    m_coverFile.clear();
+    m_preview->setEnabled(false);
+    m_print->setEnabled(false); // cover printing comes later
 }
 
 void InfoPanelWidget::clear()
@@ -210,6 +212,8 @@ void InfoPanelWidget::showContent(const InfoPanelContent& c, bool rebuild)
     m_description->setText(justified(c.description));
     m_description->setFixedHeight(setbeschreibungheight(InfoPanel::kCoverWidth, c.description));
     drawCover(c.thumbnail);
+    m_coverFile = c.coverFile;
+    m_preview->setEnabled(!m_coverFile.isEmpty());
     m_placeholder->hide();
     m_cover->show();
 }

@@ -61,6 +61,8 @@ class InfoPanelWidget : public QWidget
   signals:
     // A click on the cover, a caption, a line or the description.
     void detailRequested();
+    // "Vorschau" in the cover's menu: the cover file to show in the viewer.
+    void previewRequested(const QString& coverFile);
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -92,6 +94,7 @@ class InfoPanelWidget : public QWidget
     int m_offset = 0;
     int m_scrollLimit = 0;
     QString m_descriptionText; // as stored, before justifying
+    QString m_coverFile;       // the shown entry's existing cover file, or empty
     QRect m_coverRect;
 };
 

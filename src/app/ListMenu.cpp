@@ -7,7 +7,7 @@ ListMenuState ListMenuState::forSelection(bool rowSelected, bool selectedIsLent)
     ListMenuState s;
     if (!rowSelected)
         return s;
-    s.edit = s.remove = s.loans = true;
+    s.edit = s.remove = s.details = s.loans = true;
     s.lend = !selectedIsLent;
     s.giveBack = selectedIsLent;
     return s;

@@ -7,6 +7,7 @@ struct ListMenuState
 {
     bool edit = false;     // "Bearbeiten"
     bool remove = false;   // "Entfernen"
+    bool details = false;  // "Detailansicht"
     bool loans = false;    // "Verleih"
     bool lend = false;     // "Verleihen"
     bool giveBack = false; // "Retourniert"

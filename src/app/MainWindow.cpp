@@ -85,11 +85,10 @@ MainWindow::MainWindow(ui::AppContext& context, const QStringList& arguments) : 
     m_discCheck->setChecked(m_state.discCheck);
     m_extActorInfos->setChecked(m_state.extendedActorInfos);
     m_searchField->setCurrentIndex(0);
-    command([this] {
-        restoreGeometryRow();
-        m_lent.reload(m_store);
-    });
+    command([this] { restoreGeometryRow(); });
     command([this] { m_quicklinkPanel->rebuild(); });
+    // on its own, so that a damaged geometry row cannot leave lent entries uncoloured
+    command([this] { m_lent.reload(m_store); });
     applyLayoutHeights();
     // created once at start; it reads the proxy settings
     m_lookup = std::make_unique<online::LookupService>(m_ctx.settings->raw());
@@ -143,8 +142,9 @@ void MainWindow::buildFrame()
     connect(m_list, &MovieListView::deleteRequested, this,
             [this] { command([this] { deleteEntries(); }); });
     connect(m_list, &MovieListView::openRequested, this, [this](bool rowSelected) {
-        // the detail window comes with its own issue; without a frame the add dialog opens
-        if (!rowSelected)
+        if (rowSelected)
+            command([this] { showDetails(); });
+        else
             command([this] { addEntry(); });
     });
     connect(m_list, &QWidget::customContextMenuRequested, this, [this](const QPoint& p) {
@@ -164,6 +164,10 @@ void MainWindow::buildFrame()
     rightLayout->setContentsMargins(8, 12, 12, 12);
     m_info = new ui::TaskBox(QStringLiteral("XPTask3"), QStringLiteral("Details"), right);
     m_infoPanel = new InfoPanelWidget(m_info);
+    connect(m_infoPanel, &InfoPanelWidget::detailRequested, this,
+            [this] { command([this] { showDetails(); }); });
+    connect(m_infoPanel, &InfoPanelWidget::previewRequested, this,
+            [this](const QString& file) { command([this, file] { previewCover(file); }); });
     rightLayout->addWidget(m_info);
     rightLayout->addStretch(1);
     frame->addWidget(right);
@@ -205,6 +209,7 @@ void MainWindow::buildFrame()
     m_editDialog = new entry::EditDialog(m_ctx, m_store, m_numbers, this, std::move(host));
     buildSearchAndViewSetup();
     buildLoans();
+    buildDetailWindow();
 }
 
 void MainWindow::buildTaskPanel()
@@ -287,11 +292,11 @@ void MainWindow::buildMenus()
     entry(movies, "Entfernen1", QStringLiteral("Entfernen"), [this] { deleteEntries(); });
 
     m_loanMenu = menuBar()->addMenu(QStringLiteral("Verleih"));
-    m_loanMenu->setObjectName(QStringLiteral("Verleih1"));
+    m_loanMenu->setObjectName(QStringLiteral("Verleih2"));
     connect(m_loanMenu, &QMenu::aboutToShow, this, [this] { prepareLoanMenu(); });
     m_lendAction =
-        entry(m_loanMenu, "Verleihen1", QStringLiteral("Verleihen"), [this] { openLendDialog(); });
-    m_returnAction = entry(m_loanMenu, "Retourniert1", QStringLiteral("Retourniert"),
+        entry(m_loanMenu, "Verleihen2", QStringLiteral("Verleihen"), [this] { openLendDialog(); });
+    m_returnAction = entry(m_loanMenu, "Retourniert2", QStringLiteral("Retourniert"),
                            [this] { returnSelected(); });
     entry(m_loanMenu, "bersicht1", QStringLiteral("Übersicht"), [this] { openLoanOverview(); });
     // nothing is selected before the list is filled; opening the menu decides afresh
@@ -308,7 +313,8 @@ void MainWindow::buildMenus()
     QMenu* extras = menuBar()->addMenu(QStringLiteral("Extras"));
     entry(extras, "Ansichteinrichten1", QStringLiteral("Ansicht einrichten"),
           [this] { openViewSetup(); });
-    entry(extras, "NeuenCoverOrdnerfestlegen1", QStringLiteral("Neuen Cover-Ordner festlegen"));
+    entry(extras, "NeuenCoverOrdnerfestlegen1", QStringLiteral("Neuen Cover-Ordner festlegen"),
+          [this] { relocateCoverFolder(); });
     QMenu* options = extras->addMenu(QStringLiteral("Optionen"));
     m_discCheck = options->addAction(QStringLiteral("Discwacht"));
     m_discCheck->setObjectName(QStringLiteral("DVDCheck1"));
@@ -475,13 +481,14 @@ void MainWindow::buildListMenu()
     e.remove = item(videos, "Entfernen2", QStringLiteral("Entfernen"), [this] { deleteEntries(); });
     videos->addSeparator();
     e.print = item(videos, "Drucken2", QStringLiteral("Drucken"), {});
-    e.detail = item(m_listMenu, "Detailansicht1", QStringLiteral("Detailansicht"), {});
+    e.detail = item(m_listMenu, "Detailansicht1", QStringLiteral("Detailansicht"),
+                    [this] { showDetails(); });
     m_listMenu->addSeparator();
     e.loans = m_listMenu->addMenu(QStringLiteral("Verleih"));
-    e.loans->setObjectName(QStringLiteral("Verleih2"));
-    e.lend = item(e.loans, "Verleihen2", QStringLiteral("Verleihen"), [this] { openLendDialog(); });
+    e.loans->setObjectName(QStringLiteral("Verleih1"));
+    e.lend = item(e.loans, "Verleihen1", QStringLiteral("Verleihen"), [this] { openLendDialog(); });
     e.giveBack =
-        item(e.loans, "Retourniert2", QStringLiteral("Retourniert"), [this] { returnSelected(); });
+        item(e.loans, "Retourniert1", QStringLiteral("Retourniert"), [this] { returnSelected(); });
 }
 
 void MainWindow::prepareListMenu()
@@ -494,7 +501,7 @@ void MainWindow::prepareListMenu()
     e.remove->setEnabled(state.remove);
     // entries whose windows come later stay disabled whatever the selection
     e.print->setEnabled(false);
-    e.detail->setEnabled(false);
+    e.detail->setEnabled(state.details);
     e.loans->setEnabled(state.loans);
     e.lend->setEnabled(state.lend);
     e.giveBack->setEnabled(state.giveBack);
@@ -658,8 +665,8 @@ void MainWindow::buildShortcuts()
     keys->add(QKeySequence(Qt::CTRL | Qt::Key_N), run(&MainWindow::addEntry));
     keys->add(QKeySequence(Qt::CTRL | Qt::Key_B), run(&MainWindow::editEntry));
     keys->add(QKeySequence(Qt::CTRL | Qt::Key_E), run(&MainWindow::deleteEntries));
-    // details, printing and the drive scan come with their windows
-    keys->add(QKeySequence(Qt::CTRL | Qt::Key_I));
+    keys->add(QKeySequence(Qt::CTRL | Qt::Key_I), run(&MainWindow::showDetails));
+    // printing and the drive scan come with their windows
     keys->add(QKeySequence(Qt::CTRL | Qt::Key_D));
     keys->add(QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_A));
     keys->claimFromTextFields();

@@ -32,6 +32,11 @@ namespace korvel::online {
 class LookupService;
 }
 
+namespace korvel::detail {
+class CoverViewer;
+class DetailWindow;
+} // namespace korvel::detail
+
 namespace korvel::entry {
 class AddDialog;
 class EditDialog;
@@ -81,6 +86,8 @@ class MainWindow : public QMainWindow
     entry::EditDialog* editDialog() const { return m_editDialog; }
     QMenu* listMenu() const { return m_listMenu; }
     QComboBox* searchField() const { return m_searchField; }
+    detail::DetailWindow* detailWindow() const { return m_detail; }
+    detail::CoverViewer* coverViewer() const { return m_coverViewer; }
 
     // The list fill: every entry in the order of the list query, the count, the selector.
     void fillList();
@@ -89,6 +96,11 @@ class MainWindow : public QMainWindow
     void deleteEntries();
     void editEntry();
     void updateEntryCount();
+    // Label1Click: the detail window for the first selected row.
+    void showDetails();
+    // "Extras" > "Neuen Cover-Ordner festlegen".
+    void relocateCoverFolder();
+    void previewCover(const QString& coverFile);
     // The info panel: the selected entry, the refresh after an edit, the empty panel.
     void showSelected();
     void rebuildInfoPanel(int row);
@@ -165,6 +177,8 @@ class MainWindow : public QMainWindow
     void openLoanOverview();
     void returnFromOverview(const QList<int>& keys);
     QList<int> selectedKeys() const;
+    void buildDetailWindow();
+    void detailClosed(bool edit);
 
     ui::AppContext& m_ctx;
     store::CatalogStore m_store;
@@ -197,13 +211,13 @@ class MainWindow : public QMainWindow
         QAction* remove = nullptr;   // Entfernen2
         QAction* print = nullptr;    // Drucken2
         QAction* detail = nullptr;   // Detailansicht1
-        QMenu* loans = nullptr;      // Verleih2
-        QAction* lend = nullptr;     // Verleihen2
-        QAction* giveBack = nullptr; // Retourniert2
+        QMenu* loans = nullptr;      // Verleih1
+        QAction* lend = nullptr;     // Verleihen1
+        QAction* giveBack = nullptr; // Retourniert1
     } m_listEntries;
-    QMenu* m_loanMenu = nullptr;       // Verleih1
-    QAction* m_lendAction = nullptr;   // Verleihen1
-    QAction* m_returnAction = nullptr; // Retourniert1
+    QMenu* m_loanMenu = nullptr;       // Verleih2
+    QAction* m_lendAction = nullptr;   // Verleihen2
+    QAction* m_returnAction = nullptr; // Retourniert2
     loans::LendDialog* m_lendDialog = nullptr;
     loans::LoanOverviewDialog* m_loanOverview = nullptr;
     entry::AddDialog* m_addDialog = nullptr;
@@ -214,6 +228,8 @@ class MainWindow : public QMainWindow
     ui::QuicklinkPanel* m_quicklinkPanel = nullptr;
     SearchController* m_searchController = nullptr;
     ViewSetupDialog* m_viewSetup = nullptr;
+    detail::CoverViewer* m_coverViewer = nullptr;
+    detail::DetailWindow* m_detail = nullptr;
 };
 
 } // namespace korvel::app

@@ -28,8 +28,8 @@ class ViewSetupList : public QTreeWidget
     static QMimeData* rowData(ViewSetup::List from, int row);
     // What the drag handlers do: whether a drag may end here, and the drop at a point of the
     // viewport (false when refused).
-    bool acceptsDrag(const QMimeData* data) const;
-    bool dropAt(const QMimeData* data, const QPoint& position);
+    bool acceptsDrag(const QMimeData* mime) const;
+    bool dropAt(const QMimeData* mime, const QPoint& position);
 
   protected:
     void startDrag(Qt::DropActions supportedActions) override;
@@ -38,7 +38,7 @@ class ViewSetupList : public QTreeWidget
     void dropEvent(QDropEvent* event) override;
 
   private:
-    bool accepts(const QMimeData* data, ViewSetup::List* from, int* row) const;
+    bool accepts(const QMimeData* mime, ViewSetup::List* from, int* row) const;
 
     ViewSetup::List m_which;
     ViewSetupDialog* m_dialog;

@@ -17,29 +17,37 @@ QList<int> writeLoans(store::CatalogStore& store, const QList<int>& keys, const 
     QList<int> written;
     store::RecordSet& haupt = store.haupt();
     const bool wasOpen = haupt.isOpen();
-    store::Transaction t(store.database());
-    {
-        store::BorrowedQuery q(haupt, {QStringLiteral("select *from haupt where nummer = :nummer")},
-                               {{kNummer, keys.value(0)}});
-        bool first = true;
-        for (int key : keys) {
-            if (!first) {
-                q->bind(kNummer, key);
-                q->requery();
+    try {
+        store::Transaction t(store.database());
+        {
+            store::BorrowedQuery q(haupt,
+                                   {QStringLiteral("select *from haupt where nummer = :nummer")},
+                                   {{kNummer, keys.value(0)}});
+            bool first = true;
+            for (int key : keys) {
+                if (!first) {
+                    q->bind(kNummer, key);
+                    q->requery();
+                }
+                first = false;
+                if (q->atEnd())
+                    continue; // deleted meanwhile: nothing left to lend or take back
+                q->edit();
+                q->setText(QStringLiteral("verliehen"), state);
+                q->setText(QStringLiteral("verliehen_an"), loan.borrower);
+                q->setText(QStringLiteral("verliehen_datum"), loan.date);
+                q->setText(QStringLiteral("verliehen_kommentar"), loan.remark);
+                q->post();
+                written << key;
             }
-            first = false;
-            if (q->atEnd())
-                continue; // deleted meanwhile: nothing left to lend or take back
-            q->edit();
-            q->setText(QStringLiteral("verliehen"), state);
-            q->setText(QStringLiteral("verliehen_an"), loan.borrower);
-            q->setText(QStringLiteral("verliehen_datum"), loan.date);
-            q->setText(QStringLiteral("verliehen_kommentar"), loan.remark);
-            q->post();
-            written << key;
         }
+        t.commit();
+    } catch (...) {
+        // rolled back by now; the other windows still find haupt as they left it
+        if (wasOpen)
+            haupt.open();
+        throw;
     }
-    t.commit();
     if (wasOpen)
         haupt.open();
     return written;

@@ -33,20 +33,26 @@ QList<Row> load(store::CatalogStore& store, Column order)
     const bool wasOpen = haupt.isOpen();
     haupt.close();
     QList<Row> rows;
-    {
-        // a component of its own, so that no shared query is changed
-        store::RecordSet q(store.database(), QStringLiteral("verliehen_tabelle"),
-                           {queryFor(order)});
-        q.open();
-        const int title = q.fieldIndex(QStringLiteral("titel"));
-        const int borrower = q.fieldIndex(QStringLiteral("verliehen_an"));
-        const int date = q.fieldIndex(QStringLiteral("verliehen_datum"));
-        const int remark = q.fieldIndex(QStringLiteral("verliehen_kommentar"));
-        const int key = q.fieldIndex(QStringLiteral("nummer"));
-        for (; !q.atEnd(); q.next())
-            rows.append({q.text(title), q.text(borrower), q.text(date), q.text(remark),
-                         q.text(key).toInt()});
-        q.close();
+    try {
+        {
+            // a component of its own, so that no shared query is changed
+            store::RecordSet q(store.database(), QStringLiteral("verliehen_tabelle"),
+                               {queryFor(order)});
+            q.open();
+            const int title = q.fieldIndex(QStringLiteral("titel"));
+            const int borrower = q.fieldIndex(QStringLiteral("verliehen_an"));
+            const int date = q.fieldIndex(QStringLiteral("verliehen_datum"));
+            const int remark = q.fieldIndex(QStringLiteral("verliehen_kommentar"));
+            const int key = q.fieldIndex(QStringLiteral("nummer"));
+            for (; !q.atEnd(); q.next())
+                rows.append({q.text(title), q.text(borrower), q.text(date), q.text(remark),
+                             q.text(key).toInt()});
+            q.close();
+        }
+    } catch (...) {
+        if (wasOpen)
+            haupt.open();
+        throw;
     }
     if (wasOpen)
         haupt.open();

@@ -95,7 +95,9 @@ void LoanOverviewDialog::command(const std::function<void()>& fn)
 void LoanOverviewDialog::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
-    command([this] { reload(LoanOverview::Column::An); });
+    // restoring the window from the task bar keeps the user's order and selection
+    if (!event->spontaneous())
+        command([this] { reload(LoanOverview::Column::An); });
 }
 
 void LoanOverviewDialog::reload(LoanOverview::Column order)

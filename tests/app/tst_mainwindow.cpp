@@ -159,8 +159,8 @@ class TestMainWindow : public QObject
     {
         m_env->makeCatalog();
         auto w = startMainWindow(m_env->context, {});
-        // not built yet: visible but disabled
-        for (const char* name : {"ProxySetup1", "Verleihen1"})
+        // not built yet, or nothing selected to lend: visible but disabled
+        for (const char* name : {"ProxySetup1", "Verleihen2"})
             QVERIFY2(!action(*w, QString::fromLatin1(name))->isEnabled(), name);
         for (const char* name :
              {"Neuhinzufgen1", "Quicklinksverwalten1", "Genres1", "Ansichteinrichten1"})

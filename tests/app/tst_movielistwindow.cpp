@@ -142,13 +142,13 @@ class TestMovieListWindow : public QObject
                                   Q_ARG(QPoint, QPoint(5, 5)));
         menu->hide();
         QVERIFY(!enabled("Entfernen2"));
-        QVERIFY(!test::child<QMenu>(*menu, QStringLiteral("Verleih2"))->isEnabled());
+        QVERIFY(!test::child<QMenu>(*menu, QStringLiteral("Verleih1"))->isEnabled());
         select(*w, {1}); // Brazil is lent
         QMetaObject::invokeMethod(w->movieList(), "customContextMenuRequested",
                                   Q_ARG(QPoint, QPoint(5, 5)));
         menu->hide();
         QVERIFY(enabled("Entfernen2"));
-        QVERIFY(test::child<QMenu>(*menu, QStringLiteral("Verleih2"))->isEnabled());
+        QVERIFY(test::child<QMenu>(*menu, QStringLiteral("Verleih1"))->isEnabled());
     }
 
     void deleteKeyDeletesTheSelectedEntries()

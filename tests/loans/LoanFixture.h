@@ -98,14 +98,14 @@ class LoanFixture
     {
         QMetaObject::invokeMethod(main->movieList(), "customContextMenuRequested",
                                   Q_ARG(QPoint, QPoint(5, 5)));
-        QMenu* loans = child<QMenu>(*main->listMenu(), QStringLiteral("Verleih2"));
+        QMenu* loans = child<QMenu>(*main->listMenu(), QStringLiteral("Verleih1"));
         if (loans->isEnabled())
             loans->popup(QPoint(40, 40));
         return loans;
     }
     void closeListMenu()
     {
-        child<QMenu>(*main->listMenu(), QStringLiteral("Verleih2"))->hide();
+        child<QMenu>(*main->listMenu(), QStringLiteral("Verleih1"))->hide();
         main->listMenu()->hide();
     }
 
@@ -118,7 +118,7 @@ class LoanFixture
     void lend(const QList<int>& rows, const QString& borrower)
     {
         selectRows(rows);
-        choose(main->loanMenu(), QStringLiteral("Verleihen1"));
+        choose(main->loanMenu(), QStringLiteral("Verleihen2"));
         QTest::keyClicks(child<QLineEdit>(*main->lendDialog(), QStringLiteral("Edit2")), borrower);
         clickLink(*main->lendDialog(), QStringLiteral("XPHoverLabel2"));
         QVERIFY(!main->lendDialog()->isVisible());

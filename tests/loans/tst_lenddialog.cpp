@@ -45,41 +45,41 @@ class TestLendDialog : public QObject
         m_f->start();
         QMenu* menu = loanMenu();
         // nothing selected
-        QVERIFY(!LoanFixture::enabledIn(menu, QStringLiteral("Verleihen1")));
-        QVERIFY(!LoanFixture::enabledIn(menu, QStringLiteral("Retourniert1")));
+        QVERIFY(!LoanFixture::enabledIn(menu, QStringLiteral("Verleihen2")));
+        QVERIFY(!LoanFixture::enabledIn(menu, QStringLiteral("Retourniert2")));
         QVERIFY(LoanFixture::enabledIn(menu, QStringLiteral("bersicht1")));
         QMenu* sub = m_f->openListMenu();
         QVERIFY(!sub->isEnabled());
         m_f->closeListMenu();
 
         m_f->selectRows({1}); // Brazil, not lent
-        QVERIFY(LoanFixture::enabledIn(menu, QStringLiteral("Verleihen1")));
-        QVERIFY(!LoanFixture::enabledIn(menu, QStringLiteral("Retourniert1")));
+        QVERIFY(LoanFixture::enabledIn(menu, QStringLiteral("Verleihen2")));
+        QVERIFY(!LoanFixture::enabledIn(menu, QStringLiteral("Retourniert2")));
         sub = m_f->openListMenu();
         QVERIFY(sub->isEnabled());
-        QVERIFY(child<QAction>(*sub, QStringLiteral("Verleihen2"))->isEnabled());
-        QVERIFY(!child<QAction>(*sub, QStringLiteral("Retourniert2"))->isEnabled());
+        QVERIFY(child<QAction>(*sub, QStringLiteral("Verleihen1"))->isEnabled());
+        QVERIFY(!child<QAction>(*sub, QStringLiteral("Retourniert1"))->isEnabled());
         m_f->closeListMenu();
 
         m_f->selectRows({5}); // Fargo is lent
-        QVERIFY(!LoanFixture::enabledIn(menu, QStringLiteral("Verleihen1")));
-        QVERIFY(LoanFixture::enabledIn(menu, QStringLiteral("Retourniert1")));
+        QVERIFY(!LoanFixture::enabledIn(menu, QStringLiteral("Verleihen2")));
+        QVERIFY(LoanFixture::enabledIn(menu, QStringLiteral("Retourniert2")));
         sub = m_f->openListMenu();
-        QVERIFY(!child<QAction>(*sub, QStringLiteral("Verleihen2"))->isEnabled());
-        QVERIFY(child<QAction>(*sub, QStringLiteral("Retourniert2"))->isEnabled());
+        QVERIFY(!child<QAction>(*sub, QStringLiteral("Verleihen1"))->isEnabled());
+        QVERIFY(child<QAction>(*sub, QStringLiteral("Retourniert1"))->isEnabled());
         m_f->closeListMenu();
 
         // the first selected row in list order decides, whichever was clicked first
         m_f->selectRows({5, 1});
-        QVERIFY(LoanFixture::enabledIn(menu, QStringLiteral("Verleihen1")));
-        QVERIFY(!LoanFixture::enabledIn(menu, QStringLiteral("Retourniert1")));
+        QVERIFY(LoanFixture::enabledIn(menu, QStringLiteral("Verleihen2")));
+        QVERIFY(!LoanFixture::enabledIn(menu, QStringLiteral("Retourniert2")));
     }
 
     void lendingThreeRowsGivesThemOneLoan()
     {
         m_f->start();
         m_f->selectRows({0, 2, 4}); // Alien, Casablanca, Eraserhead
-        LoanFixture::choose(loanMenu(), QStringLiteral("Verleihen1"));
+        LoanFixture::choose(loanMenu(), QStringLiteral("Verleihen2"));
         QVERIFY(dialog()->isVisible());
         QVERIFY(dialog()->isModal());
         QCOMPARE(dialog()->objectName(), QStringLiteral("TForm6"));
@@ -130,7 +130,7 @@ class TestLendDialog : public QObject
     {
         m_f->start();
         m_f->selectRows({1});
-        LoanFixture::choose(loanMenu(), QStringLiteral("Verleihen1"));
+        LoanFixture::choose(loanMenu(), QStringLiteral("Verleihen2"));
         type("Edit2", QStringLiteral("Max"));
         LoanFixture::clickLink(*dialog(), QStringLiteral("XPHoverLabel1"));
         QVERIFY(!dialog()->isVisible());
@@ -138,7 +138,7 @@ class TestLendDialog : public QObject
                  (QStringList{QStringLiteral("Nein"), QString(), QString(), QString()}));
         QVERIFY(!m_f->main->lentSet().contains(2));
         // opened again, the fields start empty with today's date
-        LoanFixture::choose(loanMenu(), QStringLiteral("Verleihen1"));
+        LoanFixture::choose(loanMenu(), QStringLiteral("Verleihen2"));
         QCOMPARE(edit("Edit2")->text(), QString());
         QCOMPARE(edit("Edit1")->text(), QStringLiteral("07.03.2004"));
         QCOMPARE(child<QLabel>(*dialog(), QStringLiteral("Label2"))->text(),
@@ -151,7 +151,7 @@ class TestLendDialog : public QObject
         m_f->selectRows({5}); // Fargo, lent to Eva
         QCOMPARE(m_f->background(5), LoanFixture::lentColour());
         QVERIFY(m_f->main->infoPanel()->badge()->isVisible());
-        LoanFixture::choose(loanMenu(), QStringLiteral("Retourniert1"));
+        LoanFixture::choose(loanMenu(), QStringLiteral("Retourniert2"));
         QVERIFY(m_f->env.boxes.shown.isEmpty()); // no question asked
         QCOMPARE(m_f->stored(6),
                  (QStringList{QStringLiteral("Nein"), QString(), QString(), QString()}));
@@ -169,14 +169,14 @@ class TestLendDialog : public QObject
     {
         m_f->start();
         m_f->selectRows({4, 5}); // Eraserhead first, Fargo already lent
-        LoanFixture::choose(loanMenu(), QStringLiteral("Verleihen1"));
+        LoanFixture::choose(loanMenu(), QStringLiteral("Verleihen2"));
         type("Edit2", QStringLiteral("Max"));
         LoanFixture::clickLink(*dialog(), QStringLiteral("XPHoverLabel2"));
         QCOMPARE(m_f->main->lentSet().loans().value(6).borrower, QStringLiteral("Max"));
         QCOMPARE(m_f->main->lentSet().loans().size(), 2);
         m_f->selectRows({5});
         QMenu* sub = m_f->openListMenu();
-        QAction* giveBack = child<QAction>(*sub, QStringLiteral("Retourniert2"));
+        QAction* giveBack = child<QAction>(*sub, QStringLiteral("Retourniert1"));
         QVERIFY(giveBack->isEnabled());
         QTest::mouseClick(sub, Qt::LeftButton, {}, sub->actionGeometry(giveBack).center());
         m_f->closeListMenu();
@@ -193,7 +193,7 @@ class TestLendDialog : public QObject
         QCOMPARE(m_f->main->movieModel()->getfieldpos(QStringLiteral("Verleihkommentar")), -1);
         m_f->selectRows({1, 3});
         QMenu* sub = m_f->openListMenu();
-        QAction* lend = child<QAction>(*sub, QStringLiteral("Verleihen2"));
+        QAction* lend = child<QAction>(*sub, QStringLiteral("Verleihen1"));
         QTest::mouseClick(sub, Qt::LeftButton, {}, sub->actionGeometry(lend).center());
         m_f->closeListMenu();
         QVERIFY(dialog()->isVisible());
@@ -219,11 +219,11 @@ class TestLendDialog : public QObject
     {
         m_f->start();
         m_f->selectRows({0, 1});
-        LoanFixture::choose(loanMenu(), QStringLiteral("Verleihen1"));
+        LoanFixture::choose(loanMenu(), QStringLiteral("Verleihen2"));
         type("Edit2", QStringLiteral("Max"));
         LoanFixture::clickLink(*dialog(), QStringLiteral("XPHoverLabel2"));
         m_f->selectRows({5});
-        LoanFixture::choose(loanMenu(), QStringLiteral("Retourniert1"));
+        LoanFixture::choose(loanMenu(), QStringLiteral("Retourniert2"));
         m_f->main->close();
         m_f->main.reset();
         // changed behind the program's back: only "Ja" counts as lent
@@ -261,7 +261,7 @@ class TestLendDialog : public QObject
         m_f->start();
         m_f->selectRows({0, 1, 2, 3, 4});
         if (giveBack) {
-            LoanFixture::choose(loanMenu(), QStringLiteral("Verleihen1"));
+            LoanFixture::choose(loanMenu(), QStringLiteral("Verleihen2"));
             type("Edit2", QStringLiteral("Eva"));
             LoanFixture::clickLink(*dialog(), QStringLiteral("XPHoverLabel2"));
         }
@@ -271,9 +271,9 @@ class TestLendDialog : public QObject
         m_f->failOnEntryThree();
 
         if (giveBack) {
-            LoanFixture::choose(loanMenu(), QStringLiteral("Retourniert1"));
+            LoanFixture::choose(loanMenu(), QStringLiteral("Retourniert2"));
         } else {
-            LoanFixture::choose(loanMenu(), QStringLiteral("Verleihen1"));
+            LoanFixture::choose(loanMenu(), QStringLiteral("Verleihen2"));
             type("Edit2", QStringLiteral("Max"));
             LoanFixture::clickLink(*dialog(), QStringLiteral("XPHoverLabel2"));
             QVERIFY(dialog()->isVisible()); // the input is kept for another try
@@ -293,7 +293,7 @@ class TestLendDialog : public QObject
         if (dialog()->isVisible())
             LoanFixture::clickLink(*dialog(), QStringLiteral("XPHoverLabel1"));
         m_f->selectRows({5});
-        LoanFixture::choose(loanMenu(), QStringLiteral("Retourniert1"));
+        LoanFixture::choose(loanMenu(), QStringLiteral("Retourniert2"));
         QCOMPARE(m_f->stored(6).first(), QStringLiteral("Nein"));
         QCOMPARE(m_f->env.boxes.shown.size(), 1);
     }

@@ -128,6 +128,11 @@ class TestLending : public QObject
                         {QStringLiteral("Eva"), QStringLiteral("01.02.2004"), QStringLiteral("x")});
         const QStringList before = loanColumns(s, 1);
         const QList<int> lentBefore = lent.loans().keys();
+        // the list's query open on the shared component, as the main window leaves it
+        const QStringList listQuery{QStringLiteral("select *from haupt"),
+                                    QStringLiteral("order by titel")};
+        s.haupt().setSql(listQuery);
+        s.haupt().open();
         failOnEntryThree(s.database());
         bool failed = false;
         try {
@@ -140,6 +145,8 @@ class TestLending : public QObject
             QVERIFY(QString::fromUtf8(e.what()).contains(QStringLiteral("Eintrag 3 gesperrt")));
         }
         QVERIFY(failed);
+        QCOMPARE(s.haupt().sql(), listQuery);
+        QVERIFY(s.haupt().isOpen());
         for (int key = 1; key <= 5; ++key)
             QCOMPARE(loanColumns(s, key), before);
         QCOMPARE(lent.loans().keys(), lentBefore);

@@ -57,7 +57,7 @@ class TestLoanOverviewDialog : public QObject
     {
         m_f->start();
         m_f->selectRows({5});
-        LoanFixture::choose(m_f->main->loanMenu(), QStringLiteral("Retourniert1"));
+        LoanFixture::choose(m_f->main->loanMenu(), QStringLiteral("Retourniert2"));
         open();
         QCOMPARE(overview()->objectName(), QStringLiteral("TForm16"));
         QCOMPARE(overview()->windowTitle(), QStringLiteral("Übersicht Verleih"));
