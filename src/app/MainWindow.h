@@ -2,6 +2,7 @@
 
 #include "app/ColumnLayout.h"
 #include "app/Startup.h"
+#include "export/ListRows.h"
 #include "loans/LentSet.h"
 #include "store/CatalogStore.h"
 #include "store/EntryNumbers.h"
@@ -114,6 +115,9 @@ class MainWindow : public QMainWindow
     SearchController* searchController() const { return m_searchController; }
     ViewSetupDialog* viewSetupDialog() const { return m_viewSetup; }
     void openViewSetup();
+    // The exports ("Export" menu, list menu): the list's rows and selection in list order.
+    void exportHtml();
+    void exportSpreadsheet();
 
   protected:
     void showEvent(QShowEvent* event) override;
@@ -121,6 +125,7 @@ class MainWindow : public QMainWindow
     void resizeEvent(QResizeEvent* event) override;
 
   private:
+    exporting::ListRows listRows() const;
     void buildFrame();
     void buildMenus();
     void buildTaskPanel();
