@@ -281,6 +281,20 @@ class TestHtmlExportDialog : public QObject
         QVERIFY(QDir(m_outDir->path()).isEmpty());
     }
 
+    // An empty choice exports nothing: the engine needs a first entry.
+    void noEntriesWritesNothing()
+    {
+        auto d = open({});
+        chooseTemplate(*d, u"Titelliste"_s);
+        chooseTarget(*d, m_outDir->filePath(u"leer.htm"_s));
+        clickLink(*d, u"abschliessen"_s);
+        QCOMPARE(m_env->boxes.shown.size(), 1);
+        QCOMPARE(m_env->boxes.shown[0].kind, Kind::Information);
+        QCOMPARE(m_env->boxes.shown[0].text, u"Keine Daten zum Exportieren vorhanden."_s);
+        QVERIFY(QDir(m_outDir->path()).isEmpty());
+        QVERIFY(d->isVisible());
+    }
+
     // The progress window shows "Exportieren" 185 pixels wide over the loop, and is hidden
     // with its own sizes back afterwards.
     void progressWindow()
@@ -403,6 +417,12 @@ class TestHtmlExportDialog : public QObject
                     import->reject();
             });
             QCOMPARE(import->objectName(), u"TForm30"_s);
+            // Centred across the settings group, at the height of the export dialog's middle.
+            const QWidget* group = test::child<QWidget>(*d, u"GroupBox1"_s);
+            const QPoint groupCentre = group->mapToGlobal(group->rect().center());
+            QVERIFY(qAbs(import->geometry().center().x() - groupCentre.x()) <= 4);
+            // (give or take the window frame, which the placement cannot know beforehand)
+            QVERIFY(qAbs(import->geometry().center().y() - d->geometry().center().y()) <= 4);
             auto* link = test::child<ui::HoverLink>(*import, u"XPHoverLabel1"_s);
             auto* name = test::child<QLineEdit>(*import, u"Edit1"_s);
             QVERIFY(!link->isEnabled());
@@ -464,7 +484,11 @@ class TestHtmlExportDialog : public QObject
         const QStringList before = QDir(templates()).entryList(QDir::Files);
         TemplateImportDialog import(m_env->context, templates());
         import.show();
-        QTest::keyClicks(test::child<QLineEdit>(import, u"Edit1"_s), u"Doppelt"_s);
+        auto* name = test::child<QLineEdit>(import, u"Edit1"_s);
+        QTest::keyClicks(name, QString(85, u'n'));
+        QCOMPARE(name->text().size(), 80);
+        name->clear();
+        QTest::keyClicks(name, u"Doppelt"_s);
         m_env->files.answers.enqueue(stylesheetFromTemplates ? ownPage
                                                              : templateFile(u"titel.htm"_s));
         test::child<QAction>(import, u"be1Button"_s)->trigger();
