@@ -310,6 +310,13 @@ void MainWindow::buildMenus()
     QMenu* wishlist = menuBar()->addMenu(QStringLiteral("Wunschliste"));
     entry(wishlist, "MeineDVDWunschliste1", QStringLiteral("Meine DVD Wunschliste"));
 
+    QMenu* exports = menuBar()->addMenu(QStringLiteral("Export"));
+    exports->setObjectName(QStringLiteral("Export1"));
+    entry(exports, "HTMLExport1", QStringLiteral("HTML-Export...\tStrg+H"),
+          [this] { exportHtml(); });
+    entry(exports, "ExcelExport1", QStringLiteral("Excel-Export...\tStrg+T"),
+          [this] { exportSpreadsheet(); });
+
     QMenu* extras = menuBar()->addMenu(QStringLiteral("Extras"));
     entry(extras, "Ansichteinrichten1", QStringLiteral("Ansicht einrichten"),
           [this] { openViewSetup(); });
@@ -489,6 +496,10 @@ void MainWindow::buildListMenu()
     e.lend = item(e.loans, "Verleihen1", QStringLiteral("Verleihen"), [this] { openLendDialog(); });
     e.giveBack =
         item(e.loans, "Retourniert1", QStringLiteral("Retourniert"), [this] { returnSelected(); });
+    m_listMenu->addSeparator();
+    item(m_listMenu, "HTMLExport2", QStringLiteral("HTML-Export..."), [this] { exportHtml(); });
+    item(m_listMenu, "ExcelExport2", QStringLiteral("Excel-Export..."),
+         [this] { exportSpreadsheet(); });
 }
 
 void MainWindow::prepareListMenu()
@@ -669,6 +680,8 @@ void MainWindow::buildShortcuts()
     // printing and the drive scan come with their windows
     keys->add(QKeySequence(Qt::CTRL | Qt::Key_D));
     keys->add(QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_A));
+    keys->add(QKeySequence(Qt::CTRL | Qt::Key_H), run(&MainWindow::exportHtml));
+    keys->add(QKeySequence(Qt::CTRL | Qt::Key_T), run(&MainWindow::exportSpreadsheet));
     keys->claimFromTextFields();
 }
 

@@ -2,6 +2,7 @@
 
 #include "app/ColumnLayout.h"
 #include "app/Startup.h"
+#include "export/ListRows.h"
 #include "loans/LentSet.h"
 #include "store/CatalogLifecycle.h"
 #include "store/CatalogStore.h"
@@ -143,6 +144,9 @@ class MainWindow : public QMainWindow
     loans::LendDialog* lendDialog() const { return m_lendDialog; }
     loans::LoanOverviewDialog* loanOverview() const { return m_loanOverview; }
     QMenu* loanMenu() const { return m_loanMenu; }
+    // The exports ("Export" menu, list menu): the list's rows and selection in list order.
+    void exportHtml();
+    void exportSpreadsheet();
 
   protected:
     void showEvent(QShowEvent* event) override;
@@ -150,6 +154,7 @@ class MainWindow : public QMainWindow
     void resizeEvent(QResizeEvent* event) override;
 
   private:
+    exporting::ListRows listRows() const;
     void buildFrame();
     void buildMenus();
     void buildTaskPanel();

@@ -141,8 +141,20 @@ bool writeLines(const QString& path, const QStringList& lines)
     if (!f.open(QIODevice::WriteOnly))
         return false;
     for (const QString& line : lines) {
-        f.write(encode(line));
-        f.write("\r\n");
+        QByteArray bytes = encode(line);
+        bytes.append("\r\n");
+        // A short write (a full disk) sets no error, and a failing flush inside commit() is
+        // not seen by it either: check both, or a cut file would replace the old one.
+        if (f.write(bytes) != bytes.size()) {
+            f.cancelWriting();
+            f.commit();
+            return false;
+        }
+    }
+    if (!f.flush()) {
+        f.cancelWriting();
+        f.commit();
+        return false;
     }
     return f.commit();
 }

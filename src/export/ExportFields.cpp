@@ -105,4 +105,27 @@ QString formatValue(const QString& caption, const QString& text)
     return text;
 }
 
+void moveField(QStringList& source, int from, QStringList& target, int before)
+{
+    if (&source == &target) {
+        moveWithin(source, from, before);
+        return;
+    }
+    if (from < 0 || from >= source.size())
+        return;
+    const QString field = source.takeAt(from);
+    target.insert(before < 0 || before > target.size() ? target.size() : before, field);
+}
+
+void moveWithin(QStringList& list, int from, int before)
+{
+    if (from < 0 || from >= list.size())
+        return;
+    if (before < 0 || before > list.size())
+        before = int(list.size());
+    const QString field = list[from];
+    list.insert(before, field);
+    list.removeAt(before <= from ? from + 1 : from);
+}
+
 } // namespace korvel::exporting::ExportFields

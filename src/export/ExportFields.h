@@ -25,5 +25,11 @@ QString formatValue(const QString& caption, const QString& text);
 // Whether the text as a whole is an integer (leading blanks and a sign allowed).
 bool isInteger(const QString& text, int* value = nullptr);
 
+// Drag and drop between the export dialog's lists: the field at index from of source is put
+// before index before of target (at the end for -1) and leaves source. With source and
+// target the same list it moves within it. An index out of range changes nothing.
+void moveField(QStringList& source, int from, QStringList& target, int before);
+void moveWithin(QStringList& list, int from, int before);
+
 } // namespace ExportFields
 } // namespace korvel::exporting

@@ -44,6 +44,39 @@ QString fileName(const QString& folder, const QString& name)
     return QDir(folder).filePath(name + QStringLiteral(".prf"));
 }
 
+bool isValidName(const QString& name)
+{
+    if (name.isEmpty() || name.contains(QStringLiteral("..")) || name.trimmed() != name ||
+        name.startsWith(QLatin1Char('.')) || name.endsWith(QLatin1Char('.')))
+        return false;
+    static const QString forbidden = QStringLiteral("/\\:*?\"<>|");
+    for (const QChar c : name)
+        if (c.unicode() < 0x20 || c.unicode() == 0x7f || forbidden.contains(c))
+            return false;
+    return true;
+}
+
+QString invalidNameMessage()
+{
+    return QStringLiteral("Der Profilname ist als Dateiname nicht zulässig. Er darf weder leer "
+                          "sein noch mit einem Leerzeichen oder Punkt beginnen oder enden, "
+                          "keine Ordnerangabe (\"..\") und keines der Zeichen "
+                          "\\ / : * ? \" < > | enthalten.");
+}
+
+QStringList offeredCaptions(const QStringList& profileCaptions)
+{
+    QStringList result;
+    const QStringList& offered = ExportFields::captions();
+    for (const QString& line : profileCaptions)
+        for (const QString& caption : offered)
+            if (caption.compare(line, Qt::CaseInsensitive) == 0) {
+                result << caption;
+                break;
+            }
+    return result;
+}
+
 Lists apply(const QStringList& profileCaptions)
 {
     Lists lists{{}, ExportFields::captionsAfterProfile()};

@@ -20,6 +20,16 @@ bool write(const QString& path, const QStringList& captions);
 QStringList names(const QString& folder);
 QString fileName(const QString& folder, const QString& name);
 
+// Whether a typed profile name can be a file name inside the profile folder: not empty, no
+// folder part (no separator, no ".."), none of the characters file systems refuse and no
+// control characters. Only such names are ever turned into a path.
+bool isValidName(const QString& name);
+QString invalidNameMessage();
+
+// The lines of a profile that name one of the offered captions (any case), each written as
+// the dialog offers it; other lines are left out.
+QStringList offeredCaptions(const QStringList& profileCaptions);
+
 // The dialog's lists after loading a profile: the used fields in file order, and the
 // offered fields without the first caption equal to each (compared without regard to case).
 struct Lists

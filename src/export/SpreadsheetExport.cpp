@@ -3,6 +3,7 @@
 #include "export/ExportFields.h"
 #include "export/SpreadsheetWriter.h"
 #include "store/CatalogDatabase.h"
+#include "store/CatalogStore.h"
 #include "store/RecordSet.h"
 #include "store/StoreError.h"
 
@@ -87,6 +88,28 @@ bool exportEntries(store::RecordSet& haupt, const QStringList& captions, const Q
         return false;
     }
     return writeSpreadsheet(path, exportTable(haupt, captions, keys), error);
+}
+
+QList<qint64> keysToExport(const QList<qint64>& allKeys, const QList<qint64>& selectedKeys)
+{
+    return selectedKeys.size() > 1 ? selectedKeys : allKeys;
+}
+
+SpreadsheetExportOutcome run_spreadsheet_export(store::CatalogStore& store,
+                                                const QStringList& captions,
+                                                const QList<qint64>& allKeys,
+                                                const QList<qint64>& selectedKeys,
+                                                const QString& target)
+{
+    using Status = SpreadsheetExportOutcome::Status;
+    const QList<qint64> keys = keysToExport(allKeys, selectedKeys);
+    // Told before any entry is read: a file of that size cannot be written at all.
+    if (keys.size() + 2 > SpreadsheetWriter::maxRows)
+        return {Status::TooManyRows, tooManyRowsMessage()};
+    QString error;
+    if (!exportEntries(store.haupt(), captions, keys, target, &error))
+        return {Status::WriteFailed, error};
+    return {Status::Written, {}};
 }
 
 } // namespace korvel::exporting

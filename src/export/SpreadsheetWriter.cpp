@@ -32,10 +32,18 @@ QByteArray SpreadsheetWriter::cellText(const QString& text)
     return bytes;
 }
 
+void SpreadsheetWriter::put(const char* data, qsizetype size)
+{
+    // The first failure stays: a device that refused once may take a later block again.
+    if (!m_failed && m_device.write(data, size) != size)
+        m_failed = true;
+}
+
 void SpreadsheetWriter::begin()
 {
     m_row = 0;
-    m_device.write(startRecord, sizeof startRecord);
+    m_failed = false;
+    put(startRecord, sizeof startRecord);
 }
 
 bool SpreadsheetWriter::addRow(const QStringList& cells)
@@ -56,14 +64,14 @@ bool SpreadsheetWriter::addRow(const QStringList& cells)
         put16(h + 10, int(text.size()));
         m_buffer.append(text);
     }
-    m_device.write(m_buffer);
+    put(m_buffer.constData(), m_buffer.size());
     ++m_row;
     return true;
 }
 
 void SpreadsheetWriter::finish()
 {
-    m_device.write(endRecord, sizeof endRecord);
+    put(endRecord, sizeof endRecord);
 }
 
 QString tooManyRowsMessage()
@@ -114,6 +122,15 @@ bool writeSpreadsheet(const QString& path, const QList<QStringList>& rows, QStri
     for (const QStringList& r : rows)
         writer.addRow(r);
     writer.finish();
+    // QSaveFile::commit() misses a short write and a failing final flush: a cut file would
+    // replace the old one. Both are checked here first.
+    if (writer.failed() || !file.flush()) {
+        const QString reason = file.errorString();
+        file.cancelWriting();
+        file.commit();
+        return fail(QStringLiteral("Die Datei \"%1\" konnte nicht geschrieben werden: %2")
+                        .arg(path, reason));
+    }
     if (!file.commit())
         return fail(QStringLiteral("Die Datei \"%1\" konnte nicht geschrieben werden: %2")
                         .arg(path, file.errorString()));

@@ -33,16 +33,20 @@ class SpreadsheetWriter
     void finish();
 
     int rowsWritten() const { return m_row; }
+    // Whether the device took fewer bytes than it was given (a full disk).
+    bool failed() const { return m_failed; }
 
     // The bytes of a text cell's text: Windows-1252, cut as above.
     static QByteArray cellText(const QString& text);
 
   private:
     void put16(char* at, int value);
+    void put(const char* data, qsizetype size);
 
     QIODevice& m_device;
     int m_row = 0;
     QByteArray m_buffer;
+    bool m_failed = false;
 };
 
 // The message for a table too large for one file.

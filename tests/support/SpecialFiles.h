@@ -8,6 +8,7 @@
 #include <QStringList>
 
 #include <chrono>
+#include <csignal>
 #include <fcntl.h>
 #include <future>
 #include <sys/resource.h>
@@ -79,6 +80,37 @@ class AddressSpaceLimit
   private:
     rlimit m_old{};
     bool m_ok = false;
+};
+
+// While it lives, no file this process writes can grow past limit bytes: a write beyond it
+// fails as on a full disk, for root too (whom missing write permissions do not stop).
+class FileSizeLimit
+{
+  public:
+    explicit FileSizeLimit(qint64 limit)
+    {
+        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN); // fail the write instead of ending the test
+        m_ok = ::getrlimit(RLIMIT_FSIZE, &m_old) == 0;
+        if (!m_ok)
+            return;
+        rlimit r = m_old;
+        r.rlim_cur = rlim_t(limit);
+        m_ok = ::setrlimit(RLIMIT_FSIZE, &r) == 0;
+    }
+    ~FileSizeLimit()
+    {
+        if (m_ok)
+            ::setrlimit(RLIMIT_FSIZE, &m_old);
+        std::signal(SIGXFSZ, m_oldHandler);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+    bool active() const { return m_ok; }
+
+  private:
+    rlimit m_old{};
+    bool m_ok = false;
+    void (*m_oldHandler)(int) = SIG_DFL;
 };
 
 } // namespace testsupport
