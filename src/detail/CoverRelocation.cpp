@@ -27,22 +27,24 @@ QString coverFolderPrefix(const QString& folder)
 
 int relocateCovers(store::CatalogStore& store, const QString& folderPrefix)
 {
-    store::Transaction t(store.database());
-    int changed = 0;
-    {
-        store::BorrowedQuery q(store.haupt(), {QStringLiteral("select *from haupt")});
-        for (; !q->atEnd(); q->next()) {
-            const QString name = coverFileName(q->text(QStringLiteral("cover")));
-            if (name.isEmpty())
-                continue;
-            q->edit();
-            q->setText(QStringLiteral("cover"), folderPrefix + name);
-            q->post();
-            ++changed;
+    return store::keepingOpen(store.haupt(), [&] {
+        int changed = 0;
+        store::Transaction t(store.database());
+        {
+            store::BorrowedQuery q(store.haupt(), {QStringLiteral("select *from haupt")});
+            for (; !q->atEnd(); q->next()) {
+                const QString name = coverFileName(q->text(QStringLiteral("cover")));
+                if (name.isEmpty())
+                    continue;
+                q->edit();
+                q->setText(QStringLiteral("cover"), folderPrefix + name);
+                q->post();
+                ++changed;
+            }
         }
-    }
-    t.commit();
-    return changed;
+        t.commit();
+        return changed;
+    });
 }
 
 } // namespace korvel::detail

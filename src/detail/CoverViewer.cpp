@@ -63,6 +63,13 @@ void CoverViewer::openFile(const QString& path)
     m_image->resize(size());
     m_scale->setChecked(false);
     m_picture = QPixmap(path);
+    if (m_picture.isNull()) {
+        // a file that is no picture: the viewer keeps its placed size instead of shrinking to
+        // nothing
+        show();
+        activateWindow();
+        return;
+    }
     m_image->setPixmap(m_picture);
     m_image->resize(m_picture.size());
     show();

@@ -692,10 +692,10 @@ void DetailWindow::showmeTimer()
 
 void DetailWindow::showBox(HoverBox* box, QWidget* line, QPoint pos)
 {
-    // beside the mouse and below the line; held inside the window so it can be read whole
+    // beside the mouse and below the line; held inside the window sideways. It is never pushed
+    // up over the hovered line: that would take the mouse off the line and hide the box again.
     const int top = line->mapTo(this, QPoint(0, 0)).y() + 20;
-    box->move(std::min(pos.x() + 20, std::max(0, width() - box->width())),
-              std::min(top, std::max(0, height() - box->height())));
+    box->move(std::min(pos.x() + 20, std::max(0, width() - box->width())), top);
     box->raise();
     box->show();
     m_shownBox = box;

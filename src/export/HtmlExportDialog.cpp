@@ -26,6 +26,7 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QShowEvent>
 #include <QTreeWidget>
 #include <QUrl>
@@ -312,6 +313,18 @@ void HtmlExportDialog::exportChosen()
     }
     {
         ui::WaitCursor wait;
+        // The engine lets events through while it runs: no second command of this dialog may
+        // start on the shared query meanwhile.
+        QList<QWidget*> controls;
+        for (QWidget* w : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            if (!w->isWindow() && w->isEnabled())
+                controls << w;
+        for (QWidget* w : controls)
+            w->setEnabled(false);
+        const auto enableAgain = qScopeGuard([&controls] {
+            for (QWidget* w : controls)
+                w->setEnabled(true);
+        });
         WindowProgress progress(*m_progress, m_list);
         run_html_export(m_store, templatesFolder(), rowOf(item), keys, target, &progress);
     }

@@ -41,8 +41,8 @@ QString SpreadsheetExportDialog::removeText(const QString& name)
 
 QString SpreadsheetExportDialog::successText(const QString& target)
 {
-    return QStringLiteral("Ausführung erfolgreich abgeschlossen. Daten wurden nach \"") + target +
-           QStringLiteral("\" exportiert.");
+    return QStringLiteral("Ausführung erfolgreich abgeschlossen. Daten wurden nach \"") +
+           QDir::toNativeSeparators(target) + QStringLiteral("\" exportiert.");
 }
 
 SpreadsheetExportDialog::SpreadsheetExportDialog(ui::AppContext& context,

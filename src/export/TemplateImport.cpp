@@ -20,17 +20,6 @@ QString folderOf(const QString& path)
     return canonical.isEmpty() ? QDir::cleanPath(info.absolutePath()) : canonical;
 }
 
-void copyLines(const QString& from, const QString& to)
-{
-    QStringList lines;
-    if (!Cp1252::readLines(from, lines))
-        throw ExportError(QStringLiteral("Die Datei \"%1\" kann nicht gelesen werden.")
-                              .arg(QDir::toNativeSeparators(from)));
-    if (!Cp1252::writeLines(to, lines))
-        throw ExportError(QStringLiteral("Die Datei \"%1\" kann nicht geschrieben werden.")
-                              .arg(QDir::toNativeSeparators(to)));
-}
-
 } // namespace
 
 bool isInTemplatesFolder(const QString& templatesFolder, const QString& filePath)
@@ -64,10 +53,10 @@ void import(const QString& templatesFolder, const QString& descriptionFile, cons
     d.description.replace(QRegularExpression(QStringLiteral("\\s*[\\r\\n]+\\s*")),
                           QStringLiteral(" "));
     d.sourceFile = QFileInfo(request.templatePath).fileName();
-    copyLines(request.templatePath, folder.filePath(d.sourceFile));
+    TemplateList::copyTemplateFile(request.templatePath, folder.filePath(d.sourceFile));
     if (!request.stylesheetPath.isEmpty()) {
         d.stylesheet = QFileInfo(request.stylesheetPath).fileName();
-        copyLines(request.stylesheetPath, folder.filePath(d.stylesheet));
+        TemplateList::copyTemplateFile(request.stylesheetPath, folder.filePath(d.stylesheet));
     }
     if (!TemplateList::writeDescription(descriptionFile, d))
         throw ExportError(QStringLiteral("Die Datei \"%1\" kann nicht geschrieben werden.")

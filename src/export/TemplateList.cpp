@@ -78,14 +78,19 @@ void copy_stylesheets(const QString& templatesFolder, const QString& description
                     .arg(name));
         const QString from = QDir(templatesFolder).filePath(name);
         const QString to = QDir(targetFolder).filePath(name);
-        QStringList lines;
-        if (!Cp1252::readLines(from, lines))
-            throw ExportError(QStringLiteral("Die Datei \"%1\" kann nicht gelesen werden.")
-                                  .arg(QDir::toNativeSeparators(from)));
-        if (!Cp1252::writeLines(to, lines))
-            throw ExportError(QStringLiteral("Die Datei \"%1\" kann nicht geschrieben werden.")
-                                  .arg(QDir::toNativeSeparators(to)));
+        copyTemplateFile(from, to);
     }
+}
+
+void copyTemplateFile(const QString& from, const QString& to)
+{
+    QStringList lines;
+    if (!Cp1252::readLines(from, lines))
+        throw ExportError(QStringLiteral("Die Datei \"%1\" kann nicht gelesen werden.")
+                              .arg(QDir::toNativeSeparators(from)));
+    if (!Cp1252::writeLines(to, lines))
+        throw ExportError(QStringLiteral("Die Datei \"%1\" kann nicht geschrieben werden.")
+                              .arg(QDir::toNativeSeparators(to)));
 }
 
 bool writeDescription(const QString& path, const TemplateDescription& d)

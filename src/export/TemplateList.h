@@ -44,5 +44,9 @@ void copy_stylesheets(const QString& templatesFolder, const QString& description
 // Writes a description file (Windows-1252, CR LF). Returns false when it cannot be written.
 bool writeDescription(const QString& path, const TemplateDescription& description);
 
+// Copies a template or stylesheet file line by line as text; throws ExportError naming the
+// file that cannot be read or written.
+void copyTemplateFile(const QString& from, const QString& to);
+
 } // namespace TemplateList
 } // namespace korvel::exporting

@@ -14,10 +14,9 @@ const QString kNummer = QStringLiteral("nummer");
 QList<int> writeLoans(store::CatalogStore& store, const QList<int>& keys, const QString& state,
                       const LentSet::Loan& loan)
 {
-    QList<int> written;
     store::RecordSet& haupt = store.haupt();
-    const bool wasOpen = haupt.isOpen();
-    try {
+    return store::keepingOpen(haupt, [&] {
+        QList<int> written;
         store::Transaction t(store.database());
         {
             store::BorrowedQuery q(haupt,
@@ -42,15 +41,8 @@ QList<int> writeLoans(store::CatalogStore& store, const QList<int>& keys, const 
             }
         }
         t.commit();
-    } catch (...) {
-        // rolled back by now; the other windows still find haupt as they left it
-        if (wasOpen)
-            haupt.open();
-        throw;
-    }
-    if (wasOpen)
-        haupt.open();
-    return written;
+        return written;
+    });
 }
 } // namespace
 

@@ -30,10 +30,9 @@ QString queryFor(Column column)
 QList<Row> load(store::CatalogStore& store, Column order)
 {
     store::RecordSet& haupt = store.haupt();
-    const bool wasOpen = haupt.isOpen();
-    haupt.close();
-    QList<Row> rows;
-    try {
+    return store::keepingOpen(haupt, [&] {
+        haupt.close();
+        QList<Row> rows;
         {
             // a component of its own, so that no shared query is changed
             store::RecordSet q(store.database(), QStringLiteral("verliehen_tabelle"),
@@ -49,14 +48,8 @@ QList<Row> load(store::CatalogStore& store, Column order)
                              q.text(key).toInt()});
             q.close();
         }
-    } catch (...) {
-        if (wasOpen)
-            haupt.open();
-        throw;
-    }
-    if (wasOpen)
-        haupt.open();
-    return rows;
+        return rows;
+    });
 }
 
 } // namespace korvel::loans::LoanOverview

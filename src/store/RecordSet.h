@@ -150,4 +150,23 @@ class BorrowedQuery
     QVariantMap m_savedParams;
 };
 
+// Runs work and leaves rs open afterwards if it was open before, also when work fails (after
+// its transaction has rolled back): the windows sharing rs rely on finding it as they left it.
+template <typename Work> auto keepingOpen(RecordSet& rs, Work&& work)
+{
+    const bool wasOpen = rs.isOpen();
+    const auto restore = [&rs, wasOpen] {
+        if (wasOpen && !rs.isOpen())
+            rs.open();
+    };
+    try {
+        auto result = work();
+        restore();
+        return result;
+    } catch (...) {
+        restore();
+        throw;
+    }
+}
+
 } // namespace korvel::store

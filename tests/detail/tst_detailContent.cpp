@@ -393,10 +393,16 @@ class TestDetailContent : public QObject
             "create trigger stop_at_three before update of cover on haupt when new.nummer = 3 "
             "begin select raise(abort, 'Datenträger voll'); end"));
         const QStringList before = covers(cat);
+        // the list's query open on the shared component, as the main window leaves it
+        const QStringList listQuery{QStringLiteral("select *from haupt"),
+                                    QStringLiteral("order by titel")};
+        cat.store().haupt().setSql(listQuery);
+        cat.store().haupt().open();
         QVERIFY_THROWS_EXCEPTION(std::exception,
                                  relocateCovers(cat.store(), QStringLiteral("/neu/")));
+        QCOMPARE(cat.store().haupt().sql(), listQuery);
+        QVERIFY(cat.store().haupt().isOpen());
         QCOMPARE(covers(cat), before);
-        QVERIFY(!cat.store().haupt().isOpen());
     }
 
   private:
