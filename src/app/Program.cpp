@@ -1,6 +1,7 @@
 #include "app/Program.h"
 
 #include "app/MainWindow.h"
+#include "app/ProgramFolder.h"
 #include "common/Settings.h"
 #include "ui/AppContext.h"
 #include "ui/Desktop.h"
@@ -8,8 +9,16 @@
 #include "ui/MessageBoxes.h"
 
 #include <QApplication>
+#include <QIcon>
 #include <QLibraryInfo>
+#include <QStandardPaths>
 #include <QTranslator>
+
+static void initAppResources()
+{
+    // the icon lives in a static library: its resources are registered by hand
+    Q_INIT_RESOURCE(app);
+}
 
 namespace korvel::app {
 
@@ -29,6 +38,9 @@ int runProgram(int argc, char** argv)
     QApplication::setApplicationDisplayName(QStringLiteral("DVD Korvel"));
     QApplication::setApplicationVersion(QStringLiteral(PROJECT_VERSION_TEXT));
     QApplication::setOrganizationName(Settings::Organization);
+    QApplication::setDesktopFileName(QLatin1String(ProgramFolder::DesktopId));
+    initAppResources();
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/app/dvdkorvel.svg")));
 
     // Qt's own dialogs (file choosers, print dialogs) in German.
     QTranslator qtGerman;
@@ -45,7 +57,16 @@ int runProgram(int argc, char** argv)
     context.boxes = &boxes;
     context.files = &files;
     context.desktop = &desktop;
-    context.programDir = QApplication::applicationDirPath();
+    const QString executableFolder = QApplication::applicationDirPath();
+    context.programDir = ProgramFolder::choose(
+        executableFolder, QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
+    if (context.programDir != executableFolder) {
+        const QString problem = ProgramFolder::prepareUserFolder(context.programDir);
+        if (!problem.isEmpty()) {
+            boxes.error(nullptr, problem);
+            return 1;
+        }
+    }
 
     const QStringList arguments = QApplication::arguments().mid(1);
     auto window = startMainWindow(context, arguments);
