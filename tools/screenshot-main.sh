@@ -14,17 +14,8 @@ here=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "${1:-$here/build}" && pwd)
 shot=$(realpath -m "${2:-$here/docs/screenshots/hauptfenster.png}")
 display=:${KORVEL_DISPLAY:-98}
-work=$(mktemp -d)
-app=""; xvfb=""
-trap 'kill $app $xvfb 2>/dev/null || true; rm -rf "$work"' EXIT INT TERM
-
-for tool in Xvfb xdotool import sqlite3; do
-    command -v $tool >/dev/null || { echo "missing: $tool" >&2; exit 1; }
-done
-
-# The program's settings go into the temporary folder, never the user's.
-export HOME="$work" XDG_CONFIG_HOME="$work/config" XDG_RUNTIME_DIR="$work/run"
-mkdir -p "$XDG_CONFIG_HOME" "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
+. "$(dirname "$0")/screenshot-lib.sh"
+screenshot_begin
 
 catalog="$work/movies.mdb"
 "$build/bin/korvel-mkcatalog" "$catalog"
@@ -62,20 +53,7 @@ insert into sprachen (nummer, sprache, tonformat, kanaele) values
 insert into untertitel (nummer, sprache, attribute) values (1, 'Deutsch', '');
 SQL
 
-Xvfb $display -screen 0 1280x900x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
-sleep 1
-export DISPLAY=$display
-"$build/bin/dvdkorvel" "opendb=$catalog" >/dev/null 2>&1 &
-app=$!
-
-for _ in $(seq 50); do
-    main=$(xdotool search --name "DVD Korvel" 2>/dev/null | head -n 1) && [ -n "$main" ] && break
-    sleep 0.2
-done
-[ -n "${main:-}" ] || { echo "the main window did not come up" >&2; exit 1; }
-sleep 1
-eval "$(xdotool getwindowgeometry --shell "$main")"
+screenshot_start "$build" "$catalog"
 # the fourth row (the entry with languages and subtitles) lies three rows below the first
 xdotool mousemove $((X + 300)) $((Y + 98)) click 1
 sleep 1
