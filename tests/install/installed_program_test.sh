@@ -28,6 +28,7 @@ for f in bin/dvdkorvel \
          share/applications/$id.desktop \
          share/metainfo/$id.metainfo.xml \
          share/icons/hicolor/scalable/apps/$id.svg \
+         share/man/man1/dvdkorvel.1.gz \
          share/doc/dvdkorvel/copyright share/doc/dvdkorvel/changelog.gz; do
     [ -f "$prefix/$f" ] || fail "not installed: $f"
 done
