@@ -94,7 +94,14 @@ MainWindow::MainWindow(ui::AppContext& context, const QStringList& arguments) : 
     m_lookup = std::make_unique<online::LookupService>(m_ctx.settings->raw());
 }
 
-MainWindow::~MainWindow() = default;
+MainWindow::~MainWindow()
+{
+    // The children outlive this body: while they are torn down the list loses its focus and
+    // the selection changes, and such a signal must not reach a window that is no longer
+    // whole (its handlers touch the info panel and the model).
+    for (QObject* child : findChildren<QObject*>())
+        QObject::disconnect(child, nullptr, this, nullptr);
+}
 
 void MainWindow::command(const std::function<void()>& fn)
 {
