@@ -210,6 +210,7 @@ void MainWindow::buildFrame()
     buildSearchAndViewSetup();
     buildLoans();
     buildDetailWindow();
+    buildWishlist();
 }
 
 void MainWindow::buildTaskPanel()
@@ -308,7 +309,8 @@ void MainWindow::buildMenus()
           [this] { manageQuicklinks(); });
 
     QMenu* wishlist = menuBar()->addMenu(QStringLiteral("Wunschliste"));
-    entry(wishlist, "MeineDVDWunschliste1", QStringLiteral("Meine DVD Wunschliste"));
+    entry(wishlist, "MeineDVDWunschliste1", QStringLiteral("Meine DVD Wunschliste"),
+          [this] { openWishlist(); });
 
     QMenu* exports = menuBar()->addMenu(QStringLiteral("Export"));
     exports->setObjectName(QStringLiteral("Export1"));
