@@ -60,8 +60,8 @@ class WishlistFixture
 
     void clickLink(const char* name)
     {
-        QTest::mouseClick(child<ui::HoverLink>(*dialog, QString::fromLatin1(name)),
-                          Qt::LeftButton, {}, QPoint(3, 3));
+        QTest::mouseClick(child<ui::HoverLink>(*dialog, QString::fromLatin1(name)), Qt::LeftButton,
+                          {}, QPoint(3, 3));
     }
     // Types as the user does, also characters above 127.
     static void type(QLineEdit* edit, const QString& text)

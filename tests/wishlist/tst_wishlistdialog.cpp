@@ -73,11 +73,11 @@ class TestWishlistDialog : public QObject
         QCOMPARE(w->pos(), main->pos() + QPoint(100, 60));
         // the window works on the main window's catalog
         QTest::keyClicks(child<QLineEdit>(*w, QStringLiteral("titel")), QStringLiteral("Alien"));
-        QTest::mouseClick(child<ui::HoverLink>(*w, QStringLiteral("XPHoverLabel1")),
-                          Qt::LeftButton, {}, QPoint(3, 3));
+        QTest::mouseClick(child<ui::HoverLink>(*w, QStringLiteral("XPHoverLabel1")), Qt::LeftButton,
+                          {}, QPoint(3, 3));
         QCOMPARE(wishlist::Wishlist::load(main->store()).size(), 1);
-        QTest::mouseClick(child<ui::HoverLink>(*w, QStringLiteral("XPHoverLabel3")),
-                          Qt::LeftButton, {}, QPoint(3, 3));
+        QTest::mouseClick(child<ui::HoverLink>(*w, QStringLiteral("XPHoverLabel3")), Qt::LeftButton,
+                          {}, QPoint(3, 3));
         QVERIFY(!w->isVisible());
     }
 
@@ -98,10 +98,10 @@ class TestWishlistDialog : public QObject
         QCOMPARE(list->header()->sectionSize(Preis), 60);
         // by release date at first
         QCOMPARE(m_f->column(Titel), (QStringList{QStringLiteral("Alien"), QStringLiteral("Brazil"),
-                                                   QStringLiteral("Casablanca")}));
-        QCOMPARE(m_f->column(Preis), (QStringList{QStringLiteral("0.00 €"),
-                                                   QStringLiteral("12.50 €"),
-                                                   QStringLiteral("7.00 €")}));
+                                                  QStringLiteral("Casablanca")}));
+        QCOMPARE(m_f->column(Preis),
+                 (QStringList{QStringLiteral("0.00 €"), QStringLiteral("12.50 €"),
+                              QStringLiteral("7.00 €")}));
         QCOMPARE(list->topLevelItem(0)->textAlignment(Preis) & Qt::AlignHorizontal_Mask,
                  int(Qt::AlignRight));
         QCOMPARE(list->topLevelItem(0)->textAlignment(Release) & Qt::AlignHorizontal_Mask,
@@ -151,11 +151,12 @@ class TestWishlistDialog : public QObject
         QTest::addColumn<QString>("typed");
         QTest::addColumn<double>("stored");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("decimal point") << QStringLiteral("12.99") << 12.99
-                                       << QStringLiteral("12.99 €");
+        QTest::newRow("decimal point")
+            << QStringLiteral("12.99") << 12.99 << QStringLiteral("12.99 €");
         QTest::newRow("German decimal comma")
             << QStringLiteral("12,99") << 12.99 << QStringLiteral("12.99 €");
-        QTest::newRow("blanks around") << QStringLiteral(" 8,5 ") << 8.5 << QStringLiteral("8.50 €");
+        QTest::newRow("blanks around")
+            << QStringLiteral(" 8,5 ") << 8.5 << QStringLiteral("8.50 €");
         QTest::newRow("nothing typed") << QString() << 0.0 << QStringLiteral("0.00 €");
     }
     void typedPrices()
@@ -355,7 +356,8 @@ class TestWishlistDialog : public QObject
         m_f->selectRows({0});
         QVERIFY(shopButton()->isVisible());
         QTest::mouseClick(static_cast<QToolButton*>(shopButton()), Qt::LeftButton);
-        QCOMPARE(m_f->env.desktop.urls, QList<QUrl>{QUrl(QStringLiteral("https://shop.example/dvd/1"))});
+        QCOMPARE(m_f->env.desktop.urls,
+                 QList<QUrl>{QUrl(QStringLiteral("https://shop.example/dvd/1"))});
         QVERIFY(m_f->env.boxes.shown.isEmpty());
         // a click on the empty list below the rows takes the selection and the picture away
         QTest::mouseClick(m_f->list()->viewport(), Qt::LeftButton, {},
