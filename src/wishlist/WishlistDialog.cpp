@@ -220,10 +220,13 @@ void WishlistDialog::reload(Column order)
     for (const WishEntry& e : rows) {
         auto* item = new QTreeWidgetItem;
         setCells(item, e);
+        // coloured before it joins the list, where every change would be announced
+        const QBrush brush(ui::rowColour(int(items.size())));
+        for (int c = 0; c < m_list->columnCount(); ++c)
+            item->setBackground(c, brush);
         items << item;
     }
     m_list->addTopLevelItems(items);
-    colourRows();
     quiet.unblock();
     selectionChanged();
 }
@@ -253,6 +256,8 @@ void WishlistDialog::colourRows()
     for (int i = 0; i < m_list->topLevelItemCount(); ++i) {
         QTreeWidgetItem* item = m_list->topLevelItem(i);
         const QBrush brush(ui::rowColour(i));
+        if (item->background(0) == brush)
+            continue; // rows above a change keep their colour
         for (int c = 0; c < m_list->columnCount(); ++c)
             item->setBackground(c, brush);
     }
