@@ -92,6 +92,7 @@ MainWindow::MainWindow(ui::AppContext& context, const QStringList& arguments) : 
     applyLayoutHeights();
     // created once at start; it reads the proxy settings
     m_lookup = std::make_unique<online::LookupService>(m_ctx.settings->raw());
+    buildWishlist(); // it takes DVDs over through the lookup service
 }
 
 MainWindow::~MainWindow() = default;
@@ -210,7 +211,6 @@ void MainWindow::buildFrame()
     buildSearchAndViewSetup();
     buildLoans();
     buildDetailWindow();
-    buildWishlist();
 }
 
 void MainWindow::buildTaskPanel()

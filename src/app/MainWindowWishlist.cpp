@@ -11,6 +11,8 @@ void MainWindow::buildWishlist()
 
 void MainWindow::openWishlist()
 {
+    if (!m_wishlist) // no catalog was opened
+        return;
     m_wishlist->move(x() + 100, y() + 60);
     m_wishlist->show();
     m_wishlist->raise();

@@ -1,5 +1,6 @@
 #include "wishlist/BrowserHelpDialog.h"
 
+#include "ui/Look.h"
 #include "wishlist/PartnerWindow.h"
 
 #include <QDialogButtonBox>
@@ -61,6 +62,7 @@ BrowserHelpDialog::BrowserHelpDialog(QWidget* parent)
     loadWishlistPictures();
     setObjectName(QStringLiteral("TForm24"));
     setWindowTitle(QStringLiteral("Hilfe zum Browser"));
+    setFont(ui::programFont());
     setFixedSize(826, 472);
     setAutoFillBackground(true);
     QPalette pal = palette();

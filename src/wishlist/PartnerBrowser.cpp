@@ -1,6 +1,7 @@
 #include "wishlist/PartnerBrowser.h"
 
 #include "ui/AppContext.h"
+#include "ui/Look.h"
 #include "ui/MessageBoxes.h"
 #include "wishlist/BrowserHelpDialog.h"
 
@@ -47,6 +48,7 @@ PartnerBrowser::PartnerBrowser(ui::AppContext& context, BrowserSession& session,
     loadWishlistPictures();
     setObjectName(QStringLiteral("Tdvdbrowser"));
     setWindowTitle(QStringLiteral("Partner-DVD-Datenbank"));
+    setFont(ui::programFont());
     resize(1009, 691);
 
     auto* layout = new QVBoxLayout(this);

@@ -73,6 +73,7 @@ WishlistDialog::WishlistDialog(ui::AppContext& context, store::CatalogStore& sto
     loadWishlistPictures();
     setObjectName(QStringLiteral("TForm22"));
     setWindowTitle(QStringLiteral("DVD Wunschliste"));
+    setFont(ui::programFont());
     setWindowModality(Qt::ApplicationModal);
     setFixedSize(699, 260);
 

@@ -71,6 +71,9 @@ class TestWishlistDialog : public QObject
         QCOMPARE(w->windowTitle(), QStringLiteral("DVD Wunschliste"));
         QCOMPARE(w->size(), QSize(699, 260));
         QCOMPARE(w->pos(), main->pos() + QPoint(100, 60));
+        // it reaches the partner through the main window's lookup service
+        QCOMPARE(w->browserSession().homePage(),
+                 online::LookupService::kDefaultPartnerAddress + QStringLiteral("/"));
         // the window works on the main window's catalog
         QTest::keyClicks(child<QLineEdit>(*w, QStringLiteral("titel")), QStringLiteral("Alien"));
         QTest::mouseClick(child<ui::HoverLink>(*w, QStringLiteral("XPHoverLabel1")), Qt::LeftButton,
