@@ -72,7 +72,7 @@ wish=$(window "DVD Wunschliste")
 sleep 0.5
 # "Stöbern": the task panel's link in the section "Internet"
 eval "$(xdotool getwindowgeometry --shell "$wish")"
-xdotool mousemove $((X + ${KORVEL_BROWSE_X:-30})) $((Y + ${KORVEL_BROWSE_Y:-118})) click 1
+xdotool mousemove $((X + ${KORVEL_BROWSE_X:-42})) $((Y + ${KORVEL_BROWSE_Y:-117})) click 1
 sleep 2; [ -z "${KORVEL_DEBUG_SHOT:-}" ] || import -window root "$KORVEL_DEBUG_SHOT.2.png"
 browser=$(window "Partner-DVD-Datenbank")
 xdotool windowmove "$browser" 0 0
@@ -82,7 +82,7 @@ import -window "$browser" "$out/hilfe1.png"
 
 # the first DVD of the home page's table
 eval "$(xdotool getwindowgeometry --shell "$browser")"
-xdotool mousemove $((X + ${KORVEL_DVD_X:-60})) $((Y + ${KORVEL_DVD_Y:-230})) click 1
+xdotool mousemove $((X + ${KORVEL_DVD_X:-100})) $((Y + ${KORVEL_DVD_Y:-280})) click 1
 sleep 3
 import -window "$browser" "$out/hilfe2.png"
 echo "$out/hilfe1.png $out/hilfe2.png"

@@ -69,7 +69,8 @@ PartnerBrowser::PartnerBrowser(ui::AppContext& context, BrowserSession& session,
     m_toolBar->setIconSize(QSize(32, 32));
     layout->addWidget(m_toolBar);
 
-    connect(addButton("ToolButton1", QStringLiteral("Zu Wunschliste Hinzufügen"),
+    // two lines: the caption is wider than the button beside its picture
+    connect(addButton("ToolButton1", QStringLiteral("Zu Wunschliste\nHinzufügen"),
                       QStringLiteral("hinzufuegen")),
             &QToolButton::clicked, this, [this] { command([this] { takeOver(); }); });
     connect(addButton("ToolButton4", QStringLiteral("Startseite"), QStringLiteral("startseite")),
@@ -105,6 +106,8 @@ QToolButton* PartnerBrowser::addButton(const char* name, const QString& text,
     auto* button = new QToolButton(m_toolBar);
     button->setObjectName(QString::fromLatin1(name));
     button->setText(text);
+    button->setToolTip(QString(text).replace(QLatin1Char('\n'), QLatin1Char(' ')));
+    button->setFont(ui::programFont());
     button->setIcon(QIcon(QStringLiteral(":/wishlist/") + picture + QStringLiteral(".svg")));
     button->setIconSize(QSize(32, 32));
     button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);

@@ -160,7 +160,8 @@ class TestPartnerBrowser : public QObject
             { "ToolButton8",
               QStringLiteral("Hilfe") }};
         for (const auto& [name, text] : buttons) {
-            QCOMPARE(button(name)->text(), text);
+            QCOMPARE(button(name)->text().replace(QLatin1Char('\n'), QLatin1Char(' ')), text);
+            QCOMPARE(button(name)->toolTip(), text);
             QCOMPARE(button(name)->size(), QSize(138, 44));
             QVERIFY(!button(name)->icon().isNull());
         }
