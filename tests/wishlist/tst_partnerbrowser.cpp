@@ -29,6 +29,7 @@ using namespace korvel;
 using test::child;
 using test::WishlistFixture;
 
+#ifdef KORVEL_TEST_WEBENGINE
 namespace {
 QByteArray page(const QString& title, const QString& body)
 {
@@ -38,6 +39,7 @@ QByteArray page(const QString& title, const QString& body)
         .toUtf8();
 }
 } // namespace
+#endif
 
 class TestPartnerBrowser : public QObject
 {
