@@ -31,6 +31,8 @@ void BrowserSession::navigating(const QUrl& url)
 
 void BrowserSession::takeOver(QWidget* parent)
 {
+    if (m_busy)
+        return;
     if (m_captured.isEmpty()) {
         m_boxes.information(parent,
                             QStringLiteral("Der aktuelle Film wurde nicht erkannt. Fügen Sie den "
@@ -38,7 +40,15 @@ void BrowserSession::takeOver(QWidget* parent)
         return;
     }
     ui::WaitCursor wait;
-    const PartnerPages::TakeOverFields fields = PartnerPages::fetch(m_lookup, m_captured);
+    m_busy = true;
+    PartnerPages::TakeOverFields fields;
+    try {
+        fields = PartnerPages::fetch(m_lookup, m_captured);
+    } catch (...) {
+        m_busy = false;
+        throw;
+    }
+    m_busy = false;
     if (fields.titel.isEmpty()) {
         wait.release();
         m_boxes.error(parent, QStringLiteral("Der gewählte Film kann nicht übernommen werden, da "

@@ -42,14 +42,17 @@ class BrowserSession
     QString capturedId() const { return m_captured; }
 
     // "Zu Wunschliste Hinzufügen": fetches the DVD of the captured id and hands it to the
-    // wishlist, or tells the user why not.
+    // wishlist, or tells the user why not. A click while the request still runs is ignored:
+    // it would add the same DVD twice.
     void takeOver(QWidget* parent);
+    bool busy() const { return m_busy; }
 
   private:
     online::LookupService& m_lookup;
     ui::MessageBoxes& m_boxes;
     TakeOver m_takeOver;
     QString m_captured;
+    bool m_busy = false;
 };
 
 } // namespace korvel::wishlist

@@ -6,6 +6,7 @@
 #include "wishlist/PartnerWindow.h"
 
 #include <QTcpServer>
+#include <QTimer>
 
 using namespace korvel;
 using test::WishlistFixture;
@@ -121,6 +122,28 @@ class TestPartnerTakeOver : public QObject
         QCOMPARE(m_f->field("preis")->text(), QStringLiteral("4,50"));
         m_f->clickLink("XPHoverLabel1");
         QCOMPARE(m_f->stored()[0].preis, 4.5);
+        QCOMPARE(m_f->stored().size(), 2);
+    }
+
+    void secondClickWhileWaitingAddsNothing()
+    {
+        m_f->start();
+        m_f->server.setHandler([](const RecordedRequest&) {
+            return CannedResponse{
+                200, detailReply(QStringLiteral("Alien"), QStringLiteral("1")), {}, 400};
+        });
+        open(QStringLiteral("/dvddatabase/getinfo.php?dvdid=4711"));
+        bool clickedWhileWaiting = false;
+        QTimer::singleShot(100, m_f->dialog.get(), [&] {
+            clickedWhileWaiting = session().busy();
+            session().takeOver(m_f->dialog.get());
+        });
+        session().takeOver(m_f->dialog.get());
+        QVERIFY(clickedWhileWaiting);
+        QCOMPARE(m_f->server.requests().size(), 1);
+        QCOMPARE(m_f->stored().size(), 1);
+        QVERIFY(m_f->env.boxes.shown.isEmpty());
+        session().takeOver(m_f->dialog.get()); // afterwards it works again
         QCOMPARE(m_f->stored().size(), 2);
     }
 
