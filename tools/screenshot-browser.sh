@@ -10,6 +10,8 @@
 #
 # Needs Xvfb, xdotool, ImageMagick's import and python3
 # (apt-get install xvfb xdotool imagemagick python3). The build must have Qt WebEngine.
+# Click positions inside the windows can be moved with KORVEL_BROWSE_X/Y ("Stöbern" in the
+# wishlist) and KORVEL_DVD_X/Y (the first DVD on the home page).
 set -eu
 
 here=$(cd "$(dirname "$0")" && pwd)
@@ -68,12 +70,10 @@ xdotool key Right Right Right Right
 sleep 0.3
 xdotool key Return
 wish=$(window "DVD Wunschliste")
-[ -z "${KORVEL_DEBUG_SHOT:-}" ] || import -window root "$KORVEL_DEBUG_SHOT"
 sleep 0.5
 # "Stöbern": the task panel's link in the section "Internet"
 eval "$(xdotool getwindowgeometry --shell "$wish")"
 xdotool mousemove $((X + ${KORVEL_BROWSE_X:-42})) $((Y + ${KORVEL_BROWSE_Y:-117})) click 1
-sleep 2; [ -z "${KORVEL_DEBUG_SHOT:-}" ] || import -window root "$KORVEL_DEBUG_SHOT.2.png"
 browser=$(window "Partner-DVD-Datenbank")
 xdotool windowmove "$browser" 0 0
 sleep 4
