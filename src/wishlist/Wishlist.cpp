@@ -119,7 +119,9 @@ int add(store::CatalogStore& store, const WishEntry& entry)
     store::RecordSet& rs = store.wunschliste();
     rs.close();
     rs.clearBindings();
-    rs.setSql({QStringLiteral("select *from wunschliste order by nummer")});
+    // an updatable query on the table that reads no rows: nothing to sort before appending
+    rs.setSql({QStringLiteral("select *from wunschliste where nummer = :nummer")});
+    rs.bind(QStringLiteral("nummer"), number);
     rs.open();
     rs.append();
     rs.setInteger(QStringLiteral("nummer"), number);
