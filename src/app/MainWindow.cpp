@@ -92,6 +92,7 @@ MainWindow::MainWindow(ui::AppContext& context, const QStringList& arguments) : 
     applyLayoutHeights();
     // created once at start; it reads the proxy settings
     m_lookup = std::make_unique<online::LookupService>(m_ctx.settings->raw());
+    buildWishlist(); // it takes DVDs over through the lookup service
 }
 
 MainWindow::~MainWindow()
@@ -315,7 +316,8 @@ void MainWindow::buildMenus()
           [this] { manageQuicklinks(); });
 
     QMenu* wishlist = menuBar()->addMenu(QStringLiteral("Wunschliste"));
-    entry(wishlist, "MeineDVDWunschliste1", QStringLiteral("Meine DVD Wunschliste"));
+    entry(wishlist, "MeineDVDWunschliste1", QStringLiteral("Meine DVD Wunschliste"),
+          [this] { openWishlist(); });
 
     QMenu* exports = menuBar()->addMenu(QStringLiteral("Export"));
     exports->setObjectName(QStringLiteral("Export1"));

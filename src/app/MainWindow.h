@@ -48,6 +48,10 @@ class LendDialog;
 class LoanOverviewDialog;
 } // namespace korvel::loans
 
+namespace korvel::wishlist {
+class WishlistDialog;
+}
+
 namespace korvel::app {
 
 class InfoPanelWidget;
@@ -147,6 +151,9 @@ class MainWindow : public QMainWindow
     // The exports ("Export" menu, list menu): the list's rows and selection in list order.
     void exportHtml();
     void exportSpreadsheet();
+    // "Wunschliste" > "Meine DVD Wunschliste".
+    wishlist::WishlistDialog* wishlistDialog() const { return m_wishlist; }
+    void openWishlist();
 
   protected:
     void showEvent(QShowEvent* event) override;
@@ -184,6 +191,7 @@ class MainWindow : public QMainWindow
     QList<int> selectedKeys() const;
     void buildDetailWindow();
     void detailClosed(bool edit);
+    void buildWishlist();
 
     ui::AppContext& m_ctx;
     store::CatalogStore m_store;
@@ -235,6 +243,7 @@ class MainWindow : public QMainWindow
     ViewSetupDialog* m_viewSetup = nullptr;
     detail::CoverViewer* m_coverViewer = nullptr;
     detail::DetailWindow* m_detail = nullptr;
+    wishlist::WishlistDialog* m_wishlist = nullptr;
 };
 
 } // namespace korvel::app
