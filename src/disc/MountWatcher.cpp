@@ -1,0 +1,61 @@
+#include "disc/MountWatcher.h"
+
+#include <QSocketNotifier>
+
+#include <unistd.h>
+
+namespace korvel::disc {
+
+void MountWatcher::exceptionNotifier(int fd, QObject* owner, std::function<void()> wake)
+{
+    auto* notifier = new QSocketNotifier(fd, QSocketNotifier::Exception, owner);
+    QObject::connect(notifier, &QSocketNotifier::activated, owner, [wake] { wake(); });
+}
+
+MountWatcher::MountWatcher(const QString& tablePath, Waker waker, QObject* parent)
+    : QObject(parent), m_table(tablePath)
+{
+    // unbuffered: every reading goes to the kernel, which clears the change mark on it
+    if (!m_table.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+        return;
+    m_mounts = MountTable::parse(readTable());
+    if (waker)
+        waker(m_table.handle(), this, [this] { tableChanged(); });
+}
+
+QByteArray MountWatcher::readTable()
+{
+    // The proc file reports a size of 0 and is produced as it is read: read from the start
+    // until nothing comes.
+    QByteArray text;
+    const int fd = m_table.handle();
+    if (fd < 0 || ::lseek(fd, 0, SEEK_SET) < 0)
+        return text;
+    char buffer[16384];
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n <= 0)
+            break;
+        text.append(buffer, qsizetype(n));
+    }
+    return text;
+}
+
+QList<Mount> MountWatcher::currentMounts()
+{
+    return MountTable::parse(readTable());
+}
+
+void MountWatcher::tableChanged()
+{
+    ++m_wakes;
+    emit woken();
+    const QList<Mount> now = currentMounts();
+    const QList<Mount> newMounts = MountTable::added(m_mounts, now);
+    m_mounts = now;
+    for (const Mount& m : newMounts)
+        if (MountTable::isDiscMount(m))
+            emit discMounted(m.mountPoint);
+}
+
+} // namespace korvel::disc
