@@ -1,0 +1,72 @@
+#include "disc/MountWatcher.h"
+
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <sched.h>
+#include <sys/mount.h>
+#include <unistd.h>
+
+using namespace korvel::disc;
+
+// The watcher on the kernel's own mount table: a real mount must wake it through the
+// exception notifier, without polling. Mounting needs root; the test mounts in a mount
+// namespace of its own where it may, and skips where mounting is refused.
+class TestMountWatcherKernel : public QObject
+{
+    Q_OBJECT
+
+  private:
+    bool m_privateNamespace = false;
+
+  private slots:
+    void initTestCase()
+    {
+        if (!QFile::exists(MountWatcher::SystemTable))
+            QSKIP("no /proc/self/mountinfo here");
+        // a namespace of our own keeps the test's mount away from every other process
+        if (geteuid() == 0 && unshare(CLONE_NEWNS) == 0)
+            m_privateNamespace = mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
+    }
+
+    void readsTheSystemTable()
+    {
+        MountWatcher watcher;
+        QVERIFY(watcher.isWatching());
+        const QList<Mount> mounts = watcher.mounts();
+        QVERIFY(std::any_of(mounts.cbegin(), mounts.cend(),
+                            [](const Mount& m) { return m.mountPoint == QLatin1String("/"); }));
+    }
+
+    void realMountWakesTheWatcher()
+    {
+        QTemporaryDir tmp;
+        const QByteArray target = QFile::encodeName(tmp.filePath(QStringLiteral("disc")));
+        QVERIFY(QDir().mkpath(tmp.filePath(QStringLiteral("disc"))));
+        MountWatcher watcher;
+        QSignalSpy woken(&watcher, &MountWatcher::woken);
+        QVERIFY(!woken.wait(200)); // nothing changes on its own
+        if (mount("korvel-test", target.constData(), "tmpfs", 0, "size=1m") != 0)
+            QSKIP(qPrintable(QStringLiteral("mounting a tmpfs is refused here: %1")
+                                 .arg(QString::fromLocal8Bit(strerror(errno)))));
+        qInfo("mounted a tmpfs in %s mount namespace", m_privateNamespace ? "a private" : "the shared");
+        const auto unmount = qScopeGuard([&] { umount(target.constData()); });
+        QVERIFY(woken.wait(5000));
+        const QList<Mount> mounts = watcher.mounts();
+        const auto it = std::find_if(mounts.cbegin(), mounts.cend(), [&](const Mount& m) {
+            return m.mountPoint == QFile::decodeName(target);
+        });
+        QVERIFY(it != mounts.cend());
+        QCOMPARE(it->fileSystem, QStringLiteral("tmpfs"));
+        QVERIFY(!MountTable::isDiscMount(*it));
+
+        // and the unmount wakes it again
+        woken.clear();
+        QCOMPARE(umount(target.constData()), 0);
+        QVERIFY(woken.wait(5000));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestMountWatcherKernel)
+#include "tst_mountWatcherKernel.moc"
