@@ -96,7 +96,6 @@ DiscInsertedDialog::Result DiscInsertedDialog::ask(const QString& title)
     m_result = Result::None;
     m_cover->clear();
     m_title->setText(title);
-    m_title->setFocus();
     exec();
     return m_result;
 }
@@ -138,6 +137,12 @@ void DiscInsertedDialog::closeEvent(QCloseEvent* event)
     if (m_result == Result::None)
         m_result = Result::Close;
     QDialog::closeEvent(event);
+}
+
+void DiscInsertedDialog::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    m_title->setFocus();
 }
 
 void DiscInsertedDialog::reject()

@@ -50,6 +50,7 @@ class DiscInsertedDialog : public QDialog
   protected:
     void closeEvent(QCloseEvent* event) override;
     void reject() override;
+    void showEvent(QShowEvent* event) override;
 
   private:
     void chooseCover();
