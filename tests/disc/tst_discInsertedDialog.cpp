@@ -74,8 +74,8 @@ class TestDiscInsertedDialog : public QObject
         QTest::addColumn<int>("result");
         QTest::newRow("add with lookup") << "Matrix" << true << "XPHoverLabel3" << 2;
         QTest::newRow("add without lookup") << "Matrix" << false << "XPHoverLabel3" << 1;
-        QTest::newRow("add without lookup and without title") << "" << false << "XPHoverLabel3"
-                                                              << 1;
+        QTest::newRow("add without lookup and without title")
+            << "" << false << "XPHoverLabel3" << 1;
         QTest::newRow("Schließen") << "Matrix" << true << "XPHoverLabel5" << 0;
         QTest::newRow("close box acts as Schließen") << "Matrix" << false << "" << 0;
     }

@@ -41,8 +41,8 @@ class TestDiscReadIn : public QObject
 
         const DiscReading r = DiscReadIn::read(*folder, dvd5);
         // title set 3 holds the film: its streams, not those of sets 1 or 2
-        QCOMPARE(r.audioRows,
-                 (QList<QStringList>{{"Deutsch", "Dolby-AC3", "5.1"}, {"Englisch", "MPEG-1", "2.0"}}));
+        QCOMPARE(r.audioRows, (QList<QStringList>{{"Deutsch", "Dolby-AC3", "5.1"},
+                                                  {"Englisch", "MPEG-1", "2.0"}}));
         QCOMPARE(r.subtitleRows, (QList<QStringList>{{"Englisch", "unspecified caption"},
                                                      {"Deutsch", "unspecified caption"}}));
         QCOMPARE(r.runningTime, 1);
@@ -70,12 +70,12 @@ class TestDiscReadIn : public QObject
         QTest::addColumn<QList<int>>("missingIfo");       // title sets without information file
         QTest::addColumn<int>("expected");
         using L = QList<QList<qint64>>;
-        QTest::newRow("largest film video wins") << L{{0, 300}, {0, 800}, {0, 1000, 500}}
-                                                 << QList<int>{} << 3;
-        QTest::newRow("a large menu does not count") << L{{5000, 300}, {0, 1000}}
-                                                     << QList<int>{} << 2;
-        QTest::newRow("equal sums: the earlier set") << L{{0, 100}, {0, 600}, {0, 300, 300}}
-                                                     << QList<int>{} << 2;
+        QTest::newRow("largest film video wins")
+            << L{{0, 300}, {0, 800}, {0, 1000, 500}} << QList<int>{} << 3;
+        QTest::newRow("a large menu does not count")
+            << L{{5000, 300}, {0, 1000}} << QList<int>{} << 2;
+        QTest::newRow("equal sums: the earlier set")
+            << L{{0, 100}, {0, 600}, {0, 300, 300}} << QList<int>{} << 2;
         QTest::newRow("only menus: no title set") << L{{700}, {800}} << QList<int>{} << 0;
         QTest::newRow("counting stops at the first missing information file")
             << L{{0, 100}, {0, 0}, {0, 900}} << QList<int>{2} << 1;

@@ -17,8 +17,9 @@ QByteArray line(int id, const QString& mountPoint, const QString& type, const QS
         .arg(mountPoint, type, source)
         .toUtf8();
 }
-const QByteArray base = "1 0 8:1 / / rw,relatime shared:1 - ext4 /dev/sda1 rw,errors=remount-ro\n"
-                        "22 1 0:21 / /proc rw,nosuid,nodev,noexec,relatime shared:5 - proc proc rw\n";
+const QByteArray base =
+    "1 0 8:1 / / rw,relatime shared:1 - ext4 /dev/sda1 rw,errors=remount-ro\n"
+    "22 1 0:21 / /proc rw,nosuid,nodev,noexec,relatime shared:5 - proc proc rw\n";
 } // namespace
 
 // The mount table, what counts as a disc in it, and the watcher on tables written by the test.
@@ -46,10 +47,12 @@ class TestMountTable : public QObject
 
     void newMountsAreTheOnesNotSeenBefore()
     {
-        const QList<Mount> before = MountTable::parse(base + line(40, "/media/a", "udf", "/dev/sr0"));
+        const QList<Mount> before =
+            MountTable::parse(base + line(40, "/media/a", "udf", "/dev/sr0"));
         // a disc taken out and another put in: same place, new mount
-        const QList<Mount> after = MountTable::parse(base + line(41, "/media/a", "udf", "/dev/sr0") +
-                                                     line(42, "/media/b", "ext4", "/dev/sdb1"));
+        const QList<Mount> after =
+            MountTable::parse(base + line(41, "/media/a", "udf", "/dev/sr0") +
+                              line(42, "/media/b", "ext4", "/dev/sdb1"));
         const QList<Mount> added = MountTable::added(before, after);
         QCOMPARE(added.size(), 2);
         QCOMPARE(added[0].id, 41);

@@ -50,7 +50,8 @@ class TestMountWatcherKernel : public QObject
         if (mount("korvel-test", target.constData(), "tmpfs", 0, "size=1m") != 0)
             QSKIP(qPrintable(QStringLiteral("mounting a tmpfs is refused here: %1")
                                  .arg(QString::fromLocal8Bit(strerror(errno)))));
-        qInfo("mounted a tmpfs in %s mount namespace", m_privateNamespace ? "a private" : "the shared");
+        qInfo("mounted a tmpfs in %s mount namespace",
+              m_privateNamespace ? "a private" : "the shared");
         const auto unmount = qScopeGuard([&] { umount(target.constData()); });
         QVERIFY(woken.wait(5000));
         const QList<Mount> mounts = watcher.mounts();

@@ -22,12 +22,12 @@ namespace {
 using Rows = QList<QStringList>;
 const Rows filmAudio{{"Deutsch", "Dolby-AC3", "5.1"}, {"Englisch", "MPEG-1", "2.0"}};
 const Rows filmSubtitles{{"Englisch", "unspecified caption"}, {"Deutsch", "unspecified caption"}};
-const QString addWarning = QStringLiteral(
-    "Der angegebene Ordner enthält keine DVD-Informationen. Wählen Sie dasjenige "
-    "Laufwerk/denjenigen Ordner, welcher/s den Unterordner VIDEO_TS enthält.");
-const QString editWarning = QStringLiteral(
-    "Der angegebene Ordner enthält keine DVD-Informationen. Wählen Sie dasjenige "
-    "Laufwerk/denjenigen Ordner, welcher den Unterordner VIDEO_TS enthält.");
+const QString addWarning =
+    QStringLiteral("Der angegebene Ordner enthält keine DVD-Informationen. Wählen Sie dasjenige "
+                   "Laufwerk/denjenigen Ordner, welcher/s den Unterordner VIDEO_TS enthält.");
+const QString editWarning =
+    QStringLiteral("Der angegebene Ordner enthält keine DVD-Informationen. Wählen Sie dasjenige "
+                   "Laufwerk/denjenigen Ordner, welcher den Unterordner VIDEO_TS enthält.");
 } // namespace
 
 // "Einlesen" in the add dialog and the edit dialog, on discs laid out from authored files.
@@ -49,9 +49,9 @@ class TestDiscReadInDialogs : public QObject
     }
     void openEdit()
     {
-        m_main->movieList()->selectionModel()->select(
-            m_main->movieModel()->index(0, 0),
-            QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        m_main->movieList()->selectionModel()->select(m_main->movieModel()->index(0, 0),
+                                                      QItemSelectionModel::Select |
+                                                          QItemSelectionModel::Rows);
         m_edit->openForRow(0, false);
         QVERIFY(QTest::qWaitForWindowActive(m_edit));
     }
@@ -75,8 +75,7 @@ class TestDiscReadInDialogs : public QObject
         m_discDir = std::make_unique<QTemporaryDir>();
         const QString catalog = m_env->makeCatalog();
         test::TestEnvironment::addEntry(
-            catalog,
-            {{"nummer", 1}, {"visiblenr", 1}, {"titel", "Alpha"}, {"laufzeit", "0"}},
+            catalog, {{"nummer", 1}, {"visiblenr", 1}, {"titel", "Alpha"}, {"laufzeit", "0"}},
             {{"Deutsch", "DTS", "5.1"}}, {{"Englisch", "forced caption"}});
         m_main = app::startMainWindow(m_env->context, {});
         m_main->show();
@@ -84,8 +83,8 @@ class TestDiscReadInDialogs : public QObject
         m_edit = m_main->editDialog();
         m_edit->setNoticeDuration(1);
         // a DVD-R sized volume: the read medium type differs from the cleared one
-        for (entry::EntryDialog* d : {static_cast<entry::EntryDialog*>(m_add),
-                                      static_cast<entry::EntryDialog*>(m_edit)})
+        for (entry::EntryDialog* d :
+             {static_cast<entry::EntryDialog*>(m_add), static_cast<entry::EntryDialog*>(m_edit)})
             d->setVolumeSize([](const QString&) { return qint64(650'000'000); });
     }
     void cleanup()
