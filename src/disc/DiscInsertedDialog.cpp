@@ -33,7 +33,7 @@ DiscInsertedDialog::DiscInsertedDialog(ui::AppContext& context, QWidget* parent)
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 8, 8);
     auto* panel = new ui::TaskPanel(this);
-    panel->setFixedWidth(120);
+    panel->setFixedWidth(110);
     ui::TaskBox* tasks = panel->addBox(QStringLiteral("XPTask1"), QStringLiteral("Aufgaben"));
     tasks->addSection(QStringLiteral("DVD"))
         ->addCommand(QStringLiteral("XPHoverLabel3"), QStringLiteral("Hinzufügen"), *m_ctx.boxes,
@@ -65,14 +65,10 @@ DiscInsertedDialog::DiscInsertedDialog(ui::AppContext& context, QWidget* parent)
         auto* button = new QRadioButton(kinds[i], masteringBox);
         button->setObjectName(QStringLiteral("RadioGroup1_%1").arg(i));
         m_mastering->addButton(button, i);
-        masteringGrid->addWidget(button, i / 2, i % 2); // two columns
+        masteringGrid->addWidget(button, i % 2, i / 2); // two columns, filled downwards
     }
     m_mastering->button(0)->setChecked(true);
-    grid->addWidget(masteringBox, 1, 0, 1, 2);
-    m_movieDb = new QCheckBox(QStringLiteral("MovieDB"), group);
-    m_movieDb->setObjectName(QStringLiteral("CheckBox1"));
-    m_movieDb->setChecked(true);
-    grid->addWidget(m_movieDb, 1, 2, Qt::AlignBottom);
+    grid->addWidget(masteringBox, 1, 0, 1, 3);
 
     grid->addWidget(new QLabel(QStringLiteral("Cover:"), group), 2, 0);
     auto* coverRow = new QHBoxLayout;
@@ -87,7 +83,12 @@ DiscInsertedDialog::DiscInsertedDialog(ui::AppContext& context, QWidget* parent)
     coverRow->addWidget(m_cover, 1);
     coverRow->addWidget(m_browse);
     grid->addLayout(coverRow, 2, 1, 1, 2);
-    grid->setRowStretch(3, 1);
+    m_movieDb = new QCheckBox(QStringLiteral("MovieDB"), group);
+    m_movieDb->setObjectName(QStringLiteral("CheckBox1"));
+    m_movieDb->setChecked(true);
+    grid->addWidget(m_movieDb, 3, 1);
+    grid->setRowStretch(4, 1);
+    grid->setColumnStretch(1, 1);
     row->addWidget(group, 1);
 }
 

@@ -46,7 +46,8 @@ class TestMountWatcherKernel : public QObject
         QVERIFY(QDir().mkpath(tmp.filePath(QStringLiteral("disc"))));
         MountWatcher watcher;
         QSignalSpy woken(&watcher, &MountWatcher::woken);
-        QVERIFY(!woken.wait(200)); // nothing changes on its own
+        if (m_privateNamespace) // in a shared namespace another process may mount meanwhile
+            QVERIFY(!woken.wait(200));
         if (mount("korvel-test", target.constData(), "tmpfs", 0, "size=1m") != 0)
             QSKIP(qPrintable(QStringLiteral("mounting a tmpfs is refused here: %1")
                                  .arg(QString::fromLocal8Bit(strerror(errno)))));
