@@ -62,6 +62,9 @@ class TestMountWatcherKernel : public QObject
         QVERIFY(it != mounts.cend());
         QCOMPARE(it->fileSystem, QStringLiteral("tmpfs"));
         QVERIFY(!MountTable::isDiscMount(*it));
+        // a real mount point: readable, and a volume without a label is named by its folder
+        QVERIFY(MountTable::checkdrive(it->mountPoint));
+        QCOMPARE(MountTable::volume_label(it->mountPoint), QStringLiteral("disc"));
 
         // and the unmount wakes it again
         woken.clear();
