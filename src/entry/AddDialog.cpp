@@ -42,7 +42,11 @@ AddDialog::AddDialog(ui::AppContext& context, store::CatalogStore& store,
 void AddDialog::openForAdd()
 {
     if (isVisible()) {
-        // already open: clearing here would silently drop what was typed
+        // Already open: clearing here would silently drop what was typed. The add command
+        // still ends the disc handling's hold on the dialog, so a later read-in asks for the
+        // folder again instead of reading a drive that may since hold another disc, and warns.
+        m_presetDiscFolder.clear();
+        m_openingMode = 1;
         raise();
         activateWindow();
         return;

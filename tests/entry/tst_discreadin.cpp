@@ -156,6 +156,31 @@ class TestDiscReadInDialogs : public QObject
         QCOMPARE(m_add->presetDiscFolder(), QString());
     }
 
+    // The add command on the dialog still showing after a disc: the typed input stays, but
+    // the next read-in asks for the folder again and warns like after any add command.
+    void addCommandOnTheShowingDialogForgetsTheDisc()
+    {
+        const test::DiscBuilder disc = test::DiscBuilder::film(m_discDir->filePath("disc"));
+        m_add->setPresetDiscFolder(disc.root() + QLatin1Char('/'));
+        m_add->showForDisc();
+        QVERIFY(QTest::qWaitForWindowActive(m_add));
+        m_add->form()->title()->setText(QStringLiteral("Getippt"));
+        m_main->addEntry();
+        QVERIFY(m_add->isVisible());
+        QCOMPARE(m_add->openingMode(), 1);
+        QCOMPARE(m_add->presetDiscFolder(), QString());
+        QCOMPARE(m_add->form()->title()->text(), QStringLiteral("Getippt"));
+        const QString noDisc = m_discDir->filePath(QStringLiteral("leer"));
+        QVERIFY(QDir().mkpath(noDisc));
+        m_env->files.answers.enqueue(noDisc);
+        readIn(m_add, false);
+        QCOMPARE(m_env->files.titles, QStringList{QStringLiteral("DVD-Quelle suchen")});
+        QCOMPARE(m_env->boxes.shown.size(), 1);
+        QCOMPARE(m_env->boxes.shown[0].kind, ui::MessageBoxes::Kind::Warning);
+        QCOMPARE(m_env->boxes.shown[0].text, addWarning);
+        QVERIFY(m_add->form()->audioTracks()->rows().isEmpty());
+    }
+
     void cancelledChooserChangesNothing()
     {
         openAdd();
