@@ -1,16 +1,24 @@
 #include "disc/MountWatcher.h"
 
+#ifdef Q_OS_LINUX
 #include <QSocketNotifier>
 
 #include <unistd.h>
+#endif
 
 namespace korvel::disc {
 
+#ifdef Q_OS_LINUX
 void MountWatcher::exceptionNotifier(int fd, QObject* owner, std::function<void()> wake)
 {
     auto* notifier = new QSocketNotifier(fd, QSocketNotifier::Exception, owner);
     QObject::connect(notifier, &QSocketNotifier::activated, owner, [wake] { wake(); });
 }
+#else
+// Only Linux marks its mount table on a change; elsewhere nothing wakes the watcher, and disc
+// detection stays silent rather than polling.
+void MountWatcher::exceptionNotifier(int, QObject*, std::function<void()>) {}
+#endif
 
 MountWatcher::MountWatcher(const QString& tablePath, Waker waker, QObject* parent)
     : QObject(parent), m_table(tablePath)
@@ -25,6 +33,7 @@ MountWatcher::MountWatcher(const QString& tablePath, Waker waker, QObject* paren
 
 QByteArray MountWatcher::readTable()
 {
+#ifdef Q_OS_LINUX
     // The proc file reports a size of 0 and is produced as it is read: read from the start
     // until nothing comes.
     QByteArray text;
@@ -39,6 +48,12 @@ QByteArray MountWatcher::readTable()
         text.append(buffer, qsizetype(n));
     }
     return text;
+#else
+    // an ordinary file standing in for the table
+    if (!m_table.seek(0))
+        return {};
+    return m_table.readAll();
+#endif
 }
 
 QList<Mount> MountWatcher::currentMounts()
