@@ -14,6 +14,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QMenu>
@@ -144,11 +145,13 @@ void MainWindow::shell1MediaInserted(const QString& drive)
 
     m_discDialog->move(x() + width() / 2 - m_discDialog->width() / 2,
                        y() + height() / 2 - m_discDialog->height() / 2);
-    // A VIDEO_TS folder without its information file proposes the label, like a disc
-    // without a name; the read-in below then says that the disc holds no DVD data.
-    const QString discInfo =
-        disc::DiscReadIn::findEntry(videoTs, QStringLiteral("VIDEO_TS.IFO"), false);
-    QString name = discInfo.isEmpty() ? QString() : disc::ReadDVDGeneralName(discInfo);
+    // A VIDEO_TS folder without its information file is no readable disc: reading the file
+    // that is not there ends the handling with the reader's error naming it, rather than
+    // offering an entry whose read-in would find nothing.
+    QString discInfo = disc::DiscReadIn::findEntry(videoTs, QStringLiteral("VIDEO_TS.IFO"), false);
+    if (discInfo.isEmpty())
+        discInfo = QDir(videoTs).filePath(QStringLiteral("VIDEO_TS.IFO"));
+    QString name = disc::ReadDVDGeneralName(discInfo);
     if (name.isEmpty())
         name = disc::MountTable::volume_label(root);
 

@@ -379,6 +379,27 @@ class TestDiscDetection : public QObject
         QCOMPARE(m_add->form()->audioTracks()->rows(), filmAudio);
     }
 
+    // A VIDEO_TS folder without its information file: the reader's error naming the file
+    // ends the handling before the dialog shows.
+    void discWithoutItsInformationFileShowsTheError()
+    {
+        const QString drive = driveWithDisc(QStringLiteral("OHNE"));
+        const QString info = drive + QStringLiteral("/VIDEO_TS/VIDEO_TS.IFO");
+        QVERIFY(QFile::remove(info));
+        whenDialogShows([&] { addWithoutLookup(); }, 20);
+        mount(drive);
+        QTest::qWait(60);
+        QVERIFY(m_proposed.isEmpty());
+        QVERIFY(!m_add->isVisible());
+        QCOMPARE(m_env->boxes.shown.size(), 1);
+        QCOMPARE(m_env->boxes.shown[0].kind, ui::MessageBoxes::Kind::Error);
+        const QString text = m_env->boxes.shown[0].text;
+        QVERIFY2(text.startsWith(QStringLiteral("Die Datei \"%1\" konnte nicht geöffnet werden: ")
+                                     .arg(QDir(drive + QStringLiteral("/VIDEO_TS"))
+                                              .filePath(QStringLiteral("VIDEO_TS.IFO")))),
+                 qPrintable(text));
+    }
+
     // Ctrl+Alt+A, exactly these modifiers: every disc mount holding VIDEO_TS, in table order.
     void driveScan_data()
     {
