@@ -23,12 +23,21 @@ void MountWatcher::exceptionNotifier(int, QObject*, std::function<void()>) {}
 MountWatcher::MountWatcher(const QString& tablePath, Waker waker, QObject* parent)
     : QObject(parent), m_table(tablePath)
 {
-    // unbuffered: every reading goes to the kernel, which clears the change mark on it
+    // unbuffered: every reading goes to the kernel and sees the table as it is now (the
+    // change mark is cleared by the kernel when the notifier polls the file, not by reading)
     if (!m_table.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
         return;
     m_mounts = MountTable::parse(readTable());
     if (waker)
         waker(m_table.handle(), this, [this] { tableChanged(); });
+}
+
+MountWatcher::~MountWatcher()
+{
+    // The notifiers are children and would die only after the table member closed the file
+    // they watch; a notifier must never outlive its descriptor, which the system may hand out
+    // again at once.
+    qDeleteAll(findChildren<QObject*>(Qt::FindDirectChildrenOnly));
 }
 
 QByteArray MountWatcher::readTable()

@@ -26,6 +26,7 @@ class MountWatcher : public QObject
 
     explicit MountWatcher(const QString& tablePath = SystemTable, Waker waker = exceptionNotifier,
                           QObject* parent = nullptr);
+    ~MountWatcher() override;
 
     // The mounts as last read, in table order.
     const QList<Mount>& mounts() const { return m_mounts; }
