@@ -49,6 +49,7 @@ QList<Mount> parse(const QByteArray& text)
         m.mountPoint = unescape(f[4]);
         m.fileSystem = unescape(f[dash + 1]);
         m.source = unescape(f[dash + 2]);
+        m.line = line.trimmed();
         mounts << m;
     }
     return mounts;
@@ -56,12 +57,12 @@ QList<Mount> parse(const QByteArray& text)
 
 QList<Mount> added(const QList<Mount>& previous, const QList<Mount>& current)
 {
-    QSet<QPair<int, QString>> known;
+    QSet<QByteArray> known;
     for (const Mount& m : previous)
-        known.insert({m.id, m.mountPoint});
+        known.insert(m.line);
     QList<Mount> result;
     for (const Mount& m : current)
-        if (!known.contains({m.id, m.mountPoint}))
+        if (!known.contains(m.line))
             result << m;
     return result;
 }

@@ -13,6 +13,9 @@ struct Mount
     QString mountPoint;
     QString fileSystem; // "udf", "iso9660", "ext4", ...
     QString source;     // the device, "/dev/sr0"
+    // The whole line as the kernel wrote it: what tells two mounts apart, since the kernel
+    // reuses ids and automounters reuse mount points named after the disc's label.
+    QByteArray line;
 
     bool operator==(const Mount&) const = default;
 };
@@ -25,7 +28,9 @@ namespace MountTable {
 // The mounts of a mountinfo text, in table order; lines that do not parse are left out.
 QList<Mount> parse(const QByteArray& text);
 
-// The mounts of current that were not in previous (a mount counts by its id and mount point).
+// The mounts of current that were not in previous; a mount counts by its whole line, so a
+// disc taken out and another put in between two readings is new even with the same id and
+// mount point when anything else of it differs.
 QList<Mount> added(const QList<Mount>& previous, const QList<Mount>& current);
 
 // A disc mount: its file system is udf or iso9660, or its device is an optical drive.

@@ -40,9 +40,14 @@ class TestMountTable : public QObject
             "\n";
         const QList<Mount> mounts = MountTable::parse(text);
         QCOMPARE(mounts.size(), 4);
-        QCOMPARE(mounts[0], (Mount{1, "/", "ext4", "/dev/sda1"}));
-        QCOMPARE(mounts[2], (Mount{40, "/media/user/MY FILM", "udf", "/dev/sr0"}));
-        QCOMPARE(mounts[3], (Mount{41, "/mnt/a\\b", "iso9660", "/dev/loop0"}));
+        QCOMPARE(mounts[0],
+                 (Mount{1, "/", "ext4", "/dev/sda1",
+                        "1 0 8:1 / / rw,relatime shared:1 - ext4 /dev/sda1 rw,errors=remount-ro"}));
+        QCOMPARE(mounts[2], (Mount{40, "/media/user/MY FILM", "udf", "/dev/sr0",
+                                   "40 1 11:0 / /media/user/MY\\040FILM rw,nosuid master:3 "
+                                   "propagate_from:2 - udf /dev/sr0 ro,uid=1000"}));
+        QCOMPARE(mounts[3], (Mount{41, "/mnt/a\\b", "iso9660", "/dev/loop0",
+                                   "41 1 7:0 / /mnt/a\\134b rw - iso9660 /dev/loop0 ro"}));
     }
 
     void newMountsAreTheOnesNotSeenBefore()
@@ -58,6 +63,37 @@ class TestMountTable : public QObject
         QCOMPARE(added[0].id, 41);
         QCOMPARE(added[1].id, 42);
         QVERIFY(MountTable::added(after, after).isEmpty());
+    }
+
+    // The kernel reuses mount ids and automounters reuse the label's folder: an eject and a
+    // new insert between two readings differ only in the rest of the line.
+    void reusedIdAndMountPoint_data()
+    {
+        QTest::addColumn<QByteArray>("after");
+        QTest::addColumn<bool>("isNew");
+        const QByteArray before = "40 1 11:0 / /media/u/FILM ro,relatime - udf /dev/sr0 ro";
+        QTest::newRow("the same mount") << before << false;
+        QTest::newRow("other drive")
+            << QByteArray("40 1 11:1 / /media/u/FILM ro,relatime - udf /dev/sr1 ro") << true;
+        QTest::newRow("other file system")
+            << QByteArray("40 1 11:0 / /media/u/FILM ro,relatime - iso9660 /dev/sr0 ro") << true;
+        QTest::newRow("other mount options")
+            << QByteArray("40 1 11:0 / /media/u/FILM ro,nosuid,relatime - udf /dev/sr0 ro") << true;
+        QTest::newRow("other volume options")
+            << QByteArray("40 1 11:0 / /media/u/FILM ro,relatime - udf /dev/sr0 ro,uid=1000")
+            << true;
+    }
+    void reusedIdAndMountPoint()
+    {
+        QFETCH(QByteArray, after);
+        QFETCH(bool, isNew);
+        const QList<Mount> previous =
+            MountTable::parse(base + "40 1 11:0 / /media/u/FILM ro,relatime - udf /dev/sr0 ro\n");
+        const QList<Mount> current = MountTable::parse(base + after + '\n');
+        const QList<Mount> added = MountTable::added(previous, current);
+        QCOMPARE(added.size(), isNew ? 1 : 0);
+        if (isNew)
+            QCOMPARE(added[0].mountPoint, QStringLiteral("/media/u/FILM"));
     }
 
     void discMounts_data()
