@@ -400,6 +400,47 @@ class TestDiscDetection : public QObject
                  qPrintable(text));
     }
 
+    // While the disc-inserted dialog is showing, neither another disc's arrival nor the scan
+    // brings up a second handling; the one showing goes on undisturbed.
+    void nothingElseWhileTheDialogIsShowing_data()
+    {
+        QTest::addColumn<bool>("byScan");
+        QTest::newRow("a second disc arrives") << false;
+        QTest::newRow("the scan is asked for") << true;
+    }
+    void nothingElseWhileTheDialogIsShowing()
+    {
+        QFETCH(bool, byScan);
+        if (byScan) { // mounted while detection was off: only the scan would find it
+            m_main->discCheckAction()->trigger();
+            mount(driveWithDisc(QStringLiteral("ZWEITE")), QStringLiteral("udf"),
+                  QStringLiteral("/dev/sr1"));
+            m_main->discCheckAction()->trigger();
+            QVERIFY(m_main->discCheck());
+        }
+        const QString first = driveWithDisc(QStringLiteral("ERSTE"));
+        bool stillShowing = false;
+        whenDialogShows([&] {
+            for (int i = 0; i < 2; ++i)
+                whenDialogShows([&] { click("XPHoverLabel5"); }, 20);
+            if (byScan)
+                QTest::keyClick(m_main.get(), Qt::Key_A, Qt::ControlModifier | Qt::AltModifier);
+            else
+                mount(driveWithDisc(QStringLiteral("ZWEITE")), QStringLiteral("udf"),
+                      QStringLiteral("/dev/sr1"));
+            stillShowing = m_dialog->isVisible();
+            addWithoutLookup();
+        });
+        mount(first);
+        QTest::qWait(60);
+        QVERIFY(stillShowing);
+        QCOMPARE(m_proposed, QStringList{QStringLiteral("ERSTE")});
+        QVERIFY(m_add->isVisible());
+        QCOMPARE(m_add->presetDiscFolder(), first + QLatin1Char('/'));
+        QCOMPARE(m_add->form()->title()->text(), QStringLiteral("ERSTE"));
+        QVERIFY(m_env->boxes.shown.isEmpty());
+    }
+
     // Ctrl+Alt+A, exactly these modifiers: every disc mount holding VIDEO_TS, in table order.
     void driveScan_data()
     {
@@ -413,6 +454,8 @@ class TestDiscDetection : public QObject
         QTest::newRow("add dialog") << true << ctrlAlt << true << both;
         QTest::newRow("with Shift too")
             << false << (ctrlAlt | Qt::ShiftModifier) << true << QStringList{};
+        QTest::newRow("add dialog, with Shift too")
+            << true << (ctrlAlt | Qt::ShiftModifier) << true << QStringList{};
         QTest::newRow("Discwacht unchecked") << false << ctrlAlt << false << QStringList{};
     }
     void driveScan()
