@@ -143,8 +143,14 @@ void MainWindow::shell1MediaInserted(const QString& drive)
     if (videoTs.isEmpty())
         return;
 
-    m_discDialog->move(x() + width() / 2 - m_discDialog->width() / 2,
-                       y() + height() / 2 - m_discDialog->height() / 2);
+    // Centred over the main window, window frames included on both sides: move() places the
+    // dialog's frame, so the sizes it is reckoned with are frame sizes too.
+    const QRect mainFrame = frameGeometry();
+    // before its first showing the dialog has no native window and so no frame to measure
+    m_discDialog->winId();
+    const QRect dialogFrame = m_discDialog->frameGeometry();
+    m_discDialog->move(mainFrame.left() + mainFrame.width() / 2 - dialogFrame.width() / 2,
+                       mainFrame.top() + mainFrame.height() / 2 - dialogFrame.height() / 2);
     // A VIDEO_TS folder without its information file is no readable disc: reading the file
     // that is not there ends the handling with the reader's error naming it, rather than
     // offering an entry whose read-in would find nothing.

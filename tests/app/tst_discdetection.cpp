@@ -167,16 +167,18 @@ class TestDiscDetection : public QObject
         QFETCH(QByteArray, discName);
         QFETCH(QString, proposed);
         const QString drive = driveWithDisc(QStringLiteral("MATRIX_D1"), discName);
-        QPoint dialogPos;
+        QRect dialogFrame;
         whenDialogShows([&] {
-            dialogPos = m_dialog->pos();
+            dialogFrame = m_dialog->frameGeometry();
             edit("Edit1")->setText(QStringLiteral("Matrix"));
             addWithoutLookup();
         });
         mount(drive);
         QCOMPARE(m_proposed, QStringList{proposed});
-        QCOMPARE(dialogPos, QPoint(m_main->x() + m_main->width() / 2 - 425 / 2,
-                                   m_main->y() + m_main->height() / 2 - 177 / 2));
+        // centred over the main window, to the pixel that halving odd sizes may cost
+        const QPoint offset = dialogFrame.center() - m_main->frameGeometry().center();
+        QVERIFY2(qAbs(offset.x()) <= 1 && qAbs(offset.y()) <= 1,
+                 qPrintable(QStringLiteral("off by %1, %2").arg(offset.x()).arg(offset.y())));
         QVERIFY(m_add->isVisible());
         QCOMPARE(m_add->openingMode(), 2);
         entry::EntryForm* f = m_add->form();
