@@ -218,6 +218,7 @@ void MainWindow::buildFrame()
     buildSearchAndViewSetup();
     buildLoans();
     buildDetailWindow();
+    buildDiscDetection();
 }
 
 void MainWindow::buildTaskPanel()
@@ -686,9 +687,9 @@ void MainWindow::buildShortcuts()
     keys->add(QKeySequence(Qt::CTRL | Qt::Key_B), run(&MainWindow::editEntry));
     keys->add(QKeySequence(Qt::CTRL | Qt::Key_E), run(&MainWindow::deleteEntries));
     keys->add(QKeySequence(Qt::CTRL | Qt::Key_I), run(&MainWindow::showDetails));
-    // printing and the drive scan come with their windows
+    // printing comes with its window
     keys->add(QKeySequence(Qt::CTRL | Qt::Key_D));
-    keys->add(QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_A));
+    keys->add(QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_A), run(&MainWindow::driveScan));
     keys->add(QKeySequence(Qt::CTRL | Qt::Key_H), run(&MainWindow::exportHtml));
     keys->add(QKeySequence(Qt::CTRL | Qt::Key_T), run(&MainWindow::exportSpreadsheet));
     keys->claimFromTextFields();

@@ -38,6 +38,11 @@ class CoverViewer;
 class DetailWindow;
 } // namespace korvel::detail
 
+namespace korvel::disc {
+class DiscInsertedDialog;
+class MountWatcher;
+} // namespace korvel::disc
+
 namespace korvel::entry {
 class AddDialog;
 class EditDialog;
@@ -134,6 +139,16 @@ class MainWindow : public QMainWindow
     bool discCheck() const;
     bool extendedActorInfos() const;
 
+    // Disc detection: a disc mounted while "Discwacht" is checked, or found by the drive scan,
+    // leads through the disc-inserted dialog into the add dialog.
+    QAction* discCheckAction() const { return m_discCheck; }
+    disc::DiscInsertedDialog* discInsertedDialog() const { return m_discDialog; }
+    disc::MountWatcher* mountWatcher() const { return m_mountWatcher; }
+    // The handling of one disc; drive is the mount point.
+    void shell1MediaInserted(const QString& drive);
+    // Ctrl+Alt+A: every mounted disc holding VIDEO_TS, in mount-table order.
+    void driveScan();
+
     // Quicklinks and the genre list.
     ui::QuicklinkPanel* quicklinkPanel() const { return m_quicklinkPanel; }
     void manageQuicklinks();
@@ -192,6 +207,10 @@ class MainWindow : public QMainWindow
     void buildDetailWindow();
     void detailClosed(bool edit);
     void buildWishlist();
+    void buildDiscDetection();
+    void DVDCheck1Click();
+    bool discBlockingWindowShowing() const;
+    void lookUpDiscTitle(const QString& title);
 
     ui::AppContext& m_ctx;
     store::CatalogStore m_store;
@@ -244,6 +263,8 @@ class MainWindow : public QMainWindow
     detail::CoverViewer* m_coverViewer = nullptr;
     detail::DetailWindow* m_detail = nullptr;
     wishlist::WishlistDialog* m_wishlist = nullptr;
+    disc::DiscInsertedDialog* m_discDialog = nullptr;
+    disc::MountWatcher* m_mountWatcher = nullptr;
 };
 
 } // namespace korvel::app

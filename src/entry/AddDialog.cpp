@@ -9,6 +9,7 @@
 #include "store/CatalogStore.h"
 #include "store/EntryNumbers.h"
 #include "ui/AppContext.h"
+#include "ui/FileChooser.h"
 #include "ui/MessageBoxes.h"
 #include "ui/WaitCursor.h"
 #include "ui/WindowShortcuts.h"
@@ -32,8 +33,8 @@ AddDialog::AddDialog(ui::AppContext& context, store::CatalogStore& store,
                "Alle Bilddateien (*.jpg,*.bmp) (*.jpg *.jpeg *.bmp)"),
            "form2x", "form2y"})
 {
-    shortcuts()->add(QKeySequence(Qt::CTRL | Qt::ALT |
-                                  Qt::Key_A)); // the drive scan comes with the disc handling
+    shortcuts()->add(QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_A),
+                     [this] { emit driveScanRequested(); });
     finishShortcuts();
     resize(864, 495);
 }
@@ -41,7 +42,11 @@ AddDialog::AddDialog(ui::AppContext& context, store::CatalogStore& store,
 void AddDialog::openForAdd()
 {
     if (isVisible()) {
-        // already open: clearing here would silently drop what was typed
+        // Already open: clearing here would silently drop what was typed. The add command
+        // still ends the disc handling's hold on the dialog, so a later read-in asks for the
+        // folder again instead of reading a drive that may since hold another disc, and warns.
+        m_presetDiscFolder.clear();
+        m_openingMode = 1;
         raise();
         activateWindow();
         return;
@@ -56,6 +61,41 @@ void AddDialog::openForAdd()
     show();
     raise();
     activateWindow();
+}
+
+void AddDialog::takeNextKey()
+{
+    m_store.closeEntrySets();
+    m_nextKey = store::EntryNumbers::nextEntryKey(m_store.haupt());
+}
+
+void AddDialog::showForDisc()
+{
+    m_openingMode = 2;
+    if (isVisible())
+        return;
+    show();
+    raise();
+    activateWindow();
+}
+
+QString AddDialog::readInFolder()
+{
+    if (!m_presetDiscFolder.isEmpty())
+        return m_presetDiscFolder;
+    return m_ctx.files->chooseFolder(this, QStringLiteral("DVD-Quelle suchen"));
+}
+
+void AddDialog::warnNoDiscData()
+{
+    // after a disc was handled the dialog reads the disc's own drive: no need to explain
+    if (m_openingMode == 1)
+        m_ctx.boxes->warning(this, NoDiscDataText);
+}
+
+bool AddDialog::focusesTitleAfterReadIn() const
+{
+    return m_openingMode == 1 && isVisible();
 }
 
 void AddDialog::showEvent(QShowEvent* event)

@@ -19,11 +19,23 @@ class AddDialog : public EntryDialog
         "diese Informationen unwiderbringlich verloren.");
     static inline const QString SubtitleIncompleteText =
         QStringLiteral("Bitte wählen Sie eine Sprache und das dazugehörenden Attribut.");
+    static inline const QString NoDiscDataText = QStringLiteral(
+        "Der angegebene Ordner enthält keine DVD-Informationen. Wählen Sie dasjenige "
+        "Laufwerk/denjenigen Ordner, welcher/s den Unterordner VIDEO_TS enthält.");
 
     AddDialog(ui::AppContext& context, store::CatalogStore& store, store::EntryNumbers& numbers,
               QWidget* mainWindow);
 
     int nextKey() const { return m_nextKey; }
+    // 1 after the add command, 2 after a disc was handled.
+    int openingMode() const { return m_openingMode; }
+    // The folder later read-ins take without asking, until the next add command.
+    QString presetDiscFolder() const { return m_presetDiscFolder; }
+    void setPresetDiscFolder(const QString& folder) { m_presetDiscFolder = folder; }
+    // The next entry key from the catalog, as the add command takes it.
+    void takeNextKey();
+    // After a disc was handled: opening mode 2, shown unless it shows already.
+    void showForDisc();
 
     // The add command: clear, remember the main list's query, take the next entry key, show.
     void openForAdd();
@@ -35,11 +47,17 @@ class AddDialog : public EntryDialog
     void entrySaved();
     // The dialog closed: the main window refills the list.
     void closed();
+    // Ctrl+Alt+A: the main window looks for discs in the drives.
+    void driveScanRequested();
 
   protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void titleEntered() override;
+    QString readInFolder() override;
+    void warnNoDiscData() override;
+    bool replacesRunningTime(const QString& typed) const override { return typed.isEmpty(); }
+    bool focusesTitleAfterReadIn() const override;
 
   private:
     int m_nextKey = 1;

@@ -9,6 +9,7 @@
 #include "store/CatalogStore.h"
 #include "store/EntryNumbers.h"
 #include "ui/AppContext.h"
+#include "ui/FileChooser.h"
 #include "ui/MessageBoxes.h"
 #include "ui/TaskPanel.h"
 #include "ui/WaitCursor.h"
@@ -192,6 +193,16 @@ void EditDialog::step(bool forward)
     loadEntry(target);
     if (m_host.rowShown)
         m_host.rowShown(target);
+}
+
+QString EditDialog::readInFolder()
+{
+    return m_ctx.files->chooseFolder(this, QStringLiteral("DVD-Quelle suchen"));
+}
+
+void EditDialog::warnNoDiscData()
+{
+    m_ctx.boxes->warning(this, NoDiscDataText);
 }
 
 void EditDialog::titleEntered()

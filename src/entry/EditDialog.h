@@ -18,6 +18,9 @@ class EditDialog : public EntryDialog
                        "Änderungen speichern ?");
     static inline const QString SubtitleIncompleteText =
         QStringLiteral("Bitte wählen Sie eine Sprache und das dazugehörende Attribut.");
+    static inline const QString NoDiscDataText = QStringLiteral(
+        "Der angegebene Ordner enthält keine DVD-Informationen. Wählen Sie dasjenige "
+        "Laufwerk/denjenigen Ordner, welcher den Unterordner VIDEO_TS enthält.");
 
     // What the dialog needs from the main list.
     struct Host
@@ -62,6 +65,14 @@ class EditDialog : public EntryDialog
     void coverChosen() override { m_changed = true; }
     void coverDropped() override { m_changed = m_coverChanged = true; }
     void coverRemoved() override { m_coverChanged = true; }
+    QString readInFolder() override;
+    void warnNoDiscData() override;
+    bool replacesRunningTime(const QString& typed) const override
+    {
+        return typed.isEmpty() || typed == QLatin1String("0");
+    }
+    bool focusesTitleAfterReadIn() const override { return true; }
+    void readInDone() override { m_changed = true; }
 
   private:
     // The question before closing or stepping; false when the user cancelled.

@@ -1,5 +1,6 @@
 #include "entry/EntryDialog.h"
 
+#include "disc/DiscReadIn.h"
 #include "entry/CommentEditor.h"
 #include "entry/EntryForm.h"
 #include "entry/GenreList.h"
@@ -17,6 +18,7 @@
 #include "ui/WindowShortcuts.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -94,7 +96,7 @@ EntryDialog::EntryDialog(ui::AppContext& context, store::CatalogStore& store,
     addLink(changes, "XPHoverLabel1", QStringLiteral("Speichern"), [this] { save(); });
     addLink(changes, "XPHoverLabel2", QStringLiteral("Verwerfen"), [this] { discard(); });
     ui::TaskSection* dvd = tasks->addSection(QStringLiteral("DVD"));
-    addLink(dvd, "XPHoverLabel8", QStringLiteral("Einlesen"), {}); // comes with the disc read-in
+    addLink(dvd, "XPHoverLabel8", QStringLiteral("Einlesen"), [this] { readIn(); });
     addLink(dvd, "XPHoverLabel9", QStringLiteral("MovieDB"), [this] { lookup(); });
     ui::TaskSection* window = tasks->addSection(QStringLiteral("Fenster"));
     addLink(window, "XPHoverLabel3", QStringLiteral("Schließen"), [this] { close(); });
@@ -146,8 +148,7 @@ EntryDialog::EntryDialog(ui::AppContext& context, store::CatalogStore& store,
     m_keys = new ui::WindowShortcuts(this);
     m_keys->add(QKeySequence(Qt::CTRL | Qt::Key_S), [this] { command([this] { save(); }); });
     m_keys->add(QKeySequence(Qt::CTRL | Qt::Key_M), [this] { command([this] { lookup(); }); });
-    m_keys->add(
-        QKeySequence(Qt::CTRL | Qt::Key_E)); // the disc read-in comes with the disc handling
+    m_keys->add(QKeySequence(Qt::CTRL | Qt::Key_E), [this] { command([this] { readIn(); }); });
     for (Qt::Key enter : {Qt::Key_Return, Qt::Key_Enter})
         m_keys->addFor(m_form->title(), QKeySequence(enter),
                        [this] { command([this] { titleEntered(); }); });
@@ -211,6 +212,29 @@ void EntryDialog::lookup()
         return;
     }
     // the lookup dialog comes with the online lookup; until then a valid title leads nowhere
+}
+
+void EntryDialog::readIn()
+{
+    const QString source = readInFolder();
+    if (source.isEmpty())
+        return;
+    const std::optional<QString> discFolder = disc::DiscReadIn::findDiscFolder(source);
+    if (!discFolder) {
+        warnNoDiscData();
+        return;
+    }
+    // read in full before anything changes: a damaged file leaves the dialog as it was
+    const disc::DiscReading reading = disc::DiscReadIn::read(*discFolder, m_volumeSize);
+    m_form->audioTracks()->setRows(reading.audioRows);
+    m_form->subtitleTracks()->setRows(reading.subtitleRows);
+    if (replacesRunningTime(m_form->runningTime()->text()))
+        m_form->runningTime()->setText(QString::number(reading.runningTime));
+    if (focusesTitleAfterReadIn())
+        m_form->title()->setFocus();
+    m_form->setPictureStandard(reading.videoStandard);
+    m_form->mediumType()->setCurrentIndex(reading.mediumType);
+    readInDone();
 }
 
 void EntryDialog::addAudioTrack()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "disc/IfoReader.h"
 #include "entry/EntryForm.h"
 
 #include <QStringList>
@@ -62,6 +63,14 @@ class EntryDialog : public QWidget
     void chooseCover();
     void takeDroppedFile(const QString& path);
     void removeCover();
+    // "Einlesen": fills the audio and subtitle lists and the technical fields from the main
+    // title set of a disc folder.
+    void readIn();
+    // Tests give the size of the volume the medium type is guessed from.
+    void setVolumeSize(disc::VolumeSizeFunction volumeSize)
+    {
+        m_volumeSize = std::move(volumeSize);
+    }
     // True when the entry was stored; a refused or failed save keeps the input as it is.
     virtual bool save() = 0;
     virtual void discard() = 0;
@@ -87,6 +96,14 @@ class EntryDialog : public QWidget
     virtual void coverRemoved() {}
     // Enter in the title field (the lookup, each dialog its own way).
     virtual void titleEntered() = 0;
+    // What the two dialogs' read-ins do differently: where they read from (empty: cancelled),
+    // the warning for a folder without DVD data, which running time the read one replaces,
+    // where the focus goes, and what follows.
+    virtual QString readInFolder() = 0;
+    virtual void warnNoDiscData() = 0;
+    virtual bool replacesRunningTime(const QString& typed) const = 0;
+    virtual bool focusesTitleAfterReadIn() const = 0;
+    virtual void readInDone() {}
     ui::WindowShortcuts* shortcuts() const { return m_keys; }
     // Called by each dialog once its own controls are built.
     void finishShortcuts();
@@ -125,6 +142,7 @@ class EntryDialog : public QWidget
     ui::QuicklinkPanel* m_quicklinkPanel = nullptr;
     int m_noticeMs = 800;
     ui::WindowShortcuts* m_keys = nullptr;
+    disc::VolumeSizeFunction m_volumeSize = disc::systemVolumeSize;
 };
 
 } // namespace korvel::entry

@@ -5,6 +5,8 @@
 
 #include <functional>
 
+class QObject;
+
 namespace korvel {
 class Settings;
 }
@@ -26,6 +28,10 @@ struct AppContext
     Desktop* desktop = nullptr;
     std::function<QDate()> today = [] { return QDate::currentDate(); };
     QString programDir;
+    // Disc detection: the mount table it reads and what installs its wake-up on the open
+    // table (fd, owner, wake). Empty: /proc/self/mountinfo and the kernel's notification.
+    QString mountTable;
+    std::function<void(int fd, QObject* owner, std::function<void()> wake)> mountWaker;
 };
 
 } // namespace korvel::ui
