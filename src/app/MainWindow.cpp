@@ -92,6 +92,9 @@ MainWindow::MainWindow(ui::AppContext& context, const QStringList& arguments) : 
     applyLayoutHeights();
     // created once at start; it reads the proxy settings
     m_lookup = std::make_unique<online::LookupService>(m_ctx.settings->raw());
+    const auto extendedCast = [this] { return extendedActorInfos(); };
+    m_addDialog->setLookupService(m_lookup.get(), extendedCast);
+    m_editDialog->setLookupService(m_lookup.get(), extendedCast);
 }
 
 MainWindow::~MainWindow() = default;
