@@ -16,13 +16,20 @@ class TestLookupRecord : public QObject
         QTest::addColumn<QString>("fetched");
         QTest::addColumn<QString>("shown");
         QTest::newRow("empty") << QString() << "o. A.";
-        QTest::newRow("o. A. in a longer text") << "ohne Altersangabe (o. A.)" << "o. A.";
-        QTest::newRow("Keine Jugendfreigabe") << "Keine Jugendfreigabe" << "18";
-        QTest::newRow("a J alone") << "JK" << "18";
-        QTest::newRow("SPIO wins over the J") << "SPIO/JK" << "JK/SPIO";
-        QTest::newRow("o. A. and J: the later test wins") << "o. A. / J" << "18";
-        QTest::newRow("16 stays") << "16" << "16";
-        QTest::newRow("case-sensitive: lower-case spio stays") << "spio" << "spio";
+        QTest::newRow("o. A. in a longer text") << "ohne Altersangabe (o. A.)"
+                                                << "o. A.";
+        QTest::newRow("Keine Jugendfreigabe") << "Keine Jugendfreigabe"
+                                              << "18";
+        QTest::newRow("a J alone") << "JK"
+                                   << "18";
+        QTest::newRow("SPIO wins over the J") << "SPIO/JK"
+                                              << "JK/SPIO";
+        QTest::newRow("o. A. and J: the later test wins") << "o. A. / J"
+                                                          << "18";
+        QTest::newRow("16 stays") << "16"
+                                  << "16";
+        QTest::newRow("case-sensitive: lower-case spio stays") << "spio"
+                                                               << "spio";
     }
     void ageRating()
     {
@@ -38,8 +45,8 @@ class TestLookupRecord : public QObject
         QTest::newRow("br then comma") << "A<br>B , C" << QStringList{"A", "B", "C"};
         QTest::newRow("comma before br stays in the line")
             << "A , B<br>C" << QStringList{"A , B", "C"};
-        QTest::newRow("empty pieces dropped") << "<br>A<br><br>B , , C , "
-                                              << QStringList{"A", "B", ", C"};
+        QTest::newRow("empty pieces dropped")
+            << "<br>A<br><br>B , , C , " << QStringList{"A", "B", ", C"};
         QTest::newRow("comma without blanks is no separator") << "A,B" << QStringList{"A,B"};
         QTest::newRow("nothing") << QString() << QStringList{};
     }
@@ -55,22 +62,54 @@ class TestLookupRecord : public QObject
         QTest::addColumn<QString>("rule");
         QTest::addColumn<QString>("fetched");
         QTest::addColumn<QString>("result"); // "<keep>": the field stays as it was
-        QTest::newRow("year of a date") << "year" << "12.05.2003" << "2003";
-        QTest::newRow("short year whole") << "year" << "99" << "99";
-        QTest::newRow("price 0") << "price" << "0" << "0.00";
-        QTest::newRow("price empty") << "price" << "" << "0.00";
-        QTest::newRow("price kept") << "price" << "12.99" << "12.99";
-        QTest::newRow("one disc") << "media" << "1" << "01";
-        QTest::newRow("twelve discs") << "media" << "12" << "12";
-        QTest::newRow("more than the counter shows") << "media" << "250" << "99";
-        QTest::newRow("no count") << "media" << "" << "<keep>";
-        QTest::newRow("zero discs") << "media" << "0" << "<keep>";
-        QTest::newRow("count not a number") << "media" << "zwei" << "<keep>";
-        QTest::newRow("region 2") << "region" << "2" << "2";
-        QTest::newRow("region 0") << "region" << "0" << "0";
-        QTest::newRow("region not a number") << "region" << "x" << "<keep>";
-        QTest::newRow("region above 6") << "region" << "8" << "<keep>";
-        QTest::newRow("region negative") << "region" << "-1" << "<keep>";
+        QTest::newRow("year of a date") << "year"
+                                        << "12.05.2003"
+                                        << "2003";
+        QTest::newRow("short year whole") << "year"
+                                          << "99"
+                                          << "99";
+        QTest::newRow("price 0") << "price"
+                                 << "0"
+                                 << "0.00";
+        QTest::newRow("price empty") << "price"
+                                     << ""
+                                     << "0.00";
+        QTest::newRow("price kept") << "price"
+                                    << "12.99"
+                                    << "12.99";
+        QTest::newRow("one disc") << "media"
+                                  << "1"
+                                  << "01";
+        QTest::newRow("twelve discs") << "media"
+                                      << "12"
+                                      << "12";
+        QTest::newRow("more than the counter shows") << "media"
+                                                     << "250"
+                                                     << "99";
+        QTest::newRow("no count") << "media"
+                                  << ""
+                                  << "<keep>";
+        QTest::newRow("zero discs") << "media"
+                                    << "0"
+                                    << "<keep>";
+        QTest::newRow("count not a number") << "media"
+                                            << "zwei"
+                                            << "<keep>";
+        QTest::newRow("region 2") << "region"
+                                  << "2"
+                                  << "2";
+        QTest::newRow("region 0") << "region"
+                                  << "0"
+                                  << "0";
+        QTest::newRow("region not a number") << "region"
+                                             << "x"
+                                             << "<keep>";
+        QTest::newRow("region above 6") << "region"
+                                        << "8"
+                                        << "<keep>";
+        QTest::newRow("region negative") << "region"
+                                         << "-1"
+                                         << "<keep>";
     }
     void singleValues()
     {
@@ -100,9 +139,12 @@ class TestLookupRecord : public QObject
         QTest::addColumn<bool>("option");
         QTest::addColumn<QString>("extended");
         QTest::addColumn<QString>("cast");
-        QTest::newRow("option on") << true << "Reeves (Neo)" << "Reeves (Neo)";
-        QTest::newRow("option off") << false << "Reeves (Neo)" << "Reeves";
-        QTest::newRow("option on, no extended cast") << true << "" << "Reeves";
+        QTest::newRow("option on") << true << "Reeves (Neo)"
+                                   << "Reeves (Neo)";
+        QTest::newRow("option off") << false << "Reeves (Neo)"
+                                    << "Reeves";
+        QTest::newRow("option on, no extended cast") << true << ""
+                                                     << "Reeves";
     }
     void cast()
     {
@@ -118,13 +160,13 @@ class TestLookupRecord : public QObject
     void emptyRecordGivesDefaults()
     {
         const LookupRecord r = LookupRecord::fromDetails({}, true);
-        for (const QString& v : {r.musik, r.genre, r.drehbuch, r.produzent, r.kostueme, r.effekte,
-                                 r.originaltitel})
+        for (const QString& v :
+             {r.musik, r.genre, r.drehbuch, r.produzent, r.kostueme, r.effekte, r.originaltitel})
             QCOMPARE(v, QStringLiteral("---"));
         QCOMPARE(r.fsk, QStringLiteral("o. A."));
         QCOMPARE(r.preis, QStringLiteral("0.00"));
-        for (const QString& v : {r.titel, r.darsteller, r.regie, r.datum, r.laufzeit,
-                                 r.beschreibung, r.ean})
+        for (const QString& v :
+             {r.titel, r.darsteller, r.regie, r.datum, r.laufzeit, r.beschreibung, r.ean})
             QCOMPARE(v, QString());
         QVERIFY(r.dvdextras.isEmpty());
         QVERIFY(!r.medienanzahl);
