@@ -336,7 +336,7 @@ void MainWindow::buildMenus()
     m_extActorInfos = moviedb->addAction(QStringLiteral("Erweiterte Darsteller-Infos"));
     m_extActorInfos->setObjectName(QStringLiteral("ErweiterteDarstellerInfos1"));
     m_extActorInfos->setCheckable(true);
-    entry(moviedb, "ProxySetup1", QStringLiteral("Proxy-Setup"));
+    entry(moviedb, "ProxySetup1", QStringLiteral("Proxy-Setup"), [this] { openProxySetup(); });
     entry(options, "Datenbankaufrumen1", QStringLiteral("Datenbank aufräumen"),
           [this] { compactCatalog(); });
     entry(options, "Datenbankaktualisieren1", QStringLiteral("Datenbank aktualisieren"),
@@ -350,7 +350,7 @@ void MainWindow::buildMenus()
     entry(help, "Bezugsquellen1", QStringLiteral("Bezugsquellen"),
           [this] { openAddress(kDistributor); });
     help->addSeparator();
-    entry(help, "Updates1", QStringLiteral("Updates"));
+    entry(help, "Updates1", QStringLiteral("Updates"), [this] { checkForUpdates(); });
     entry(help, "InfozumProgramm1", QStringLiteral("Info zum Programm"), [this] { showAbout(); });
 }
 

@@ -53,6 +53,7 @@ namespace korvel::app {
 class InfoPanelWidget;
 class MovieListModel;
 class MovieListView;
+class ProxyDialog;
 class SearchController;
 class ViewSetupDialog;
 
@@ -147,6 +148,10 @@ class MainWindow : public QMainWindow
     // The exports ("Export" menu, list menu): the list's rows and selection in list order.
     void exportHtml();
     void exportSpreadsheet();
+    // "Extras" > "Optionen" > "MovieDB" > "Proxy-Setup", and "?" > "Updates".
+    void openProxySetup();
+    ProxyDialog* proxyDialog();
+    void checkForUpdates();
 
   protected:
     void showEvent(QShowEvent* event) override;
@@ -235,6 +240,8 @@ class MainWindow : public QMainWindow
     ViewSetupDialog* m_viewSetup = nullptr;
     detail::CoverViewer* m_coverViewer = nullptr;
     detail::DetailWindow* m_detail = nullptr;
+    ProxyDialog* m_proxyDialog = nullptr;
+    bool m_checkingUpdates = false;
 };
 
 } // namespace korvel::app
