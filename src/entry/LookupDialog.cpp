@@ -21,6 +21,7 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QProgressBar>
+#include <QStyledItemDelegate>
 #include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -88,6 +89,24 @@ class Banner : public QLabel
     std::function<void()> m_clicked;
 };
 
+// The list's grid lines, drawn over the rows' own backgrounds.
+class GridDelegate : public QStyledItemDelegate
+{
+  public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override
+    {
+        QStyledItemDelegate::paint(painter, option, index);
+        painter->save();
+        painter->setPen(QColor(216, 216, 216));
+        const QRect r = option.rect;
+        painter->drawLine(r.topRight(), r.bottomRight());
+        painter->drawLine(r.bottomLeft(), r.bottomRight());
+        painter->restore();
+    }
+};
+
 } // namespace
 
 LookupDialog::LookupDialog(Kind kind, ui::AppContext& context, online::LookupService& service,
@@ -133,6 +152,7 @@ LookupDialog::LookupDialog(Kind kind, ui::AppContext& context, online::LookupSer
     auto* work = new QGridLayout;
     work->setContentsMargins(8, 8, 0, 0);
     work->setVerticalSpacing(4);
+    work->setHorizontalSpacing(6);
     auto* heading = new QLabel(QStringLiteral("DVD Informationen"), this);
     QFont bold = heading->font();
     bold.setBold(true);
@@ -156,8 +176,9 @@ LookupDialog::LookupDialog(Kind kind, ui::AppContext& context, online::LookupSer
     m_list->setColumnWidth(TitleColumn, 204);
     m_list->setColumnHidden(IdColumn, true);
     m_list->setColumnHidden(LinkColumn, true);
-    m_list->setStyleSheet(QStringLiteral("QTreeView::item { border-right: 1px solid #d8d8d8; "
-                                         "border-bottom: 1px solid #d8d8d8; }"));
+    m_list->setColumnWidth(YearColumn, 60);
+    m_list->header()->setStretchLastSection(false);
+    m_list->setItemDelegate(new GridDelegate(m_list));
     connect(m_list, &QTreeWidget::itemDoubleClicked, this,
             [this] { command([this] { fetchSelected(); }); });
     work->addWidget(m_list, 1, 0, 1, 3);
