@@ -78,6 +78,7 @@ ProxyDialog::ProxyDialog(ui::AppContext& context, online::LookupService& service
     m_user->setToolTip(QStringLiteral("Ihr Benutzername wird verschlüsselt gespeichert"));
     m_password = edit("Edit4");
     m_password->setEchoMode(QLineEdit::Password);
+    m_password->setStyleSheet(QStringLiteral("lineedit-password-character: 42")); // "*"
     m_password->setToolTip(QStringLiteral("Ihr Kennwort wird verschlüsselt gespeichert"));
     optional->addRow(QStringLiteral("Benutzername:"), m_user);
     optional->addRow(QStringLiteral("Kennwort:"), m_password);

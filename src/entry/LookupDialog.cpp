@@ -423,6 +423,8 @@ void LookupDialog::showCandidates(int count)
             for (int column = 0; column < m_list->columnCount(); ++column)
                 item->setBackground(column, background);
         }
+        // "Erweiterte Liste" may have cut a fetch short, which had locked the list
+        m_list->setEnabled(true);
         m_status->setText(QStringLiteral("Liste verfügbar."));
         m_query->hide();
         m_finish->show();

@@ -208,9 +208,7 @@ QString LookupService::get_element(const QString& name) const
 
 void LookupService::fill_details()
 {
-    m_details.clear();
-    for (const QString& name : LookupProtocol::detail_element_names())
-        m_details.insert(name, get_element(name));
+    m_details = LookupProtocol::get_elements(m_reply, LookupProtocol::detail_element_names());
 }
 
 void LookupService::setProxyHost(const QString& host)

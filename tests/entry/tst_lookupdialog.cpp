@@ -319,6 +319,31 @@ class TestLookupDialog : public QObject
         QVERIFY(m_env->boxes.shown.isEmpty());
     }
 
+    void extendedListCutsAFetchShort()
+    {
+        start();
+        m_moviebaseList.body = listReply({{"Matrix", "m1", "1999"}});
+        m_moviebaseDetails = {200, detailReply({{"Filmtitel", "Falsch"}}), {}, 2000};
+        m_partnerList.body = listReply({{"Matrix (DVD)", "p1", "1999"}});
+        m_partnerDetails.body = detailReply({{"Filmtitel", "Matrix (DVD)"}});
+        entry::EntryDialog* dialog = openDialog(false);
+        whileLookupOpen(dialog, QStringLiteral("Matrix"), [&](entry::LookupDialog* d) {
+            QTRY_COMPARE(d->list()->topLevelItemCount(), 1);
+            clickRow(d, 0, true);
+            QTRY_VERIFY(d->busy());
+            QVERIFY(!d->list()->isEnabled());
+            link(d, "XPHoverLabel5")->click();
+            QTRY_COMPARE(d->statusLabel()->text(), QStringLiteral("Liste verfügbar."));
+            QVERIFY(d->list()->isEnabled());
+            clickRow(d, 0, true);
+            QTRY_VERIFY(!d->isVisible());
+        });
+        if (QTest::currentTestFailed())
+            return;
+        QTest::qWait(2500); // the abandoned moviebase details never land
+        QCOMPARE(dialog->form()->title()->text(), QStringLiteral("Matrix (DVD)"));
+    }
+
     void emptyMoviebaseListAsksThePartner()
     {
         start();
