@@ -7,6 +7,7 @@
 
 #include <QAction>
 #include <QTest>
+#include <QTimer>
 
 using namespace korvel;
 
@@ -88,6 +89,21 @@ class TestUpdateCheck : public QObject
                  opened ? QList<QUrl>{QUrl(m_server->address() +
                                            QStringLiteral("/cgi-bin/download.pl?id=29374"))}
                         : QList<QUrl>{});
+    }
+
+    void secondClickWhileWaitingStartsNoSecondCheck()
+    {
+        m_server->setHandler([](const RecordedRequest&) {
+            return CannedResponse{200, "Keine Updates verf\xfcgbar", {}, 600};
+        });
+        m_env->settings().setText(online::LookupService::kMakerAddress, m_server->address());
+        m_main = app::startMainWindow(m_env->context, {});
+        m_main->show();
+        QAction* updates = test::child<QAction>(*m_main, QStringLiteral("Updates1"));
+        QTimer::singleShot(200, this, [updates] { updates->trigger(); });
+        updates->trigger();
+        QCOMPARE(m_server->requests().size(), 1);
+        QCOMPARE(m_env->boxes.shown.size(), 1);
     }
 };
 

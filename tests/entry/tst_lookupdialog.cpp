@@ -255,13 +255,18 @@ class TestLookupDialog : public QObject
         dialog->form()->costumes()->setText(QStringLiteral("Kostüm"));
         QString term;
         QString objectName;
+        QPoint at;
         QTimer::singleShot(0, this, [&] {
+            at = dialog->lookupDialog()->pos();
             term = dialog->lookupDialog()->searchTerm();
             objectName = dialog->lookupDialog()->objectName();
             dialog->lookupDialog()->reject();
         });
         QTest::keyClick(dialog->form()->title(), Qt::Key_Return);
         QCOMPARE(term, QStringLiteral(" Alien ")); // untrimmed
+        const QSize own = dialog->lookupDialog()->size();
+        QCOMPARE(at, QPoint(dialog->x() + dialog->width() / 2 - own.width() / 2,
+                            dialog->y() + dialog->height() / 2 - own.height() / 2));
         QCOMPARE(objectName, edit ? QStringLiteral("TForm13") : QStringLiteral("TForm10"));
         // only the add dialog empties the costumes first
         QCOMPARE(dialog->form()->costumes()->text(), edit ? QStringLiteral("Kostüm") : QString());
