@@ -14,9 +14,8 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # the file choosers and message boxes speak German through Qt's own translations
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-translations-l10n")
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Katalog der eigenen DVD-Sammlung
- DVD Korvel führt den Katalog einer privaten DVD-Sammlung in einer einzigen
- Katalogdatei: eine sortierbare, durchsuchbare Liste mit Eingabe von Hand,
- vom Datenträger oder per Online-Suche, Verleih, Detailansicht mit Strichcode,
- Druck über Druckprofile, HTML- und Tabellen-Export und Wunschliste.")
+set(CPACK_PACKAGE_DESCRIPTION "DVD Korvel führt den Katalog einer privaten DVD-Sammlung in einer
+einzigen Katalogdatei: eine sortierbare, durchsuchbare Liste mit Eingabe von
+Hand, vom Datenträger oder per Online-Suche, Verleih, Detailansicht mit
+Strichcode, Druck über Druckprofile, HTML- und Tabellen-Export und Wunschliste.")
 include(CPack)

@@ -1,5 +1,5 @@
-// Feeds arbitrary files to the print profile reader: split into lines as the file reader
-// does, read, written back and read again.
+// Feeds arbitrary files to the print profile reader: split into lines by the file reader's
+// own splitting, read, written back and read again.
 #include "common/Cp1252.h"
 #include "print/PrintProfile.h"
 
@@ -8,17 +8,8 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
-    QStringList lines;
-    const QList<QByteArray> raw = bytes.split('\n');
-    for (qsizetype i = 0; i < raw.size(); ++i) {
-        QByteArray line = raw[i];
-        if (i == raw.size() - 1 && line.isEmpty())
-            break;
-        if (line.endsWith('\r'))
-            line.chop(1);
-        lines << korvel::Cp1252::decode(line);
-    }
+    const QStringList lines = korvel::Cp1252::splitLines(
+        QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size)));
     const auto profile = korvel::print::PrintProfile::fromLines(lines);
     if (!profile)
         return 0;

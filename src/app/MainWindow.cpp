@@ -95,9 +95,17 @@ MainWindow::MainWindow(ui::AppContext& context, const QStringList& arguments) : 
     const auto extendedCast = [this] { return extendedActorInfos(); };
     m_addDialog->setLookupService(m_lookup.get(), extendedCast);
     m_editDialog->setLookupService(m_lookup.get(), extendedCast);
+    buildWishlist(); // it takes DVDs over through the lookup service
 }
 
-MainWindow::~MainWindow() = default;
+MainWindow::~MainWindow()
+{
+    // The children outlive this body: while they are torn down the list loses its focus and
+    // the selection changes, and such a signal must not reach a window that is no longer
+    // whole (its handlers touch the info panel and the model).
+    for (QObject* child : findChildren<QObject*>())
+        QObject::disconnect(child, nullptr, this, nullptr);
+}
 
 void MainWindow::command(const std::function<void()>& fn)
 {
@@ -311,7 +319,8 @@ void MainWindow::buildMenus()
           [this] { manageQuicklinks(); });
 
     QMenu* wishlist = menuBar()->addMenu(QStringLiteral("Wunschliste"));
-    entry(wishlist, "MeineDVDWunschliste1", QStringLiteral("Meine DVD Wunschliste"));
+    entry(wishlist, "MeineDVDWunschliste1", QStringLiteral("Meine DVD Wunschliste"),
+          [this] { openWishlist(); });
 
     QMenu* exports = menuBar()->addMenu(QStringLiteral("Export"));
     exports->setObjectName(QStringLiteral("Export1"));

@@ -48,6 +48,10 @@ class LendDialog;
 class LoanOverviewDialog;
 } // namespace korvel::loans
 
+namespace korvel::wishlist {
+class WishlistDialog;
+}
+
 namespace korvel::app {
 
 class InfoPanelWidget;
@@ -152,6 +156,9 @@ class MainWindow : public QMainWindow
     void openProxySetup();
     ProxyDialog* proxyDialog();
     void checkForUpdates();
+    // "Wunschliste" > "Meine DVD Wunschliste".
+    wishlist::WishlistDialog* wishlistDialog() const { return m_wishlist; }
+    void openWishlist();
 
   protected:
     void showEvent(QShowEvent* event) override;
@@ -189,6 +196,7 @@ class MainWindow : public QMainWindow
     QList<int> selectedKeys() const;
     void buildDetailWindow();
     void detailClosed(bool edit);
+    void buildWishlist();
 
     ui::AppContext& m_ctx;
     store::CatalogStore m_store;
@@ -242,6 +250,7 @@ class MainWindow : public QMainWindow
     detail::DetailWindow* m_detail = nullptr;
     ProxyDialog* m_proxyDialog = nullptr;
     bool m_checkingUpdates = false;
+    wishlist::WishlistDialog* m_wishlist = nullptr;
 };
 
 } // namespace korvel::app

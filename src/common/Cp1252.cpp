@@ -17,6 +17,10 @@ int byteFor(char16_t u)
 {
     if (u < 0x80 || (u >= 0xA0 && u <= 0xFF))
         return u;
+    // The five undefined bytes are read as the control characters of the same value; they
+    // are written back as those bytes, so that re-saving a file keeps them.
+    if (u < 0xA0 && kHigh[u - 0x80] == 0)
+        return u;
     for (int i = 0; i < 32; ++i)
         if (kHigh[i] != 0 && kHigh[i] == u)
             return 0x80 + i;
@@ -100,12 +104,17 @@ bool readLines(const QString& path, QStringList& lines)
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
         return false;
-    const QByteArray all = f.readAll();
-    lines.clear();
-    LineSplitter splitter(lines);
-    splitter.feed(all.constData(), all.size());
-    splitter.finish();
+    lines = splitLines(f.readAll());
     return true;
+}
+
+QStringList splitLines(const QByteArray& bytes)
+{
+    QStringList lines;
+    LineSplitter splitter(lines);
+    splitter.feed(bytes.constData(), bytes.size());
+    splitter.finish();
+    return lines;
 }
 
 bool readFirstLines(const QString& path, int count, QStringList& lines)

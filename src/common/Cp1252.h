@@ -19,6 +19,8 @@ bool canEncode(QChar c);
 // Reads a file of our own formats: cp1252 lines ended by CR LF (a lone LF or a lone CR ends a
 // line too). Returns false when the file cannot be read.
 bool readLines(const QString& path, QStringList& lines);
+// The same splitting of bytes already in memory.
+QStringList splitLines(const QByteArray& bytes);
 
 // How far readFirstLines reads at most, whatever the lines are.
 constexpr qint64 kFirstLinesBudget = 64 * 1024;

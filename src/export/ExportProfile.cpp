@@ -13,6 +13,11 @@ std::optional<QStringList> read(const QString& path)
     QStringList lines;
     if (!QFileInfo(path).isFile() || !Cp1252::readLines(path, lines))
         return std::nullopt;
+    return captionsFromLines(lines);
+}
+
+QStringList captionsFromLines(const QStringList& lines)
+{
     QStringList captions;
     for (const QString& line : lines) {
         const QString t = line.trimmed();

@@ -13,6 +13,8 @@ namespace ExportProfile {
 
 // The captions, every line trimmed, empty lines skipped; nothing when the file cannot be read.
 std::optional<QStringList> read(const QString& path);
+// The captions of a profile file's lines: every line trimmed, empty ones left out.
+QStringList captionsFromLines(const QStringList& lines);
 // Replaces the file; false when it cannot be written.
 bool write(const QString& path, const QStringList& captions);
 

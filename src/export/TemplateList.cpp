@@ -14,8 +14,8 @@ namespace korvel::exporting::TemplateList {
 namespace {
 const QString kHeader = QStringLiteral("[Template]");
 const QString kStylesheet = QStringLiteral("Stylesheet=");
+} // namespace
 
-// A name from a description file must stay inside its folder.
 bool isPlainRelativeName(const QString& name)
 {
     if (name.isEmpty() || QDir::isAbsolutePath(name) || name.contains(QLatin1Char(':')))
@@ -25,7 +25,16 @@ bool isPlainRelativeName(const QString& name)
         return p.isEmpty() || p == QLatin1String(".") || p == QLatin1String("..");
     });
 }
-} // namespace
+
+std::optional<TemplateListRow> rowFromLines(const QStringList& lines, const QString& fileName)
+{
+    if (lines.size() < 4 || lines[0] != kHeader)
+        return std::nullopt;
+    const QString source = lines[3].mid(11);
+    if (!isPlainRelativeName(source))
+        return std::nullopt;
+    return TemplateListRow{lines[1].mid(5), lines[2].mid(13), source, fileName};
+}
 
 QList<TemplateListRow> load_template_list(const QString& templatesFolder)
 {
@@ -36,15 +45,13 @@ QList<TemplateListRow> load_template_list(const QString& templatesFolder)
         dir.entryInfoList({QStringLiteral("*.the")}, QDir::Files | QDir::Hidden, QDir::Unsorted);
     for (const QFileInfo& info : files) {
         QStringList lines;
-        if (!Cp1252::readFirstLines(info.filePath(), 4, lines) || lines.size() < 4 ||
-            lines[0] != kHeader)
+        if (!Cp1252::readFirstLines(info.filePath(), 4, lines))
             continue;
-        const QString source = lines[3].mid(11);
+        const auto row = rowFromLines(lines, info.fileName());
         // The template is taken from the folder itself, like its stylesheets.
-        if (!isPlainRelativeName(source) || !QFileInfo(dir.filePath(source)).isFile())
+        if (!row || !QFileInfo(dir.filePath(row->sourceFile)).isFile())
             continue;
-        const QString file = info.fileName();
-        rows.append({lines[1].mid(5), lines[2].mid(13), source, file});
+        rows.append(*row);
     }
     std::stable_sort(rows.begin(), rows.end(),
                      [](const TemplateListRow& a, const TemplateListRow& b) {
@@ -59,6 +66,11 @@ QStringList stylesheets(const QString& descriptionPath)
     if (!Cp1252::readLines(descriptionPath, lines))
         throw ExportError(QStringLiteral("Die Datei \"%1\" kann nicht gelesen werden.")
                               .arg(QDir::toNativeSeparators(descriptionPath)));
+    return stylesheetsFromLines(lines);
+}
+
+QStringList stylesheetsFromLines(const QStringList& lines)
+{
     QStringList names;
     for (const QString& line : lines)
         if (line.startsWith(kStylesheet))

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 namespace korvel::exporting {
 
 // One template the export dialog offers, as its description file (".the") names it.
@@ -32,8 +34,18 @@ namespace TemplateList {
 // 4) exists in the folder, sorted by name.
 QList<TemplateListRow> load_template_list(const QString& templatesFolder);
 
+// The row a description file's first four lines give; nothing when the first line is not
+// "[Template]" or the template name (line 4) would lead out of the folder. Whether the
+// template file exists is for the caller to see.
+std::optional<TemplateListRow> rowFromLines(const QStringList& lines, const QString& fileName);
+
 // The file names of every "Stylesheet=" line of a description file.
 QStringList stylesheets(const QString& descriptionPath);
+QStringList stylesheetsFromLines(const QStringList& lines);
+
+// Whether a name from a description file stays inside its folder: relative, without ".",
+// ".." or empty parts, without a drive.
+bool isPlainRelativeName(const QString& name);
 
 // Copies the stylesheets a description file names from the templates folder into the target
 // folder, line by line as text. Throws ExportError when one cannot be read or written, or

@@ -14,15 +14,7 @@
 
 #include <sqlite3.h>
 
-#ifdef Q_OS_WIN
-#include <windows.h>
-#else
-#include <fcntl.h>
-#include <unistd.h>
-#endif
-
 #include <algorithm>
-#include <filesystem>
 #include <utility>
 #include <vector>
 
@@ -50,29 +42,6 @@ constexpr std::pair<const char*, const char*> kEntryIndexes[] = {
 QString sqliteMessage(sqlite3* db)
 {
     return QString::fromUtf8(sqlite3_errmsg(db));
-}
-
-bool flushToDisk(const QString& path)
-{
-#ifdef Q_OS_WIN
-    if (QFileInfo(path).isDir())
-        return true; // a folder cannot be flushed there, and need not be
-    const HANDLE h = CreateFileW(
-        reinterpret_cast<const wchar_t*>(QDir::toNativeSeparators(path).utf16()), GENERIC_WRITE,
-        FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (h == INVALID_HANDLE_VALUE)
-        return false;
-    const bool ok = FlushFileBuffers(h) != 0;
-    CloseHandle(h);
-    return ok;
-#else
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY);
-    if (fd < 0)
-        return false;
-    const bool ok = ::fsync(fd) == 0;
-    ::close(fd);
-    return ok;
-#endif
 }
 
 } // namespace
@@ -509,14 +478,7 @@ void CatalogDatabase::compactFile(const QString& path)
     QFile::setPermissions(
         tempPath, QFile::permissions(path) &
                       ~(QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser));
-    std::error_code ec;
-    std::filesystem::rename(std::filesystem::path(tempPath.toStdU16String()),
-                            std::filesystem::path(path.toStdU16String()), ec);
-    if (ec) {
-        QFile::remove(tempPath);
-        throw StoreError(QString::fromStdString(ec.message()));
-    }
-    flushToDisk(fi.absolutePath()); // the folder's new entry
+    replaceFile(tempPath, path);
 }
 
 void CatalogDatabase::createEmptyFile(const QString& path)

@@ -1,5 +1,7 @@
 #include "store/CatalogFile.h"
 
+#include "store/StoreError.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -7,6 +9,14 @@
 #ifdef Q_OS_UNIX
 #include <sys/xattr.h>
 #endif
+#ifdef Q_OS_WIN
+#include <windows.h>
+#else
+#include <fcntl.h>
+#include <unistd.h>
+#endif
+
+#include <filesystem>
 
 namespace korvel::store {
 
@@ -80,6 +90,41 @@ bool canWriteCatalog(const QString& path)
     // The engine also needs to create its journal beside the file.
     const QFileInfo file(path);
     return file.isWritable() && QFileInfo(file.absolutePath()).isWritable();
+}
+
+bool flushToDisk(const QString& path)
+{
+#ifdef Q_OS_WIN
+    if (QFileInfo(path).isDir())
+        return true; // a folder cannot be flushed there, and need not be
+    const HANDLE h = CreateFileW(
+        reinterpret_cast<const wchar_t*>(QDir::toNativeSeparators(path).utf16()), GENERIC_WRITE,
+        FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE)
+        return false;
+    const bool ok = FlushFileBuffers(h) != 0;
+    CloseHandle(h);
+    return ok;
+#else
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY);
+    if (fd < 0)
+        return false;
+    const bool ok = ::fsync(fd) == 0;
+    ::close(fd);
+    return ok;
+#endif
+}
+
+void replaceFile(const QString& finished, const QString& path)
+{
+    std::error_code ec;
+    std::filesystem::rename(std::filesystem::path(finished.toStdU16String()),
+                            std::filesystem::path(path.toStdU16String()), ec);
+    if (ec) {
+        QFile::remove(finished);
+        throw StoreError(QString::fromStdString(ec.message()));
+    }
+    flushToDisk(QFileInfo(path).absolutePath()); // the folder's new entry
 }
 
 } // namespace korvel::store

@@ -19,4 +19,14 @@ bool isWriteProtected(const QString& path);
 // journal, its folder (a read-only mount or another owner's file or folder says no).
 bool canWriteCatalog(const QString& path);
 
+// Puts what was written to the file on the disk (for a folder: its entries). False when the
+// file cannot be opened or flushed.
+bool flushToDisk(const QString& path);
+
+// Lets the finished file take path's place in one step, replacing a file there: whoever looks,
+// even after a crash or a power cut once the finished file was flushed, finds the old file or
+// the new one, never a part. The folder's entry is flushed. A failure removes the finished
+// file and raises a StoreError.
+void replaceFile(const QString& finished, const QString& path);
+
 } // namespace korvel::store

@@ -262,31 +262,37 @@ BackupOutcome backupCatalog(const QString& catalogPath, const QString& folder,
         return out;
     }
 
-    QFile target(out.target);
     // An earlier copy is write-protected and is not replaced, whoever runs the program.
     if (isWriteProtected(out.target))
         throw StoreError(QStringLiteral("Die Datei \"%1\" ist schreibgeschützt und kann nicht "
                                         "ersetzt werden.")
                              .arg(QDir::toNativeSeparators(out.target)));
+    // The copy is written under a name of its own and takes the backup's name only when it is
+    // whole: a crash or a full disk part-way never leaves half a catalog looking like a backup.
+    const QString partial = out.target + QStringLiteral(".part");
+    QFile target(partial);
     if (!target.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered))
         fileError(QStringLiteral("Die Datei \"%1\" kann nicht angelegt werden."), target);
     const bool whole = copyBlocks(source, target);
     source.close();
     target.close();
     if (!whole) {
+        QFile::remove(partial);
         out.result = BackupOutcome::Result::CopyError;
         out.message = {Kind::Error, Text::backupCopyError};
         return out;
     }
     if (options.afterWrite)
-        options.afterWrite(out.target);
-    // Only a copy that reads back as the catalog counts as a backup.
-    if (!sameBytes(catalogPath, out.target)) {
+        options.afterWrite(partial);
+    // Only a copy that reads back as the catalog, and is on the disk, counts as a backup.
+    if (!sameBytes(catalogPath, partial) || !flushToDisk(partial)) {
+        QFile::remove(partial);
         out.result = BackupOutcome::Result::CopyError;
         out.message = {Kind::Error, Text::backupCopyError};
         return out;
     }
-    setCatalogWritable(out.target, false);
+    setCatalogWritable(partial, false);
+    replaceFile(partial, out.target);
     out.result = BackupOutcome::Result::Done;
     out.message = {Kind::Information, Text::backupDone};
     return out;

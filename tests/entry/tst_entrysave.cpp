@@ -5,8 +5,14 @@
 
 #include "support/TempCatalog.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QtTest>
+
+#include <sqlite3.h>
+
+#include <chrono>
+#include <thread>
 
 using namespace korvel;
 using entry::MovieEntry;
@@ -56,6 +62,7 @@ class TestEntrySave : public QObject
     void loadReadsWhatWasSaved();
     void editCover();
     void deleteSeveral();
+    void twoProgramsOnOneCatalog();
 };
 
 void TestEntrySave::duplicateTitle_data()
@@ -238,6 +245,51 @@ void TestEntrySave::deleteSeveral()
     QCOMPARE(count(cat, "haupt", 2), 1);
     QCOMPARE(count(cat, "sprachen", 2), 2);
     QCOMPARE(count(cat, "untertitel", 2), 1);
+}
+
+// A second program on the same catalog starts and reads; while it holds the write lock for a
+// moment, a save of the first one waits for it instead of failing, and both see the result.
+void TestEntrySave::twoProgramsOnOneCatalog()
+{
+    TempCatalog cat;
+    store::CatalogStore second;
+    second.database().setPath(cat.path());
+    second.database().connect();
+    second.haupt().open();
+    QCOMPARE(second.haupt().recordCount(), 0);
+
+    store::EntryNumbers numbers;
+    const int key = store::EntryNumbers::nextEntryKey(cat.store().haupt());
+
+    sqlite3* other = nullptr;
+    QCOMPARE(sqlite3_open_v2(QFile::encodeName(cat.path()).constData(), &other,
+                             SQLITE_OPEN_READWRITE, nullptr),
+             SQLITE_OK);
+    QCOMPARE(sqlite3_exec(other, "begin exclusive", nullptr, nullptr, nullptr), SQLITE_OK);
+    int committed = -1;
+    std::thread holder([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        committed = sqlite3_exec(other, "commit", nullptr, nullptr, nullptr);
+    });
+    QElapsedTimer waited;
+    waited.start();
+    bool saved = false;
+    try {
+        entry::saveNewEntry(cat.store(), numbers, entryTitled("Brazil", "1"), key,
+                            QDate(2026, 12, 13));
+        saved = true;
+    } catch (const store::StoreError&) {
+    }
+    holder.join();
+    sqlite3_close(other);
+    QVERIFY2(saved, "the save gave up instead of waiting for the lock");
+    QCOMPARE(committed, SQLITE_OK);
+    QVERIFY(waited.elapsed() >= 400);
+    QCOMPARE(count(cat, "sprachen", key), 2);
+
+    second.haupt().close();
+    second.haupt().open();
+    QCOMPARE(second.haupt().recordCount(), 1);
 }
 
 QTEST_GUILESS_MAIN(TestEntrySave)

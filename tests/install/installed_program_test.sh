@@ -28,6 +28,7 @@ for f in bin/dvdkorvel \
          share/applications/$id.desktop \
          share/metainfo/$id.metainfo.xml \
          share/icons/hicolor/scalable/apps/$id.svg \
+         share/man/man1/dvdkorvel.1.gz \
          share/doc/dvdkorvel/copyright share/doc/dvdkorvel/changelog.gz; do
     [ -f "$prefix/$f" ] || fail "not installed: $f"
 done
@@ -104,4 +105,25 @@ holds_catalog "$app" "$own/movies.mdb" || { cat "$home2/out.log" >&2; fail "buil
 stop
 [ -d "$own/Druckprofile" ] && [ -d "$own/Templates" ] || fail "build folder not laid out"
 [ ! -e "$home2/.local/share/Quarndesk" ] || fail "a build folder start wrote the user's folder"
+# --- a folder that cannot be written, without an installed tree around it ---
+# Only a user other than root meets a read-only folder: run as "nobody" where we are root.
+if [ "$(id -u)" -eq 0 ] && command -v setpriv >/dev/null && id nobody >/dev/null 2>&1; then
+    chmod 755 "$work"
+    locked=$work/locked
+    mkdir -p "$locked"
+    cp "$build/bin/dvdkorvel" "$locked/"
+    chmod 555 "$locked"
+    home3=$work/home3
+    fresh_home "$home3"
+    chown -R nobody "$home3"
+    HOME=$home3 XDG_CONFIG_HOME=$home3/.config XDG_RUNTIME_DIR=$home3/run \
+        QT_QPA_PLATFORM=offscreen setpriv --reuid=nobody --regid=nogroup --clear-groups \
+        env -u XDG_DATA_HOME "$locked/dvdkorvel" >"$work/out3.log" 2>&1 &
+    app=$!
+    holds_catalog "$app" "$home3/.local/share/Quarndesk/DVD Korvel/movies.mdb" \
+        || { cat "$work/out3.log" >&2; fail "a read-only folder did not lead to the user's folder"; }
+    stop
+else
+    echo "SKIP: read-only folder as another user (needs root and setpriv)"
+fi
 echo "installed program: passed"

@@ -3,7 +3,8 @@
 // A small HTTP server on 127.0.0.1 for the lookup tests: it records every request as it
 // arrived and answers through a handler the test sets. Like the real lookup scripts, which
 // read their form fields from a POST body, it answers any other method with 405 and never
-// hands such a request to the handler.
+// hands such a request to the handler; a test that also serves web pages to a browser sets a
+// page handler, which answers GET.
 
 #include <QByteArray>
 #include <QHash>
@@ -78,6 +79,7 @@ class TestHttpServer
     quint16 port() const { return m_server.serverPort(); }
     QString address() const { return QStringLiteral("http://127.0.0.1:%1").arg(port()); }
     void setHandler(Handler h) { m_handler = std::move(h); }
+    void setPageHandler(Handler h) { m_pageHandler = std::move(h); }
     const QList<RecordedRequest>& requests() const { return m_requests; }
     void clear() { m_requests.clear(); }
 
@@ -105,9 +107,10 @@ class TestHttpServer
             r.body = buffer->mid(end + 4, length);
             buffer->clear();
             m_requests << r;
-            const CannedResponse c = r.method != "POST" ? CannedResponse{405, "nur POST", {}, 0}
-                                     : m_handler        ? m_handler(r)
-                                                        : CannedResponse{};
+            const CannedResponse c = r.method == "GET" && m_pageHandler ? m_pageHandler(r)
+                                     : r.method != "POST" ? CannedResponse{405, "nur POST", {}, 0}
+                                     : m_handler          ? m_handler(r)
+                                                          : CannedResponse{};
             if (c.never)
                 return;
             QPointer<QTcpSocket> guarded(socket);
@@ -131,5 +134,6 @@ class TestHttpServer
 
     QTcpServer m_server;
     Handler m_handler;
+    Handler m_pageHandler;
     QList<RecordedRequest> m_requests;
 };

@@ -497,7 +497,9 @@ class TestCatalogLifecycle : public QObject
         QCOMPARE(out.message.kind, Kind::Error);
         QCOMPARE(out.message.text,
                  QStringLiteral("Während des Kopiervorganges ist ein Fehler aufgetreten."));
-        QVERIFY(!isWriteProtected(out.target)); // not kept as a finished backup
+        // a spoiled copy never takes the backup's name, nor stays behind under its own
+        QVERIFY(!QFileInfo::exists(out.target));
+        QVERIFY(!QFileInfo::exists(out.target + QStringLiteral(".part")));
     }
 
     void copyGoesInBlocksAndStopsAtAShortWrite()

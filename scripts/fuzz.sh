@@ -1,0 +1,25 @@
+#!/usr/bin/env bash
+# Builds the fuzz targets with clang into build-fuzz/ and runs each for the given seconds
+# (default 600) from its seed corpus in fuzz/corpus/<target>/; what a run finds new goes into
+# build-fuzz/corpus/<target>/, never into the tree. Prints the runs each target made.
+#
+#   scripts/fuzz.sh [seconds] [target...]
+set -euo pipefail
+here=$(cd "$(dirname "$0")/.." && pwd)
+seconds=${1:-600}
+shift || true
+"$here/scripts/install-deps.sh"
+command -v clang++ >/dev/null || apt-get install -y -q --no-install-recommends clang
+CXX=clang++ cmake -S "$here" -B "$here/build-fuzz" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DKORVEL_FUZZ=ON
+cmake --build "$here/build-fuzz"
+targets=("$@")
+[ ${#targets[@]} -gt 0 ] || mapfile -t targets < <(cd "$here/fuzz/corpus" && ls)
+for t in "${targets[@]}"; do
+  work="$here/build-fuzz/corpus/$t"
+  mkdir -p "$work"
+  log="$here/build-fuzz/$t.log"
+  (cd "$here/build-fuzz" && "bin/$t" -max_total_time="$seconds" -print_final_stats=1 \
+     "$work" "$here/fuzz/corpus/$t") >"$log" 2>&1 || { tail -40 "$log"; exit 1; }
+  echo "$t: $(grep -m1 'stat::number_of_executed_units' "$log" | awk '{print $2}') runs in ${seconds} s"
+done
