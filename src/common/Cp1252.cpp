@@ -17,10 +17,6 @@ int byteFor(char16_t u)
 {
     if (u < 0x80 || (u >= 0xA0 && u <= 0xFF))
         return u;
-    // The five undefined bytes are read as the control characters of the same value; they
-    // are written back as those bytes, so that re-saving a file keeps them.
-    if (u < 0xA0 && kHigh[u - 0x80] == 0)
-        return u;
     for (int i = 0; i < 32; ++i)
         if (kHigh[i] != 0 && kHigh[i] == u)
             return 0x80 + i;
@@ -38,7 +34,12 @@ QByteArray encode(const QString& text)
     QByteArray out;
     out.reserve(text.size());
     for (QChar c : text) {
-        const int b = byteFor(c.unicode());
+        const char16_t u = c.unicode();
+        int b = byteFor(u);
+        // The five bytes the code page leaves undefined are read as the control characters of
+        // the same value; they go back as those bytes, so that re-saving a file keeps them.
+        if (b < 0 && u >= 0x80 && u < 0xA0 && kHigh[u - 0x80] == 0)
+            b = u;
         out.append(b >= 0 ? char(b) : '?');
     }
     return out;
