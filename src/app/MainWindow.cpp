@@ -92,6 +92,9 @@ MainWindow::MainWindow(ui::AppContext& context, const QStringList& arguments) : 
     applyLayoutHeights();
     // created once at start; it reads the proxy settings
     m_lookup = std::make_unique<online::LookupService>(m_ctx.settings->raw());
+    const auto extendedCast = [this] { return extendedActorInfos(); };
+    m_addDialog->setLookupService(m_lookup.get(), extendedCast);
+    m_editDialog->setLookupService(m_lookup.get(), extendedCast);
     buildWishlist(); // it takes DVDs over through the lookup service
 }
 
@@ -343,7 +346,7 @@ void MainWindow::buildMenus()
     m_extActorInfos = moviedb->addAction(QStringLiteral("Erweiterte Darsteller-Infos"));
     m_extActorInfos->setObjectName(QStringLiteral("ErweiterteDarstellerInfos1"));
     m_extActorInfos->setCheckable(true);
-    entry(moviedb, "ProxySetup1", QStringLiteral("Proxy-Setup"));
+    entry(moviedb, "ProxySetup1", QStringLiteral("Proxy-Setup"), [this] { openProxySetup(); });
     entry(options, "Datenbankaufrumen1", QStringLiteral("Datenbank aufräumen"),
           [this] { compactCatalog(); });
     entry(options, "Datenbankaktualisieren1", QStringLiteral("Datenbank aktualisieren"),
@@ -357,7 +360,7 @@ void MainWindow::buildMenus()
     entry(help, "Bezugsquellen1", QStringLiteral("Bezugsquellen"),
           [this] { openAddress(kDistributor); });
     help->addSeparator();
-    entry(help, "Updates1", QStringLiteral("Updates"));
+    entry(help, "Updates1", QStringLiteral("Updates"), [this] { checkForUpdates(); });
     entry(help, "InfozumProgramm1", QStringLiteral("Info zum Programm"), [this] { showAbout(); });
 }
 

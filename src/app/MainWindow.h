@@ -62,6 +62,7 @@ namespace korvel::app {
 class InfoPanelWidget;
 class MovieListModel;
 class MovieListView;
+class ProxyDialog;
 class SearchController;
 class ViewSetupDialog;
 
@@ -166,6 +167,10 @@ class MainWindow : public QMainWindow
     // The exports ("Export" menu, list menu): the list's rows and selection in list order.
     void exportHtml();
     void exportSpreadsheet();
+    // "Extras" > "Optionen" > "MovieDB" > "Proxy-Setup", and "?" > "Updates".
+    void openProxySetup();
+    ProxyDialog* proxyDialog();
+    void checkForUpdates();
     // "Wunschliste" > "Meine DVD Wunschliste".
     wishlist::WishlistDialog* wishlistDialog() const { return m_wishlist; }
     void openWishlist();
@@ -262,6 +267,8 @@ class MainWindow : public QMainWindow
     ViewSetupDialog* m_viewSetup = nullptr;
     detail::CoverViewer* m_coverViewer = nullptr;
     detail::DetailWindow* m_detail = nullptr;
+    ProxyDialog* m_proxyDialog = nullptr;
+    bool m_checkingUpdates = false;
     wishlist::WishlistDialog* m_wishlist = nullptr;
     disc::DiscInsertedDialog* m_discDialog = nullptr;
     disc::MountWatcher* m_mountWatcher = nullptr;

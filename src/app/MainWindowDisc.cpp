@@ -38,9 +38,9 @@ const QStringList& discBlockingWindows()
         QStringLiteral("TForm7"),  // about box
         QStringLiteral("TForm8"),  // progress window
         QStringLiteral("TForm9"),  // cover viewer
-        QStringLiteral("TForm10"), // add-dialog lookup (not built yet)
+        QStringLiteral("TForm10"), // add-dialog lookup
         QStringLiteral("TForm12"), // saved notice
-        QStringLiteral("TForm13"), // edit-dialog lookup (not built yet)
+        QStringLiteral("TForm13"), // edit-dialog lookup
         QStringLiteral("TForm14"), // view setup dialog
         QStringLiteral("TForm15"), // loan tooltip window (not built yet)
         QStringLiteral("TForm16"), // loan overview
@@ -179,12 +179,11 @@ void MainWindow::shell1MediaInserted(const QString& drive)
     m_addDialog->showForDisc();
 }
 
-// The add-dialog lookup searches the title and writes the chosen record into the add dialog
-// before the read-in fills the technical fields. It comes with the lookup dialogs; until then
-// a disc added with "MovieDB" is added as without it.
+// The add-dialog lookup searches the title at once and writes the chosen record into the add
+// dialog before the read-in fills the technical fields; it returns when the lookup closes.
 void MainWindow::lookUpDiscTitle(const QString& title)
 {
-    Q_UNUSED(title);
+    m_addDialog->openLookup(title);
 }
 
 } // namespace korvel::app

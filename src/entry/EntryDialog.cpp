@@ -4,6 +4,7 @@
 #include "entry/CommentEditor.h"
 #include "entry/EntryForm.h"
 #include "entry/GenreList.h"
+#include "entry/LookupDialog.h"
 #include "entry/MovieEntry.h"
 #include "entry/TrackBox.h"
 #include "entry/TrackRows.h"
@@ -211,7 +212,27 @@ void EntryDialog::lookup()
         m_ctx.boxes->information(this, ShortTitleText);
         return;
     }
-    // the lookup dialog comes with the online lookup; until then a valid title leads nowhere
+    if (m_form->variant() == EntryForm::Variant::Edit)
+        m_form->title()->setFocus();
+    openLookup(title);
+}
+
+void EntryDialog::setLookupService(online::LookupService* service,
+                                   std::function<bool()> extendedCast)
+{
+    delete m_lookupDialog;
+    m_lookupDialog = nullptr;
+    if (service)
+        m_lookupDialog = new LookupDialog(m_form->variant() == EntryForm::Variant::Add
+                                              ? LookupDialog::Kind::Add
+                                              : LookupDialog::Kind::Edit,
+                                          m_ctx, *service, *m_form, std::move(extendedCast), this);
+}
+
+void EntryDialog::openLookup(const QString& searchTerm)
+{
+    if (m_lookupDialog)
+        m_lookupDialog->run(searchTerm);
 }
 
 void EntryDialog::readIn()

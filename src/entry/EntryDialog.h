@@ -15,6 +15,10 @@ class CatalogStore;
 class EntryNumbers;
 } // namespace korvel::store
 
+namespace korvel::online {
+class LookupService;
+}
+
 namespace korvel::ui {
 struct AppContext;
 class TaskBox;
@@ -28,6 +32,7 @@ class WindowShortcuts;
 namespace korvel::entry {
 
 class CommentEditor;
+class LookupDialog;
 class TrackBox;
 
 // What the add dialog and the edit dialog share around their entry form: the task panel, the
@@ -54,7 +59,15 @@ class EntryDialog : public QWidget
     int quicklinkScroll() const { return m_quicklinkScroll; }
     ui::QuicklinkPanel* quicklinkPanel() const { return m_quicklinkPanel; }
 
+    // The online lookup ("MovieDB"): the service the lookup dialog asks, and the main
+    // window's option "Erweiterte Darsteller-Infos". Without a service the lookup stays shut.
+    void setLookupService(online::LookupService* service, std::function<bool()> extendedCast);
+    // "MovieDB", Ctrl+M, Enter in the title: the title checked, then openLookup().
     void lookup();
+    // Opens this dialog's lookup for searchTerm (taken as it is): centered over the dialog,
+    // modal, searching at once; the chosen record lands in the form, nothing is saved.
+    void openLookup(const QString& searchTerm);
+    LookupDialog* lookupDialog() const { return m_lookupDialog; }
     void addAudioTrack();
     void addSubtitle();
     void removeSelected(TrackBox* box);
@@ -143,6 +156,7 @@ class EntryDialog : public QWidget
     int m_noticeMs = 800;
     ui::WindowShortcuts* m_keys = nullptr;
     disc::VolumeSizeFunction m_volumeSize = disc::systemVolumeSize;
+    LookupDialog* m_lookupDialog = nullptr;
 };
 
 } // namespace korvel::entry

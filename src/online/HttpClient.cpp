@@ -37,6 +37,7 @@ struct Transfer
     long status = 0;
     char errorText[CURL_ERROR_SIZE] = {};
     std::atomic<bool> done{false};
+    std::atomic<bool> cancelled{false}; // the caller gave the request up
 
     ~Transfer()
     {
@@ -76,7 +77,7 @@ void perform(Transfer* t)
     while (running) {
         if (curl_multi_perform(multi, &running) != CURLM_OK)
             break;
-        if (!running)
+        if (!running || t->cancelled)
             break;
         if (Clock::now() - t->lastActivity > t->readTimeout) {
             t->timedOut = true;
@@ -114,19 +115,20 @@ HttpClient::HttpClient()
     globalInit();
 }
 
-HttpReply HttpClient::post(const QString& url, const QByteArray& body) const
+namespace {
+// A transfer with every option set, or null when curl could not make a handle.
+std::shared_ptr<Transfer> prepare(const HttpClient& client, const QString& url,
+                                  const QByteArray& body)
 {
+    const ProxySettings& proxy = client.proxy();
     auto t = std::make_shared<Transfer>();
     t->body = body;
     t->url = url.toUtf8();
-    t->limit = m_maxReplyBytes;
-    t->readTimeout = std::chrono::milliseconds(m_readTimeoutMs);
+    t->limit = client.maxReplyBytes();
+    t->readTimeout = std::chrono::milliseconds(client.readTimeout());
     t->easy = curl_easy_init();
-    HttpReply reply;
-    if (!t->easy) {
-        reply.error = QStringLiteral("curl_easy_init");
-        return reply;
-    }
+    if (!t->easy)
+        return {};
     CURL* e = t->easy;
     curl_easy_setopt(e, CURLOPT_URL, t->url.constData());
     curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
@@ -154,14 +156,14 @@ HttpReply HttpClient::post(const QString& url, const QByteArray& body) const
     curl_easy_setopt(e, CURLOPT_HEADERDATA, t.get());
 
     // An empty proxy string also keeps curl from taking one from the environment.
-    t->proxy = m_proxy.host.toUtf8();
+    t->proxy = proxy.host.toUtf8();
     curl_easy_setopt(e, CURLOPT_PROXY, t->proxy.constData());
-    if (!m_proxy.host.isEmpty()) {
+    if (!proxy.host.isEmpty()) {
         curl_easy_setopt(e, CURLOPT_PROXYTYPE, long(CURLPROXY_HTTP));
-        curl_easy_setopt(e, CURLOPT_PROXYPORT, long(m_proxy.port));
-        t->user = Cp1252::encode(m_proxy.user);
-        t->password = Cp1252::encode(m_proxy.password);
-        if (m_proxy.basicAuth) {
+        curl_easy_setopt(e, CURLOPT_PROXYPORT, long(proxy.port));
+        t->user = Cp1252::encode(proxy.user);
+        t->password = Cp1252::encode(proxy.password);
+        if (proxy.basicAuth) {
             curl_easy_setopt(e, CURLOPT_PROXYAUTH, long(CURLAUTH_BASIC));
             curl_easy_setopt(e, CURLOPT_PROXYUSERNAME, t->user.constData());
             curl_easy_setopt(e, CURLOPT_PROXYPASSWORD, t->password.constData());
@@ -172,6 +174,42 @@ HttpReply HttpClient::post(const QString& url, const QByteArray& body) const
         }
     }
 
+    return t;
+}
+
+HttpReply replyOf(Transfer& t)
+{
+    HttpReply reply;
+    reply.status = t.status;
+    if (t.timedOut)
+        reply.error = QStringLiteral("Zeitüberschreitung");
+    else if (t.tooLarge)
+        reply.error = QStringLiteral("Antwort zu groß");
+    else if (t.result != CURLE_OK)
+        reply.error =
+            QString::fromUtf8(t.errorText[0] ? t.errorText : curl_easy_strerror(t.result));
+    else if (t.status < 200 || t.status > 299)
+        reply.error = QStringLiteral("HTTP-Status %1").arg(t.status);
+    else {
+        reply.ok = true;
+        reply.body = std::move(t.reply);
+    }
+    return reply;
+}
+
+HttpReply noHandle()
+{
+    HttpReply reply;
+    reply.error = QStringLiteral("curl_easy_init");
+    return reply;
+}
+} // namespace
+
+HttpReply HttpClient::post(const QString& url, const QByteArray& body) const
+{
+    const std::shared_ptr<Transfer> t = prepare(*this, url, body);
+    if (!t)
+        return noHandle();
     // Wait in a local event loop; the worker wakes it when the transfer has ended. Without
     // an application object there is no loop to keep alive, and the call simply blocks.
     if (QCoreApplication::instance()) {
@@ -188,21 +226,54 @@ HttpReply HttpClient::post(const QString& url, const QByteArray& body) const
         perform(t.get());
     }
 
-    reply.status = t->status;
-    if (t->timedOut)
-        reply.error = QStringLiteral("Zeitüberschreitung");
-    else if (t->tooLarge)
-        reply.error = QStringLiteral("Antwort zu groß");
-    else if (t->result != CURLE_OK)
-        reply.error =
-            QString::fromUtf8(t->errorText[0] ? t->errorText : curl_easy_strerror(t->result));
-    else if (t->status < 200 || t->status > 299)
-        reply.error = QStringLiteral("HTTP-Status %1").arg(t->status);
-    else {
-        reply.ok = true;
-        reply.body = std::move(t->reply);
+    return replyOf(*t);
+}
+
+struct HttpRequest::Running
+{
+    std::shared_ptr<Transfer> transfer;
+    std::thread worker;
+};
+
+std::unique_ptr<HttpRequest> HttpClient::start(const QString& url, const QByteArray& body) const
+{
+    auto running = std::make_shared<HttpRequest::Running>();
+    running->transfer = prepare(*this, url, body);
+    auto request = std::make_unique<HttpRequest>(running);
+    if (!running->transfer) {
+        QMetaObject::invokeMethod(request.get(), &HttpRequest::complete, Qt::QueuedConnection);
+        return request;
     }
-    return reply;
+    HttpRequest* report = request.get();
+    running->worker = std::thread([t = running->transfer, report] {
+        perform(t.get());
+        t->done = true;
+        // Safe even while the request is being deleted: its destructor waits for this thread
+        // before the object goes, and the queued call dies with the object.
+        QMetaObject::invokeMethod(report, &HttpRequest::complete, Qt::QueuedConnection);
+    });
+    return request;
+}
+
+HttpRequest::HttpRequest(std::shared_ptr<Running> running) : m_running(std::move(running)) {}
+
+HttpRequest::~HttpRequest()
+{
+    if (m_running->transfer)
+        m_running->transfer->cancelled = true;
+    if (m_running->worker.joinable())
+        m_running->worker.join(); // the transfer loop looks at the flag every 25 ms
+}
+
+void HttpRequest::complete()
+{
+    if (m_finished)
+        return;
+    if (m_running->worker.joinable())
+        m_running->worker.join();
+    m_reply = m_running->transfer ? replyOf(*m_running->transfer) : noHandle();
+    m_finished = true;
+    emit finished();
 }
 
 } // namespace korvel::online

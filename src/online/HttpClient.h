@@ -1,7 +1,10 @@
 #pragma once
 
 #include <QByteArray>
+#include <QObject>
 #include <QString>
+
+#include <memory>
 
 namespace korvel::online {
 
@@ -25,6 +28,8 @@ struct HttpReply
     long status = 0; // the last HTTP status seen, 0 without an answer
     QString error;   // a short reason for failures (for diagnostics only)
 };
+
+class HttpRequest;
 
 // Posts form bodies over HTTP/1.0 through libcurl. The transfer runs on a worker thread
 // while the calling thread waits in a local event loop, so windows repaint and timers fire;
@@ -51,11 +56,41 @@ class HttpClient
 
     // Posts body (already form-encoded) with Content-Type application/x-www-form-urlencoded.
     HttpReply post(const QString& url, const QByteArray& body) const;
+    // The same post without waiting: the transfer starts at once on a worker thread and the
+    // request reports finished() on the calling thread. Deleting the request before then
+    // abandons the transfer. Needs an application object for its report.
+    std::unique_ptr<HttpRequest> start(const QString& url, const QByteArray& body) const;
 
   private:
     ProxySettings m_proxy;
     int m_readTimeoutMs = kDefaultReadTimeoutMs;
     qint64 m_maxReplyBytes = kDefaultMaxReplyBytes;
+};
+
+// A post under way (HttpClient::start). Its reply is valid once finished() came.
+class HttpRequest : public QObject
+{
+    Q_OBJECT
+
+  public:
+    struct Running;
+    explicit HttpRequest(std::shared_ptr<Running> running);
+    // Abandons a transfer still running: it is told to stop and nothing of it is reported.
+    ~HttpRequest() override;
+
+    bool isFinished() const { return m_finished; }
+    const HttpReply& reply() const { return m_reply; }
+
+  signals:
+    void finished();
+
+  private:
+    friend class HttpClient;
+    void complete();
+
+    std::shared_ptr<Running> m_running;
+    bool m_finished = false;
+    HttpReply m_reply;
 };
 
 } // namespace korvel::online

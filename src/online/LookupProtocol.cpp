@@ -283,9 +283,9 @@ int parse_list(const QString& reply, QList<LookupCandidate>& rows)
     return count;
 }
 
-QString get_element(const QString& reply, const QString& name)
+namespace {
+QString elementOfDecoded(const QString& text, const QString& name)
 {
-    const QString text = decode_entities(reply);
     const QString open = QLatin1Char('<') + name + QLatin1Char('>');
     const QString close = QStringLiteral("</") + name + QLatin1Char('>');
     const qsizetype p = text.indexOf(open);
@@ -297,6 +297,21 @@ QString get_element(const QString& reply, const QString& name)
         return {};
     const QString value = text.mid(start, e - start);
     return name == QLatin1String("EAN") ? complete_ean(value) : value;
+}
+} // namespace
+
+QString get_element(const QString& reply, const QString& name)
+{
+    return elementOfDecoded(decode_entities(reply), name);
+}
+
+QHash<QString, QString> get_elements(const QString& reply, const QStringList& names)
+{
+    const QString text = decode_entities(reply);
+    QHash<QString, QString> values;
+    for (const QString& name : names)
+        values.insert(name, elementOfDecoded(text, name));
+    return values;
 }
 
 QString complete_ean(const QString& value)

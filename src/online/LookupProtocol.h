@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -46,6 +47,9 @@ int parse_list(const QString& reply, QList<LookupCandidate>& rows);
 // The text between the first <name> and the following </name> in the decoded reply; empty
 // when either is missing. "EAN" values of twelve digits get their check digit.
 QString get_element(const QString& reply, const QString& name);
+
+// get_element() for each of names, the reply decoded once.
+QHash<QString, QString> get_elements(const QString& reply, const QStringList& names);
 
 // Appends the EAN-13 check digit to twelve digits; anything else comes back unchanged.
 QString complete_ean(const QString& value);

@@ -57,12 +57,12 @@ void LookupService::setTimeouts(const Timeouts& timeouts)
     m_client.setReadTimeout(timeouts.normal);
 }
 
-QString LookupService::post(const QString& address, const QString& path, const QStringList& items,
-                            int timeoutMs)
+QString LookupService::post(const Request& request)
 {
     m_error = false;
-    m_client.setReadTimeout(timeoutMs);
-    const HttpReply r = m_client.post(address + path, LookupProtocol::encode_form_body(items));
+    m_client.setReadTimeout(request.timeoutMs);
+    const HttpReply r = m_client.post(request.address + request.path,
+                                      LookupProtocol::encode_form_body(request.items));
     m_client.setReadTimeout(m_timeouts.normal);
     if (!r.ok) {
         m_error = true;
@@ -71,28 +71,47 @@ QString LookupService::post(const QString& address, const QString& path, const Q
     return Cp1252::decode(r.body);
 }
 
-QString LookupService::search_partner(const QString& term)
+std::unique_ptr<HttpRequest> LookupService::start(const Request& request)
 {
-    return post(m_partnerAddress, kPartnerPath,
-                {QStringLiteral("action=search"), QStringLiteral("suchbegriff=") + term},
-                m_timeouts.normal);
+    m_error = false;
+    m_client.setReadTimeout(request.timeoutMs);
+    auto running = m_client.start(request.address + request.path,
+                                  LookupProtocol::encode_form_body(request.items));
+    m_client.setReadTimeout(m_timeouts.normal);
+    return running;
 }
 
-QString LookupService::search_moviebase(const QString& term)
+QString LookupService::finish(const HttpRequest& request)
 {
-    return post(m_makerAddress, kSearchPath, {QStringLiteral("titel=") + term}, m_timeouts.normal);
+    const HttpReply& r = request.reply();
+    m_error = !request.isFinished() || !r.ok;
+    return m_error ? QString() : Cp1252::decode(r.body);
 }
 
-QString LookupService::get_details(const QString& id)
+LookupService::Request LookupService::partnerSearch(const QString& term) const
+{
+    return {m_partnerAddress,
+            kPartnerPath,
+            {QStringLiteral("action=search"), QStringLiteral("suchbegriff=") + term},
+            m_timeouts.normal};
+}
+
+LookupService::Request LookupService::moviebaseSearch(const QString& term) const
+{
+    return {m_makerAddress, kSearchPath, {QStringLiteral("titel=") + term}, m_timeouts.normal};
+}
+
+LookupService::Request LookupService::details(const QString& id) const
 {
     if (m_source)
-        return post(m_partnerAddress, kPartnerPath,
-                    {QStringLiteral("action=get"), QStringLiteral("dvdid=") + id},
-                    m_timeouts.normal);
-    return post(m_makerAddress, kDetailsPath, {QStringLiteral("id=") + id}, m_timeouts.normal);
+        return {m_partnerAddress,
+                kPartnerPath,
+                {QStringLiteral("action=get"), QStringLiteral("dvdid=") + id},
+                m_timeouts.normal};
+    return {m_makerAddress, kDetailsPath, {QStringLiteral("id=") + id}, m_timeouts.normal};
 }
 
-void LookupService::upload_to_moviebase(const UploadFields& f)
+LookupService::Request LookupService::upload(const UploadFields& f) const
 {
     bool isInteger = false;
     const int count = f.medienzahl.trimmed().toInt(&isInteger);
@@ -112,14 +131,55 @@ void LookupService::upload_to_moviebase(const UploadFields& f)
         QStringLiteral("dvdextras=") + f.dvdextras.join(QStringLiteral("\r\n")),
         // A bare item without "=", so it is sent as it is.
         QStringLiteral("medienzahl") + QString::number(isInteger ? count : 1)};
-    post(m_makerAddress, kUploadPath, items, m_timeouts.upload); // the reply is not read
+    return {m_makerAddress, kUploadPath, items, m_timeouts.upload};
+}
+
+QString LookupService::search_partner(const QString& term)
+{
+    return post(partnerSearch(term));
+}
+
+QString LookupService::search_moviebase(const QString& term)
+{
+    return post(moviebaseSearch(term));
+}
+
+QString LookupService::get_details(const QString& id)
+{
+    return post(details(id));
+}
+
+void LookupService::upload_to_moviebase(const UploadFields& fields)
+{
+    post(upload(fields)); // the reply is not read
+}
+
+std::unique_ptr<HttpRequest> LookupService::start_search_partner(const QString& term)
+{
+    return start(partnerSearch(term));
+}
+
+std::unique_ptr<HttpRequest> LookupService::start_search_moviebase(const QString& term)
+{
+    return start(moviebaseSearch(term));
+}
+
+std::unique_ptr<HttpRequest> LookupService::start_get_details(const QString& id)
+{
+    return start(details(id));
+}
+
+std::unique_ptr<HttpRequest> LookupService::start_upload(const UploadFields& fields)
+{
+    return start(upload(fields));
 }
 
 UpdateReply LookupService::check_updates(UpdateCheckNotifier& notifier, DesktopOpener& opener)
 {
-    const QString text = post(m_makerAddress, kUpdatePath,
-                              {QStringLiteral("version=2.26"), QStringLiteral("releasenr=1")},
-                              m_timeouts.updateCheck);
+    const QString text = post({m_makerAddress,
+                               kUpdatePath,
+                               {QStringLiteral("version=2.26"), QStringLiteral("releasenr=1")},
+                               m_timeouts.updateCheck});
     const UpdateReply update = LookupProtocol::parse_update_reply(text, m_error);
     if (update.available) {
         if (notifier.confirm(update.announcement + QStringLiteral(" Jetzt herunterladen ?")))
@@ -148,9 +208,7 @@ QString LookupService::get_element(const QString& name) const
 
 void LookupService::fill_details()
 {
-    m_details.clear();
-    for (const QString& name : LookupProtocol::detail_element_names())
-        m_details.insert(name, get_element(name));
+    m_details = LookupProtocol::get_elements(m_reply, LookupProtocol::detail_element_names());
 }
 
 void LookupService::setProxyHost(const QString& host)

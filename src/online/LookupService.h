@@ -108,6 +108,16 @@ class LookupService
     // browser unless the user declines.
     UpdateReply check_updates(UpdateCheckNotifier& notifier, DesktopOpener& opener);
 
+    // The same requests without waiting, for windows that stay usable meanwhile: each clears
+    // the error flag and starts at once; the request reports finished() and finish() then
+    // gives its reply text. Deleting a request before it finished abandons it.
+    std::unique_ptr<HttpRequest> start_search_partner(const QString& term);
+    std::unique_ptr<HttpRequest> start_search_moviebase(const QString& term);
+    std::unique_ptr<HttpRequest> start_get_details(const QString& id);
+    std::unique_ptr<HttpRequest> start_upload(const UploadFields& fields);
+    // The reply text of a finished request (empty after a failure); sets the error flag.
+    QString finish(const HttpRequest& request);
+
     // Reading the reply buffer.
     int parse_list();
     QString get_element(const QString& name) const;
@@ -134,8 +144,19 @@ class LookupService
     HttpClient& client() { return m_client; }
 
   private:
-    QString post(const QString& address, const QString& path, const QStringList& items,
-                 int timeoutMs);
+    struct Request
+    {
+        QString address;
+        QString path;
+        QStringList items;
+        int timeoutMs;
+    };
+    Request partnerSearch(const QString& term) const;
+    Request moviebaseSearch(const QString& term) const;
+    Request details(const QString& id) const;
+    Request upload(const UploadFields& fields) const;
+    QString post(const Request& request);
+    std::unique_ptr<HttpRequest> start(const Request& request);
 
     HttpClient m_client;
     Timeouts m_timeouts;

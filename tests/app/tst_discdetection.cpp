@@ -8,7 +8,9 @@
 #include "entry/AddDialog.h"
 #include "entry/EditDialog.h"
 #include "entry/EntryForm.h"
+#include "entry/LookupDialog.h"
 #include "entry/TrackBox.h"
+#include "online/LookupService.h"
 #include "support/ScriptedDialogs.h"
 #include "ui/TaskPanel.h"
 
@@ -23,7 +25,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+
 #include <QToolButton>
+#include <functional>
 
 using namespace korvel;
 
@@ -136,6 +140,11 @@ class TestDiscDetection : public QObject
         };
         const QString catalog = m_env->makeCatalog();
         test::TestEnvironment::addEntry(catalog, {{"nummer", 1}, {"visiblenr", 1}, {"titel", "A"}});
+        // a lookup started here must never leave the machine: nothing listens on port 9
+        m_env->settings().setText(online::LookupService::kMakerAddress,
+                                  QStringLiteral("http://127.0.0.1:9"));
+        m_env->settings().setText(online::LookupService::kPartnerAddress,
+                                  QStringLiteral("http://127.0.0.1:9"));
         m_main = app::startMainWindow(m_env->context, {});
         QVERIFY(m_main);
         m_main->show();
@@ -302,7 +311,8 @@ class TestDiscDetection : public QObject
     }
 
     // "MovieDB" checked without a title: the message, and the dialog stays. With a title the
-    // disc is added; the lookup is not there yet and the disc is added as without it.
+    // add dialog's lookup opens with the title as its search term before the read-in; closing
+    // it leaves the title, and the read-in still fills the technical fields.
     void movieDbNeedsATitle()
     {
         const QString drive = driveWithDisc(QStringLiteral("X"));
@@ -315,6 +325,22 @@ class TestDiscDetection : public QObject
             edit("Edit1")->setText(QStringLiteral("Xanadu"));
             click("XPHoverLabel3");
         });
+        QString searched;
+        bool lookupModal = false;
+        std::function<void(int)> closeLookup = [&](int attempts) {
+            QTimer::singleShot(1, m_main.get(), [&, attempts] {
+                auto* lookup = m_add->lookupDialog();
+                if (!lookup || !lookup->isVisible()) {
+                    if (attempts > 0)
+                        closeLookup(attempts - 1);
+                    return;
+                }
+                searched = lookup->searchTerm();
+                lookupModal = lookup->isModal();
+                lookup->close();
+            });
+        };
+        closeLookup(400);
         mount(drive);
         QVERIFY(stayed);
         QCOMPARE(m_env->boxes.shown.size(), 1);
@@ -323,6 +349,8 @@ class TestDiscDetection : public QObject
                  QStringLiteral("MovieDB wurde ausgewählt, aber kein Titel eingegeben. Bitte "
                                 "füllen Sie das entsprechende Feld aus oder entfernen Sie das "
                                 "Häkchen bei MovieDB um fortzufahren."));
+        QCOMPARE(searched, QStringLiteral("Xanadu"));
+        QVERIFY(lookupModal);
         QVERIFY(m_add->isVisible());
         QCOMPARE(m_add->form()->title()->text(), QStringLiteral("Xanadu"));
         QCOMPARE(m_add->form()->audioTracks()->rows(), filmAudio);

@@ -159,11 +159,10 @@ class TestMainWindow : public QObject
     {
         m_env->makeCatalog();
         auto w = startMainWindow(m_env->context, {});
-        // not built yet, or nothing selected to lend: visible but disabled
-        for (const char* name : {"ProxySetup1", "Verleihen2"})
-            QVERIFY2(!action(*w, QString::fromLatin1(name))->isEnabled(), name);
-        for (const char* name :
-             {"Neuhinzufgen1", "Quicklinksverwalten1", "Genres1", "Ansichteinrichten1"})
+        // nothing selected to lend: visible but disabled
+        QVERIFY(!action(*w, QStringLiteral("Verleihen2"))->isEnabled());
+        for (const char* name : {"Neuhinzufgen1", "Quicklinksverwalten1", "Genres1",
+                                 "Ansichteinrichten1", "ProxySetup1", "Updates1"})
             QVERIFY2(action(*w, QString::fromLatin1(name))->isEnabled(), name);
         QVERIFY(action(*w, QStringLiteral("ErweiterteDarstellerInfos1"))->isCheckable());
         QVERIFY(!action(*w, QStringLiteral("ErweiterteDarstellerInfos1"))->isChecked());

@@ -1,15 +1,12 @@
 // Requests through a real HTTP proxy (tinyproxy with Basic authentication) started by the
 // test on 127.0.0.1; skipped where tinyproxy is missing or cannot start.
 #include "TestHttpServer.h"
+#include "TinyProxy.h"
 
 #include "online/CredentialCipher.h"
 #include "online/LookupService.h"
 
-#include <QElapsedTimer>
-#include <QFile>
-#include <QProcess>
 #include <QSettings>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -36,7 +33,7 @@ class tst_LookupProxy : public QObject
                                                const QString& password);
     QString m_skipReason;
     QTemporaryDir m_dir;
-    QProcess m_proxy;
+    std::unique_ptr<TinyProxy> m_tinyproxy;
     quint16 m_proxyPort = 0;
     std::unique_ptr<TestHttpServer> m_server;
     std::unique_ptr<QSettings> m_settings;
@@ -44,53 +41,14 @@ class tst_LookupProxy : public QObject
 
 void tst_LookupProxy::initTestCase()
 {
-    const QString program = QStandardPaths::findExecutable(
-        QStringLiteral("tinyproxy"), {QStringLiteral("/usr/bin"), QStringLiteral("/usr/sbin")});
-    if (program.isEmpty()) {
-        m_skipReason = QStringLiteral("tinyproxy is not installed");
-        return;
-    }
-    QTcpServer probe;
-    QVERIFY(probe.listen(QHostAddress::LocalHost, 0));
-    m_proxyPort = probe.serverPort();
-    probe.close();
-    const QString conf = m_dir.filePath(QStringLiteral("tinyproxy.conf"));
-    QFile f(conf);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(QStringLiteral("Port %1\nListen 127.0.0.1\nAllow 127.0.0.1\nTimeout 30\n"
-                           "BasicAuth korvel geheim\nLogLevel Info\n")
-                .arg(m_proxyPort)
-                .toUtf8());
-    f.close();
-    m_proxy.setProcessChannelMode(QProcess::MergedChannels);
-    m_proxy.start(program, {QStringLiteral("-d"), QStringLiteral("-c"), conf});
-    if (!m_proxy.waitForStarted(5000)) {
-        m_skipReason = QStringLiteral("tinyproxy did not start");
-        return;
-    }
-    QElapsedTimer t;
-    t.start();
-    while (t.elapsed() < 5000) {
-        QTcpSocket s;
-        s.connectToHost(QHostAddress::LocalHost, m_proxyPort);
-        if (s.waitForConnected(200))
-            return;
-        if (m_proxy.state() != QProcess::Running)
-            break;
-        QTest::qWait(50);
-    }
-    m_skipReason =
-        QStringLiteral("tinyproxy does not listen: ") + QString::fromLocal8Bit(m_proxy.readAll());
+    m_tinyproxy = std::make_unique<TinyProxy>(QStringLiteral("korvel"), QStringLiteral("geheim"));
+    m_skipReason = m_tinyproxy->skipReason();
+    m_proxyPort = m_tinyproxy->port();
 }
 
 void tst_LookupProxy::cleanupTestCase()
 {
-    if (m_proxy.state() != QProcess::NotRunning) {
-        m_proxy.terminate();
-        if (!m_proxy.waitForFinished(3000))
-            m_proxy.kill();
-        m_proxy.waitForFinished(3000);
-    }
+    m_tinyproxy.reset();
 }
 
 void tst_LookupProxy::init()
@@ -163,8 +121,7 @@ void tst_LookupProxy::noHostGoesDirect()
 
 void tst_LookupProxy::savedInDialogAnswersTheChallenge()
 {
-    // Saving in the proxy dialog switches Basic off: the credentials then go out only after
-    // the proxy has asked for them.
+    // With Basic off the credentials go out only after the proxy has asked for them.
     auto service = makeService(QString(), QString(), QString());
     service->setBasicAuth(false);
     service->setProxyHost(QStringLiteral("127.0.0.1"));

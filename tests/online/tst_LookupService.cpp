@@ -7,6 +7,7 @@
 
 #include <QElapsedTimer>
 #include <QSettings>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -63,6 +64,8 @@ class tst_LookupService : public QObject
     void silentServerTimesOut();
     void timeoutsSetBackAfterUpdateCheck();
     void eventLoopRunsDuringRequest();
+    void backgroundRequest();
+    void backgroundRequestAbandoned();
     void replyBytesAreWindows1252();
     void listAndDetailsThroughService();
     void updateCheck_data();
@@ -375,6 +378,61 @@ void tst_LookupService::eventLoopRunsDuringRequest()
     QVERIFY(!service->error());
     QCOMPARE(reply, QStringLiteral("sp\u00c3\u00a4t")); // UTF-8 bytes read as Windows-1252
     QVERIFY2(ticks >= 10, QByteArray::number(ticks));
+}
+
+void tst_LookupService::backgroundRequest()
+{
+    auto service = makeService();
+    m_server->setHandler([](const RecordedRequest&) {
+        return CannedResponse{200, "<DVD1><Titel>Alien</Titel><dvdid>7</dvdid></DVD1>", {}, 300};
+    });
+    std::unique_ptr<HttpRequest> request = service->start_search_partner(QStringLiteral("Alien"));
+    QVERIFY(!request->isFinished()); // the call came back before the reply
+    QSignalSpy finished(request.get(), &HttpRequest::finished);
+    QVERIFY(finished.wait(5000));
+    service->setReply(service->finish(*request));
+    QVERIFY(!service->error());
+    QCOMPARE(service->parse_list(), 1);
+    QCOMPARE(m_server->requests().first().body, QByteArray("action=search&suchbegriff=Alien&"));
+
+    // a failure sets the flag; the upload keeps its own short time-out
+    service->setTimeouts({5000, 250, 7000});
+    m_server->setHandler([](const RecordedRequest&) {
+        CannedResponse c;
+        c.never = true;
+        return c;
+    });
+    QElapsedTimer t;
+    t.start();
+    request = service->start_upload(UploadFields{});
+    QSignalSpy failed(request.get(), &HttpRequest::finished);
+    QVERIFY(failed.wait(5000));
+    QVERIFY2(t.elapsed() < 2000, QByteArray::number(t.elapsed()));
+    QVERIFY(service->finish(*request).isEmpty());
+    QVERIFY(service->error());
+    QCOMPARE(service->client().readTimeout(), 5000);
+}
+
+void tst_LookupService::backgroundRequestAbandoned()
+{
+    auto service = makeService();
+    m_server->setHandler([](const RecordedRequest&) {
+        CannedResponse c;
+        c.never = true;
+        return c;
+    });
+    int reported = 0;
+    {
+        std::unique_ptr<HttpRequest> request = service->start_get_details(QStringLiteral("1"));
+        connect(request.get(), &HttpRequest::finished, this, [&] { ++reported; });
+        QTRY_COMPARE(m_server->requests().size(), 1); // under way
+        QElapsedTimer t;
+        t.start();
+        request.reset();
+        QVERIFY2(t.elapsed() < 1000, QByteArray::number(t.elapsed()));
+    }
+    QTest::qWait(100);
+    QCOMPARE(reported, 0);
 }
 
 void tst_LookupService::replyBytesAreWindows1252()

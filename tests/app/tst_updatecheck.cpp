@@ -1,0 +1,111 @@
+// "?" > "Updates" on a real main window against a stand-in for our web service.
+#include "app/MainWindow.h"
+#include "app/Program.h"
+#include "online/LookupService.h"
+#include "online/TestHttpServer.h"
+#include "support/ScriptedDialogs.h"
+
+#include <QAction>
+#include <QTest>
+#include <QTimer>
+
+using namespace korvel;
+
+class TestUpdateCheck : public QObject
+{
+    Q_OBJECT
+
+  private:
+    std::unique_ptr<test::TestEnvironment> m_env;
+    std::unique_ptr<TestHttpServer> m_server;
+    std::unique_ptr<app::MainWindow> m_main;
+
+  private slots:
+    void init()
+    {
+        m_env = std::make_unique<test::TestEnvironment>();
+        m_env->clearSettings();
+        m_env->makeCatalog();
+        m_server = std::make_unique<TestHttpServer>();
+    }
+    void cleanup()
+    {
+        m_main.reset();
+        m_server.reset();
+        m_env.reset();
+    }
+
+    void updates_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("reply");
+        QTest::addColumn<int>("answer"); // to the download question
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<bool>("question");
+        QTest::addColumn<bool>("opened");
+        const QString none = QStringLiteral(
+            "Sie arbeiten mit der aktuellsten Version. Es wurden keine neuen Updates gefunden.");
+        const QByteArray offer = "<AVAIL>1</AVAIL><TEXT>Version 2.30 ist da.</TEXT>";
+        QTest::newRow("update, Ja") << 200 << offer << int(ui::MessageBoxes::Yes)
+                                    << "Version 2.30 ist da. Jetzt herunterladen ?" << true << true;
+        QTest::newRow("update, Nein")
+            << 200 << offer << int(ui::MessageBoxes::No)
+            << "Version 2.30 ist da. Jetzt herunterladen ?" << true << false;
+        QTest::newRow("no update text") << 200 << QByteArray("Keine Updates verf\xfcgbar")
+                                        << int(ui::MessageBoxes::Ok) << none << false << false;
+        QTest::newRow("availability 0") << 200 << QByteArray("<AVAIL>0</AVAIL><TEXT>x</TEXT>")
+                                        << int(ui::MessageBoxes::Ok) << none << false << false;
+        QTest::newRow("server error")
+            << 500 << offer << int(ui::MessageBoxes::Ok) << none << false << false;
+    }
+    void updates()
+    {
+        QFETCH(int, status);
+        QFETCH(QByteArray, reply);
+        QFETCH(int, answer);
+        QFETCH(QString, shown);
+        QFETCH(bool, question);
+        QFETCH(bool, opened);
+        m_server->setHandler([&](const RecordedRequest&) {
+            return CannedResponse{status, reply, {}, 0};
+        });
+        m_env->settings().setText(online::LookupService::kMakerAddress, m_server->address());
+        m_main = app::startMainWindow(m_env->context, {});
+        m_main->show();
+        m_env->boxes.answers.enqueue(ui::MessageBoxes::Button(answer));
+        test::child<QAction>(*m_main, QStringLiteral("Updates1"))->trigger();
+
+        QCOMPARE(m_server->requests().size(), 1);
+        QCOMPARE(m_server->requests().first().path(), QByteArray("/include/checkupdates.php"));
+        QCOMPARE(m_server->requests().first().body, QByteArray("version=2%2E26&releasenr=1&"));
+        QCOMPARE(m_env->boxes.shown.size(), 1);
+        const test::ScriptedBoxes::Shown& box = m_env->boxes.shown.first();
+        QCOMPARE(box.text, shown);
+        QCOMPARE(box.kind, ui::MessageBoxes::Kind::Information);
+        QCOMPARE(box.buttons,
+                 question ? ui::MessageBoxes::Buttons(ui::MessageBoxes::Yes) | ui::MessageBoxes::No
+                          : ui::MessageBoxes::Buttons(ui::MessageBoxes::Ok));
+        QCOMPARE(m_env->desktop.urls,
+                 opened ? QList<QUrl>{QUrl(m_server->address() +
+                                           QStringLiteral("/cgi-bin/download.pl?id=29374"))}
+                        : QList<QUrl>{});
+    }
+
+    void secondClickWhileWaitingStartsNoSecondCheck()
+    {
+        m_server->setHandler([](const RecordedRequest&) {
+            return CannedResponse{200, "Keine Updates verf\xfcgbar", {}, 600};
+        });
+        m_env->settings().setText(online::LookupService::kMakerAddress, m_server->address());
+        m_main = app::startMainWindow(m_env->context, {});
+        m_main->show();
+        QAction* updates = test::child<QAction>(*m_main, QStringLiteral("Updates1"));
+        QTimer::singleShot(200, this, [updates] { updates->trigger(); });
+        updates->trigger();
+        QCOMPARE(m_server->requests().size(), 1);
+        QCOMPARE(m_env->boxes.shown.size(), 1);
+    }
+};
+
+QTEST_MAIN(TestUpdateCheck)
+#include "tst_updatecheck.moc"
