@@ -12,4 +12,10 @@ export QT_QPA_PLATFORM=offscreen QTWEBENGINE_DISABLE_SANDBOX=1
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:strict_string_checks=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export LSAN_OPTIONS="suppressions=$supp/lsan.supp:print_suppressions=0"
-ctest --test-dir "$here/build-sanitize" --output-on-failure -j2 "$@"
+# The browser engine's own code frees objects with a size other than the one it allocated
+# (new-delete-type-mismatch inside libQt6WebEngineCore); our code is checked for that in every
+# other test, the tests that start the engine run without that one check.
+engine_tests='tst_htmlExportBrowser|tst_partnerbrowser'
+ctest --test-dir "$here/build-sanitize" --output-on-failure -j2 -E "$engine_tests" "$@"
+ASAN_OPTIONS="$ASAN_OPTIONS:new_delete_type_mismatch=0" \
+  ctest --test-dir "$here/build-sanitize" --output-on-failure -R "$engine_tests" "$@"
