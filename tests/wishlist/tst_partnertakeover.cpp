@@ -147,6 +147,43 @@ class TestPartnerTakeOver : public QObject
         QCOMPARE(m_f->stored().size(), 2);
     }
 
+    void pagesChangedWhileWaitingKeepTheClickedDvd_data()
+    {
+        QTest::addColumn<QString>("during");
+        QTest::newRow("another DVD opened")
+            << QStringLiteral("/dvddatabase/getinfo.php?dvdid=9999");
+        QTest::newRow("a page not taken over")
+            << QStringLiteral("/dvddatabase/getinfo.php?dvdcode=1");
+        QTest::newRow("window shown again") << QString();
+    }
+    void pagesChangedWhileWaitingKeepTheClickedDvd()
+    {
+        QFETCH(QString, during);
+        m_f->start();
+        m_f->server.setHandler([](const RecordedRequest&) {
+            return CannedResponse{
+                200, detailReply(QStringLiteral("Alien"), QStringLiteral("1")), {}, 400};
+        });
+        open(QStringLiteral("/dvddatabase/getinfo.php?dvdid=4711"));
+        bool changedWhileWaiting = false;
+        QTimer::singleShot(100, m_f->dialog.get(), [&] {
+            changedWhileWaiting = session().busy();
+            if (during.isEmpty())
+                session().shown();
+            else
+                open(during);
+        });
+        session().takeOver(m_f->dialog.get());
+        QVERIFY(changedWhileWaiting);
+        QCOMPARE(m_f->server.requests().size(), 1);
+        QCOMPARE(m_f->server.requests()[0].body, QByteArray("action=get&dvdid=4711&"));
+        const QList<wishlist::WishEntry> rows = m_f->stored();
+        QCOMPARE(rows.size(), 1);
+        QCOMPARE(rows[0].titel, QStringLiteral("Alien"));
+        QCOMPARE(rows[0].internetlink,
+                 m_f->server.address() + QStringLiteral("/dvddatabase/getinfo.php?dvdid=4711"));
+    }
+
     void pageNotRecognised_data()
     {
         QTest::addColumn<QStringList>("pages");
