@@ -213,11 +213,15 @@ void WishlistDialog::showEvent(QShowEvent* event)
 void WishlistDialog::reload(Column order)
 {
     ui::WaitCursor wait;
+    QList<int> chosen; // the selected entries by number, to be selected again below
+    for (const QTreeWidgetItem* item : selectedRows())
+        chosen << item->text(col(Column::Nummer)).toInt();
     const QList<WishEntry> rows = Wishlist::load(m_store, order);
-    QSignalBlocker quiet(m_list); // one selection change for the whole fill, below
+    QSignalBlocker quiet(m_list); // one selection change at most, below
     m_list->clear();
     QList<QTreeWidgetItem*> items;
     items.reserve(rows.size());
+    qsizetype found = 0;
     for (const WishEntry& e : rows) {
         auto* item = new QTreeWidgetItem;
         setCells(item, e);
@@ -228,8 +232,16 @@ void WishlistDialog::reload(Column order)
         items << item;
     }
     m_list->addTopLevelItems(items);
+    for (QTreeWidgetItem* item : std::as_const(items))
+        if (chosen.contains(item->text(col(Column::Nummer)).toInt())) {
+            item->setSelected(true);
+            ++found;
+        }
     quiet.unblock();
-    selectionChanged();
+    // A new order is no new choice: the fields keep what the user typed. Only when a chosen
+    // entry is gone (removed elsewhere) do the fields follow the selection that is left.
+    if (found != chosen.size())
+        selectionChanged();
 }
 
 void WishlistDialog::setCells(QTreeWidgetItem* item, const WishEntry& e)

@@ -227,6 +227,52 @@ class TestWishlistDialog : public QObject
         QCOMPARE(m_f->list()->topLevelItem(1)->background(Titel).color(), QColor(Qt::white));
     }
 
+    void sortingKeepsWhatWasTyped_data()
+    {
+        QTest::addColumn<int>("selected"); // -1: none, the fields add a new entry
+        QTest::addColumn<int>("header");
+        QTest::newRow("new entry, by price") << -1 << int(Preis);
+        QTest::newRow("new entry, by title") << -1 << int(Titel);
+        QTest::newRow("changed entry, by price") << 0 << int(Preis);
+        QTest::newRow("changed entry, by release") << 1 << int(Release);
+    }
+    void sortingKeepsWhatWasTyped()
+    {
+        QFETCH(int, selected);
+        QFETCH(int, header);
+        m_f->addRow(1, QStringLiteral("Brazil"), 20.0, {}, {}, QStringLiteral("2005"));
+        m_f->addRow(2, QStringLiteral("Alien"), 5.0, {}, {}, QStringLiteral("2004"));
+        m_f->start();
+        QString title = QStringLiteral("Fargo");
+        if (selected >= 0) {
+            m_f->selectRows({selected});
+            title = m_f->field("titel")->text();
+        } else {
+            m_f->type(m_f->field("titel"), title);
+        }
+        m_f->type(m_f->field("releasedatum"), QStringLiteral("1996"));
+        m_f->type(m_f->field("preis"), QStringLiteral("7,25"));
+        m_f->clickHeader(header);
+        QCOMPARE(m_f->field("titel")->text(), title);
+        QCOMPARE(m_f->field("releasedatum")->text(), QStringLiteral("1996"));
+        QCOMPARE(m_f->field("preis")->text(), QStringLiteral("7,25"));
+        QCOMPARE(mode(),
+                 selected >= 0 ? QStringLiteral("Infos ändern") : QStringLiteral("Neu hinzufügen"));
+        QCOMPARE(m_f->list()->selectedItems().size(), selected >= 0 ? 1 : 0);
+        m_f->clickLink("XPHoverLabel1");
+        QVERIFY(m_f->env.boxes.shown.isEmpty());
+        const QList<wishlist::WishEntry> rows = m_f->stored();
+        QCOMPARE(rows.size(), selected >= 0 ? 2 : 3);
+        bool found = false;
+        for (const wishlist::WishEntry& e : rows)
+            if (e.titel == title) {
+                found = true;
+                QCOMPARE(e.releasedatum, QStringLiteral("1996"));
+                QCOMPARE(e.preis, 7.25);
+            }
+        QVERIFY(found);
+    }
+
     void changedEntryKeepsItsNumber()
     {
         m_f->addRow(3, QStringLiteral("Alien"), 10, QStringLiteral("https://info/alien"),
