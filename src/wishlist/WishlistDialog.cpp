@@ -355,8 +355,16 @@ void WishlistDialog::save()
     if (rows.size() == 1) {
         QTreeWidgetItem* item = rows.first();
         entry.nummer = item->text(col(Column::Nummer)).toInt();
-        if (Wishlist::change(m_store, entry))
-            setCells(item, entry);
+        if (!Wishlist::change(m_store, entry)) {
+            // Removed meanwhile, e.g. by a second program on the catalog. Saving it anew
+            // behind the user's back could bring back what someone meant to delete; the
+            // user decides, with nothing typed lost.
+            m_ctx.boxes->warning(
+                this, QStringLiteral("Der gewählte Eintrag ist nicht mehr in der Wunschliste; er "
+                                     "wurde inzwischen entfernt. Ihre Eingaben bleiben erhalten."));
+            return;
+        }
+        setCells(item, entry);
         return;
     }
     entry.nummer = Wishlist::add(m_store, entry);

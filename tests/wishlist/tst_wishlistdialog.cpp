@@ -326,6 +326,29 @@ class TestWishlistDialog : public QObject
         QVERIFY(m_f->field("url")->text().isEmpty());
     }
 
+    void changingAnEntryRemovedMeanwhileKeepsTheInput()
+    {
+        m_f->addRow(1, QStringLiteral("Alien"), 10.0);
+        m_f->addRow(2, QStringLiteral("Brazil"), 20.0);
+        m_f->start();
+        m_f->selectRows({0});
+        m_f->type(m_f->field("preis"), QStringLiteral("8,49"));
+        wishlist::Wishlist::remove(m_f->catalog.store(), {1}); // as a second program would
+        m_f->clickLink("XPHoverLabel1");
+        QCOMPARE(m_f->env.boxes.shown.size(), 1);
+        QCOMPARE(m_f->env.boxes.shown[0].kind, Kind::Warning);
+        QCOMPARE(m_f->env.boxes.shown[0].text,
+                 QStringLiteral("Der gewählte Eintrag ist nicht mehr in der Wunschliste; er wurde "
+                                "inzwischen entfernt. Ihre Eingaben bleiben erhalten."));
+        const QList<wishlist::WishEntry> rows = m_f->stored();
+        QCOMPARE(rows.size(), 1);
+        QCOMPARE(rows[0].titel, QStringLiteral("Brazil"));
+        QCOMPARE(rows[0].preis, 20.0);
+        QCOMPARE(m_f->field("titel")->text(), QStringLiteral("Alien"));
+        QCOMPARE(m_f->field("preis")->text(), QStringLiteral("8,49"));
+        QCOMPARE(m_f->list()->topLevelItem(0)->text(Preis), QStringLiteral("10.00 €"));
+    }
+
     void removalCanBeCancelled()
     {
         m_f->addRow(1, QStringLiteral("Alien"));
