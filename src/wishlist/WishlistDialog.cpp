@@ -335,6 +335,9 @@ void WishlistDialog::save()
     const QList<QTreeWidgetItem*> rows = selectedRows();
     if (rows.size() > 1)
         return;
+    // Asked for also while the partner browser is open: only the user's own "Speichern"
+    // comes here (a take-over adds its entry directly), and a click that silently did
+    // nothing would look like a lost entry.
     if (m_titel->text().isEmpty()) {
         m_ctx.boxes->information(
             this, QStringLiteral("Bitte geben Sie den Titel des einzutragenden Films ein."));
