@@ -103,6 +103,17 @@ class TestPartnerBrowser : public QObject
     }
 
   private slots:
+    // Only an engine that cannot show even a page of its own is a reason to skip; everything
+    // after that is our code.
+    void initTestCase()
+    {
+        QWebEngineView probe;
+        QSignalSpy loaded(&probe, &QWebEngineView::loadFinished);
+        probe.setHtml(QStringLiteral("<p>Probe</p>"));
+        if (!loaded.wait(30000) || !loaded.first().first().toBool())
+            QSKIP("the web engine does not start on this machine");
+    }
+
     void init()
     {
         m_f = std::make_unique<WishlistFixture>();
@@ -112,10 +123,11 @@ class TestPartnerBrowser : public QObject
                 return CannedResponse{
                     200,
                     page(QStringLiteral("Startseite"),
-                         QStringLiteral("<h1>DVD-Datenbank</h1><input id=\"suche\">"
-                                        "<a id=\"film\" href=\"/dvddatabase/getinfo.php?dvdid="
-                                        "4711\">Alien</a> <a id=\"code\" href=\"/dvddatabase/"
-                                        "getinfo.php?dvdcode=4711\">Alien (Code)</a>")),
+                         QStringLiteral(
+                             "<h1>DVD-Datenbank</h1><input id=\"suche\"><input id=\"ort\">"
+                             "<a id=\"film\" href=\"/dvddatabase/getinfo.php?dvdid="
+                             "4711\">Alien</a> <a id=\"code\" href=\"/dvddatabase/"
+                             "getinfo.php?dvdcode=4711\">Alien (Code)</a>")),
                     { "Content-Type: text/html; charset=utf-8" }};
             return CannedResponse{
                 200,
@@ -136,8 +148,8 @@ class TestPartnerBrowser : public QObject
         // "Stöbern" shows the partner's home page
         m_f->clickLink("XPHoverLabel9");
         QVERIFY(m_browser->isVisible());
-        if (!waitFor(QStringLiteral("/")))
-            QSKIP("the web engine does not start on this machine");
+        // the engine works here, so a home page that does not come is our fault
+        QVERIFY2(waitFor(QStringLiteral("/")), "the partner's home page did not load");
     }
     void cleanup()
     {
@@ -231,6 +243,22 @@ class TestPartnerBrowser : public QObject
         QVERIFY(waitFor(QStringLiteral("/")));
     }
 
+    QString valueOf(const char* id)
+    {
+        return evaluate(QStringLiteral("document.getElementById('%1').value")
+                            .arg(QString::fromLatin1(id)))
+            .toString();
+    }
+    // Waits until the script's result is the expected text; the page gets its keys on its
+    // own time.
+    bool becomes(const QString& script, const QString& expected)
+    {
+        QDeadlineTimer deadline(10000);
+        while (evaluate(script).toString() != expected && !deadline.hasExpired())
+            QTest::qWait(50);
+        return evaluate(script).toString() == expected;
+    }
+
     void keysReachThePage()
     {
         evaluate(QStringLiteral("document.getElementById('suche').focus()"));
@@ -238,13 +266,24 @@ class TestPartnerBrowser : public QObject
         QWidget* target = view()->focusProxy() ? view()->focusProxy() : view();
         QTest::keyClicks(target, QStringLiteral("Alien"));
         QTest::keyClick(target, Qt::Key_Backspace);
-        QDeadlineTimer deadline(10000);
-        while (evaluate(QStringLiteral("document.getElementById('suche').value")).toString() !=
-                   QStringLiteral("Alie") &&
-               !deadline.hasExpired())
-            QTest::qWait(50);
-        QCOMPARE(evaluate(QStringLiteral("document.getElementById('suche').value")).toString(),
-                 QStringLiteral("Alie"));
+        QVERIFY(becomes(QStringLiteral("document.getElementById('suche').value"),
+                        QStringLiteral("Alie")));
+        QCOMPARE(valueOf("suche"), QStringLiteral("Alie"));
+
+        // Ctrl+A selects the whole input: what is typed next replaces it
+        QTest::keyClick(target, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(target, QStringLiteral("Brazil"));
+        QVERIFY(becomes(QStringLiteral("document.getElementById('suche').value"),
+                        QStringLiteral("Brazil")));
+
+        // Tab moves on to the next input of the page, not out of the page
+        QTest::keyClick(target, Qt::Key_Tab);
+        QVERIFY(becomes(QStringLiteral("document.activeElement.id"), QStringLiteral("ort")));
+        QTest::keyClicks(target, QStringLiteral("Wien"));
+        QVERIFY(becomes(QStringLiteral("document.getElementById('ort').value"),
+                        QStringLiteral("Wien")));
+        QCOMPARE(valueOf("suche"), QStringLiteral("Brazil"));
+        QVERIFY(view()->hasFocus() || target->hasFocus());
     }
 
     void helpWindow()
