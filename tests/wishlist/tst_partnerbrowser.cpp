@@ -297,6 +297,21 @@ class TestPartnerBrowser : public QObject
             title = modal->windowTitle();
             size = modal->size();
             QCOMPARE(modal->objectName(), QStringLiteral("TForm24"));
+            // each picture is shown whole, inside the window, beside the other's caption
+            QRect before;
+            for (const char* name : {"Image1", "Image2", "Button1"}) {
+                auto* w = child<QWidget>(*modal, QString::fromLatin1(name));
+                const QRect r(w->mapTo(modal, QPoint(0, 0)), w->size());
+                QVERIFY2(modal->rect().contains(r), name);
+                QVERIFY2(!r.intersects(before), name);
+                before = r;
+                if (auto* picture = qobject_cast<QLabel*>(w)) {
+                    const QSize shown = picture->contentsRect().size();
+                    const QSize whole = picture->pixmap().deviceIndependentSize().toSize();
+                    QVERIFY2(shown.width() >= whole.width() && shown.height() >= whole.height(),
+                             name);
+                }
+            }
             modal->close();
         });
         QTest::mouseClick(button("ToolButton8"), Qt::LeftButton);
