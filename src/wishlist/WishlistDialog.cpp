@@ -367,11 +367,13 @@ void WishlistDialog::save()
                                      "wurde inzwischen entfernt. Ihre Eingaben bleiben erhalten."));
             return;
         }
-        setCells(item, entry);
+        // the list shows what was stored: the store cuts texts to their columns' widths
+        setCells(item, Wishlist::read(m_store, entry.nummer).value_or(entry));
         return;
     }
     entry.nummer = Wishlist::add(m_store, entry);
-    appendRow(entry); // the fields keep their contents for a similar entry
+    // the fields keep their contents for a similar entry; the list shows what was stored
+    appendRow(Wishlist::read(m_store, entry.nummer).value_or(entry));
 }
 
 void WishlistDialog::addTakenOver(const PartnerPages::TakeOverFields& f)
@@ -385,7 +387,7 @@ void WishlistDialog::addTakenOver(const PartnerPages::TakeOverFields& f)
                     f.internetlink,
                     f.kauflink};
     entry.nummer = Wishlist::add(m_store, entry);
-    appendRow(entry);
+    appendRow(Wishlist::read(m_store, entry.nummer).value_or(entry));
 }
 
 void WishlistDialog::removeSelected()
