@@ -204,10 +204,9 @@ void WishlistDialog::showEvent(QShowEvent* event)
     QDialog::showEvent(event);
     if (event->spontaneous()) // restored from the task bar: the list stays as the user left it
         return;
-    command([this] {
-        clearFields();
-        reload(Column::Release);
-    });
+    // The fields are left as the user left them: reopening the window goes on with the entry
+    // begun before.
+    command([this] { reload(Column::Release); });
 }
 
 void WishlistDialog::reload(Column order)

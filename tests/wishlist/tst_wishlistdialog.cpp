@@ -326,6 +326,24 @@ class TestWishlistDialog : public QObject
         QVERIFY(m_f->field("url")->text().isEmpty());
     }
 
+    void showingAgainKeepsTheFields()
+    {
+        m_f->addRow(1, QStringLiteral("Brazil"), 20.0, {}, {}, QStringLiteral("2005"));
+        m_f->start();
+        m_f->type(m_f->field("titel"), QStringLiteral("Fargo"));
+        m_f->type(m_f->field("preis"), QStringLiteral("7,25"));
+        m_f->clickLink("XPHoverLabel3"); // "Schließen"
+        QVERIFY(!m_f->dialog->isVisible());
+        m_f->dialog->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_f->dialog.get()));
+        QCOMPARE(m_f->field("titel")->text(), QStringLiteral("Fargo"));
+        QCOMPARE(m_f->field("preis")->text(), QStringLiteral("7,25"));
+        QCOMPARE(mode(), QStringLiteral("Neu hinzufügen"));
+        m_f->clickLink("XPHoverLabel1");
+        QCOMPARE(m_f->stored().size(), 2);
+        QCOMPARE(m_f->stored()[1].titel, QStringLiteral("Fargo"));
+    }
+
     void changingAnEntryRemovedMeanwhileKeepsTheInput()
     {
         m_f->addRow(1, QStringLiteral("Alien"), 10.0);
