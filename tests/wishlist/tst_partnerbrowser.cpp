@@ -8,11 +8,13 @@
 #include "wishlist/PartnerWindow.h"
 
 #include <QApplication>
+
 #include <QDeadlineTimer>
 #include <QSignalSpy>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
+#include <algorithm>
 
 #ifdef KORVEL_TEST_WEBENGINE
 #include "wishlist/BrowserHelpDialog.h"
@@ -174,9 +176,11 @@ class TestPartnerBrowser : public QObject
             { "ToolButton8",
               QStringLiteral("Hilfe") }};
         for (const auto& [name, text] : buttons) {
-            QCOMPARE(button(name)->text().replace(QLatin1Char('\n'), QLatin1Char(' ')), text);
+            QCOMPARE(button(name)->text(), text);
             QCOMPARE(button(name)->toolTip(), text);
-            QCOMPARE(button(name)->size(), QSize(138, 44));
+            QCOMPARE(button(name)->height(), 44);
+            QCOMPARE(button(name)->width(), std::max(138, button(name)->sizeHint().width()));
+            QVERIFY(button(name)->sizeHint().width() <= button(name)->width()); // nothing cut
             QVERIFY(!button(name)->icon().isNull());
         }
         QCOMPARE(evaluate(QStringLiteral("document.title")).toString(),
