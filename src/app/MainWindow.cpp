@@ -23,6 +23,7 @@
 #include "ui/TaskPanel.h"
 #include "ui/WaitCursor.h"
 #include "ui/WindowShortcuts.h"
+#include "wishlist/WishlistDialog.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -95,7 +96,13 @@ MainWindow::MainWindow(ui::AppContext& context, const QStringList& arguments) : 
     buildWishlist(); // it takes DVDs over through the lookup service
 }
 
-MainWindow::~MainWindow() = default;
+MainWindow::~MainWindow()
+{
+    // The wishlist window refers to m_store and m_lookup, members that die before the
+    // children would.
+    delete m_wishlist;
+    m_wishlist = nullptr;
+}
 
 void MainWindow::command(const std::function<void()>& fn)
 {

@@ -186,6 +186,13 @@ WishlistDialog::WishlistDialog(ui::AppContext& context, store::CatalogStore& sto
     row->addWidget(entries);
 }
 
+WishlistDialog::~WishlistDialog()
+{
+    // The partner window refers to m_session, a member that dies before the children would.
+    delete dynamic_cast<QObject*>(m_partner);
+    m_partner = nullptr;
+}
+
 void WishlistDialog::command(const std::function<void()>& fn)
 {
     ui::guarded(*m_ctx.boxes, this, fn);

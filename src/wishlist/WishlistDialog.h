@@ -42,6 +42,7 @@ class WishlistDialog : public QDialog
 
     WishlistDialog(ui::AppContext& context, store::CatalogStore& store,
                    online::LookupService& lookup, QWidget* parent = nullptr);
+    ~WishlistDialog() override;
 
     QTreeWidget* list() const { return m_list; }
     BrowserSession& browserSession() { return m_session; }

@@ -10,6 +10,7 @@
 #include <QApplication>
 
 #include <QDeadlineTimer>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QTimer>
 #include <QToolBar>
@@ -288,6 +289,21 @@ class TestPartnerBrowser : public QObject
                         QStringLiteral("Wien")));
         QCOMPARE(valueOf("suche"), QStringLiteral("Brazil"));
         QVERIFY(view()->hasFocus() || target->hasFocus());
+    }
+
+    // Closing the wishlist window: the browser goes while the session it refers to lives.
+    void browserGoesBeforeItsSession()
+    {
+        QPointer<QWidget> browser = m_browser;
+        QObject* owner = m_f->dialog.get();
+        bool ownerWhole = false;
+        QObject::connect(browser, &QObject::destroyed, [&] {
+            ownerWhole = qobject_cast<wishlist::WishlistDialog*>(owner) != nullptr;
+        });
+        m_browser = nullptr;
+        m_f->dialog.reset();
+        QVERIFY(browser.isNull());
+        QVERIFY(ownerWhole);
     }
 
     void helpWindow()

@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QToolButton>
 
 using namespace korvel;
@@ -82,6 +83,26 @@ class TestWishlistDialog : public QObject
         QTest::mouseClick(child<ui::HoverLink>(*w, QStringLiteral("XPHoverLabel3")), Qt::LeftButton,
                           {}, QPoint(3, 3));
         QVERIFY(!w->isVisible());
+    }
+
+    // Closing the program: the wishlist window goes while the main window's catalog and
+    // lookup service it refers to are still there.
+    void wishlistGoesBeforeTheMainWindowsMembers()
+    {
+        m_f->env.makeCatalog();
+        std::unique_ptr<app::MainWindow> main = app::startMainWindow(m_f->env.context, {});
+        QVERIFY(main);
+        QPointer<wishlist::WishlistDialog> w = main->wishlistDialog();
+        QVERIFY(w);
+        app::MainWindow* owner = main.get();
+        bool ownerWhole = false;
+        QObject::connect(w, &QObject::destroyed, [&] {
+            // still a main window: its own destructor runs, its members are alive
+            ownerWhole = qobject_cast<app::MainWindow*>(owner) != nullptr;
+        });
+        main.reset();
+        QVERIFY(w.isNull());
+        QVERIFY(ownerWhole);
     }
 
     void listLooksAsDesigned()
