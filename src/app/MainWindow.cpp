@@ -23,6 +23,7 @@
 #include "ui/TaskPanel.h"
 #include "ui/WaitCursor.h"
 #include "ui/WindowShortcuts.h"
+#include "wishlist/WishlistDialog.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -100,6 +101,10 @@ MainWindow::MainWindow(ui::AppContext& context, const QStringList& arguments) : 
 
 MainWindow::~MainWindow()
 {
+    // The wishlist window refers to m_store and m_lookup, members that die before the
+    // children would.
+    delete m_wishlist;
+    m_wishlist = nullptr;
     // The children outlive this body: while they are torn down the list loses its focus and
     // the selection changes, and such a signal must not reach a window that is no longer
     // whole (its handlers touch the info panel and the model).

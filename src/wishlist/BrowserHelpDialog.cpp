@@ -32,6 +32,10 @@ QLabel* paragraph(const QString& text, QWidget* parent)
     return label;
 }
 
+// The pictures' size: two of them with their captions stacked beside the text, and the OK
+// button below, fit into the window's fixed height.
+constexpr QSize kPicture(250, 172);
+
 // A picture of the browser, scaled to the column, with its caption below.
 QWidget* screenshot(const QString& name, const QString& picture, const QString& caption,
                     QWidget* parent)
@@ -43,10 +47,12 @@ QWidget* screenshot(const QString& name, const QString& picture, const QString& 
     auto* image = new QLabel(box);
     image->setObjectName(name);
     const QPixmap pixmap(picture);
-    image->setPixmap(pixmap.scaledToWidth(380, Qt::SmoothTransformation));
+    image->setPixmap(pixmap.scaled(kPicture, Qt::KeepAspectRatio, Qt::SmoothTransformation));
     image->setFrameShape(QFrame::Box);
+    image->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     layout->addWidget(image);
     auto* text = new QLabel(caption, box);
+    text->setWordWrap(true);
     QFont f = text->font();
     f.setItalic(true);
     text->setFont(f);

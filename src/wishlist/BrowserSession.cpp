@@ -39,11 +39,14 @@ void BrowserSession::takeOver(QWidget* parent)
                                            "Eintrag bei Bedarf manuell in die Liste hinzu."));
         return;
     }
+    // The request lets the event loop run: a navigation or a new showing meanwhile changes
+    // m_captured, and the entry must still name the DVD the user clicked on.
+    const QString id = m_captured;
     ui::WaitCursor wait;
     m_busy = true;
     PartnerPages::TakeOverFields fields;
     try {
-        fields = PartnerPages::fetch(m_lookup, m_captured);
+        fields = PartnerPages::fetch(m_lookup, id);
     } catch (...) {
         m_busy = false;
         throw;

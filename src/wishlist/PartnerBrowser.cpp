@@ -5,6 +5,8 @@
 #include "ui/MessageBoxes.h"
 #include "wishlist/BrowserHelpDialog.h"
 
+#include <algorithm>
+
 #include <QCursor>
 #include <QGuiApplication>
 #include <QIcon>
@@ -69,8 +71,7 @@ PartnerBrowser::PartnerBrowser(ui::AppContext& context, BrowserSession& session,
     m_toolBar->setIconSize(QSize(32, 32));
     layout->addWidget(m_toolBar);
 
-    // two lines: the caption is wider than the button beside its picture
-    connect(addButton("ToolButton1", QStringLiteral("Zu Wunschliste\nHinzufügen"),
+    connect(addButton("ToolButton1", QStringLiteral("Zu Wunschliste Hinzufügen"),
                       QStringLiteral("hinzufuegen")),
             &QToolButton::clicked, this, [this] { command([this] { takeOver(); }); });
     connect(addButton("ToolButton4", QStringLiteral("Startseite"), QStringLiteral("startseite")),
@@ -106,13 +107,14 @@ QToolButton* PartnerBrowser::addButton(const char* name, const QString& text,
     auto* button = new QToolButton(m_toolBar);
     button->setObjectName(QString::fromLatin1(name));
     button->setText(text);
-    button->setToolTip(QString(text).replace(QLatin1Char('\n'), QLatin1Char(' ')));
+    button->setToolTip(text);
     button->setFont(ui::programFont());
     button->setIcon(QIcon(QStringLiteral(":/wishlist/") + picture + QStringLiteral(".svg")));
     button->setIconSize(QSize(32, 32));
     button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     button->setAutoRaise(true);
-    button->setFixedSize(138, 44);
+    // as wide as the others unless its caption needs more: a caption is never cut
+    button->setFixedSize(std::max(138, button->sizeHint().width()), 44);
     m_toolBar->addWidget(button);
     return button;
 }

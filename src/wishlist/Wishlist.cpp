@@ -57,13 +57,10 @@ QString queryFor(Column order)
     return QStringLiteral("select *from wunschliste order by ") + field;
 }
 
-QList<WishEntry> load(store::CatalogStore& store, Column order)
+namespace {
+// Every row the record set holds from here on.
+QList<WishEntry> readRows(store::RecordSet& rs)
 {
-    store::RecordSet& rs = store.wunschliste();
-    rs.close();
-    rs.clearBindings();
-    rs.setSql({queryFor(order)});
-    rs.open();
     const int nummer = rs.fieldIndex(QStringLiteral("nummer"));
     const int titel = rs.fieldIndex(QStringLiteral("titel"));
     const int release = rs.fieldIndex(QStringLiteral("releasedatum"));
@@ -74,8 +71,35 @@ QList<WishEntry> load(store::CatalogStore& store, Column order)
     for (; !rs.atEnd(); rs.next())
         rows.append({rs.text(nummer).toInt(), rs.text(titel), rs.text(release),
                      QLocale::c().toDouble(rs.text(preis)), rs.text(internet), rs.text(kauf)});
+    return rows;
+}
+} // namespace
+
+QList<WishEntry> load(store::CatalogStore& store, Column order)
+{
+    store::RecordSet& rs = store.wunschliste();
+    rs.close();
+    rs.clearBindings();
+    rs.setSql({queryFor(order)});
+    rs.open();
+    QList<WishEntry> rows = readRows(rs);
     rs.close();
     return rows;
+}
+
+std::optional<WishEntry> read(store::CatalogStore& store, int number)
+{
+    store::RecordSet& rs = store.wunschliste();
+    rs.close();
+    rs.clearBindings();
+    rs.setSql({QStringLiteral("select *from wunschliste where nummer = :nummer")});
+    rs.bind(QStringLiteral("nummer"), number);
+    rs.open();
+    const QList<WishEntry> rows = readRows(rs);
+    rs.close();
+    if (rows.isEmpty())
+        return std::nullopt;
+    return rows.first();
 }
 
 QString priceText(double price)

@@ -45,6 +45,10 @@ QString captionOf(Column column);
 // Every entry in the given order. The first loading shows the entries by release date.
 QList<WishEntry> load(store::CatalogStore& store, Column order = Column::Release);
 
+// The entry with that number as it is stored, its texts cut to the widths of their columns;
+// nothing when no entry has the number.
+std::optional<WishEntry> read(store::CatalogStore& store, int number);
+
 // The price as the list shows it: two decimals with a point and " €" (12.5 -> "12.50 €").
 QString priceText(double price);
 

@@ -186,6 +186,13 @@ WishlistDialog::WishlistDialog(ui::AppContext& context, store::CatalogStore& sto
     row->addWidget(entries);
 }
 
+WishlistDialog::~WishlistDialog()
+{
+    // The partner window refers to m_session, a member that dies before the children would.
+    delete dynamic_cast<QObject*>(m_partner);
+    m_partner = nullptr;
+}
+
 void WishlistDialog::command(const std::function<void()>& fn)
 {
     ui::guarded(*m_ctx.boxes, this, fn);
@@ -204,20 +211,23 @@ void WishlistDialog::showEvent(QShowEvent* event)
     QDialog::showEvent(event);
     if (event->spontaneous()) // restored from the task bar: the list stays as the user left it
         return;
-    command([this] {
-        clearFields();
-        reload(Column::Release);
-    });
+    // The fields are left as the user left them: reopening the window goes on with the entry
+    // begun before.
+    command([this] { reload(Column::Release); });
 }
 
 void WishlistDialog::reload(Column order)
 {
     ui::WaitCursor wait;
+    QList<int> chosen; // the selected entries by number, to be selected again below
+    for (const QTreeWidgetItem* item : selectedRows())
+        chosen << item->text(col(Column::Nummer)).toInt();
     const QList<WishEntry> rows = Wishlist::load(m_store, order);
-    QSignalBlocker quiet(m_list); // one selection change for the whole fill, below
+    QSignalBlocker quiet(m_list); // one selection change at most, below
     m_list->clear();
     QList<QTreeWidgetItem*> items;
     items.reserve(rows.size());
+    qsizetype found = 0;
     for (const WishEntry& e : rows) {
         auto* item = new QTreeWidgetItem;
         setCells(item, e);
@@ -228,8 +238,16 @@ void WishlistDialog::reload(Column order)
         items << item;
     }
     m_list->addTopLevelItems(items);
+    for (QTreeWidgetItem* item : std::as_const(items))
+        if (chosen.contains(item->text(col(Column::Nummer)).toInt())) {
+            item->setSelected(true);
+            ++found;
+        }
     quiet.unblock();
-    selectionChanged();
+    // A new order is no new choice: the fields keep what the user typed. Only when a chosen
+    // entry is gone (removed elsewhere) do the fields follow the selection that is left.
+    if (found != chosen.size())
+        selectionChanged();
 }
 
 void WishlistDialog::setCells(QTreeWidgetItem* item, const WishEntry& e)
@@ -323,6 +341,9 @@ void WishlistDialog::save()
     const QList<QTreeWidgetItem*> rows = selectedRows();
     if (rows.size() > 1)
         return;
+    // Asked for also while the partner browser is open: only the user's own "Speichern"
+    // comes here (a take-over adds its entry directly), and a click that silently did
+    // nothing would look like a lost entry.
     if (m_titel->text().isEmpty()) {
         m_ctx.boxes->information(
             this, QStringLiteral("Bitte geben Sie den Titel des einzutragenden Films ein."));
@@ -343,12 +364,22 @@ void WishlistDialog::save()
     if (rows.size() == 1) {
         QTreeWidgetItem* item = rows.first();
         entry.nummer = item->text(col(Column::Nummer)).toInt();
-        if (Wishlist::change(m_store, entry))
-            setCells(item, entry);
+        if (!Wishlist::change(m_store, entry)) {
+            // Removed meanwhile, e.g. by a second program on the catalog. Saving it anew
+            // behind the user's back could bring back what someone meant to delete; the
+            // user decides, with nothing typed lost.
+            m_ctx.boxes->warning(
+                this, QStringLiteral("Der gewählte Eintrag ist nicht mehr in der Wunschliste; er "
+                                     "wurde inzwischen entfernt. Ihre Eingaben bleiben erhalten."));
+            return;
+        }
+        // the list shows what was stored: the store cuts texts to their columns' widths
+        setCells(item, Wishlist::read(m_store, entry.nummer).value_or(entry));
         return;
     }
     entry.nummer = Wishlist::add(m_store, entry);
-    appendRow(entry); // the fields keep their contents for a similar entry
+    // the fields keep their contents for a similar entry; the list shows what was stored
+    appendRow(Wishlist::read(m_store, entry.nummer).value_or(entry));
 }
 
 void WishlistDialog::addTakenOver(const PartnerPages::TakeOverFields& f)
@@ -362,7 +393,7 @@ void WishlistDialog::addTakenOver(const PartnerPages::TakeOverFields& f)
                     f.internetlink,
                     f.kauflink};
     entry.nummer = Wishlist::add(m_store, entry);
-    appendRow(entry);
+    appendRow(Wishlist::read(m_store, entry.nummer).value_or(entry));
 }
 
 void WishlistDialog::removeSelected()

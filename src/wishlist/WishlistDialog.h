@@ -42,13 +42,15 @@ class WishlistDialog : public QDialog
 
     WishlistDialog(ui::AppContext& context, store::CatalogStore& store,
                    online::LookupService& lookup, QWidget* parent = nullptr);
+    ~WishlistDialog() override;
 
     QTreeWidget* list() const { return m_list; }
     BrowserSession& browserSession() { return m_session; }
     // The partner browser (or the hand-off to the default browser), made at its first use.
     PartnerWindow* partnerWindow();
 
-    // Reads the list anew in the column's order.
+    // Reads the list anew in the column's order; the selected entries stay selected and the
+    // fields keep their contents.
     void reload(Wishlist::Column order);
     // The task links, the double-click and the shop picture.
     void save();

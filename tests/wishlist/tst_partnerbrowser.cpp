@@ -8,11 +8,14 @@
 #include "wishlist/PartnerWindow.h"
 
 #include <QApplication>
+
 #include <QDeadlineTimer>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
+#include <algorithm>
 
 #ifdef KORVEL_TEST_WEBENGINE
 #include "wishlist/BrowserHelpDialog.h"
@@ -103,6 +106,17 @@ class TestPartnerBrowser : public QObject
     }
 
   private slots:
+    // Only an engine that cannot show even a page of its own is a reason to skip; everything
+    // after that is our code.
+    void initTestCase()
+    {
+        QWebEngineView probe;
+        QSignalSpy loaded(&probe, &QWebEngineView::loadFinished);
+        probe.setHtml(QStringLiteral("<p>Probe</p>"));
+        if (!loaded.wait(30000) || !loaded.first().first().toBool())
+            QSKIP("the web engine does not start on this machine");
+    }
+
     void init()
     {
         m_f = std::make_unique<WishlistFixture>();
@@ -112,10 +126,11 @@ class TestPartnerBrowser : public QObject
                 return CannedResponse{
                     200,
                     page(QStringLiteral("Startseite"),
-                         QStringLiteral("<h1>DVD-Datenbank</h1><input id=\"suche\">"
-                                        "<a id=\"film\" href=\"/dvddatabase/getinfo.php?dvdid="
-                                        "4711\">Alien</a> <a id=\"code\" href=\"/dvddatabase/"
-                                        "getinfo.php?dvdcode=4711\">Alien (Code)</a>")),
+                         QStringLiteral(
+                             "<h1>DVD-Datenbank</h1><input id=\"suche\"><input id=\"ort\">"
+                             "<a id=\"film\" href=\"/dvddatabase/getinfo.php?dvdid="
+                             "4711\">Alien</a> <a id=\"code\" href=\"/dvddatabase/"
+                             "getinfo.php?dvdcode=4711\">Alien (Code)</a>")),
                     { "Content-Type: text/html; charset=utf-8" }};
             return CannedResponse{
                 200,
@@ -136,8 +151,8 @@ class TestPartnerBrowser : public QObject
         // "Stöbern" shows the partner's home page
         m_f->clickLink("XPHoverLabel9");
         QVERIFY(m_browser->isVisible());
-        if (!waitFor(QStringLiteral("/")))
-            QSKIP("the web engine does not start on this machine");
+        // the engine works here, so a home page that does not come is our fault
+        QVERIFY2(waitFor(QStringLiteral("/")), "the partner's home page did not load");
     }
     void cleanup()
     {
@@ -162,9 +177,11 @@ class TestPartnerBrowser : public QObject
             { "ToolButton8",
               QStringLiteral("Hilfe") }};
         for (const auto& [name, text] : buttons) {
-            QCOMPARE(button(name)->text().replace(QLatin1Char('\n'), QLatin1Char(' ')), text);
+            QCOMPARE(button(name)->text(), text);
             QCOMPARE(button(name)->toolTip(), text);
-            QCOMPARE(button(name)->size(), QSize(138, 44));
+            QCOMPARE(button(name)->height(), 44);
+            QCOMPARE(button(name)->width(), std::max(138, button(name)->sizeHint().width()));
+            QVERIFY(button(name)->sizeHint().width() <= button(name)->width()); // nothing cut
             QVERIFY(!button(name)->icon().isNull());
         }
         QCOMPARE(evaluate(QStringLiteral("document.title")).toString(),
@@ -231,6 +248,22 @@ class TestPartnerBrowser : public QObject
         QVERIFY(waitFor(QStringLiteral("/")));
     }
 
+    QString valueOf(const char* id)
+    {
+        return evaluate(QStringLiteral("document.getElementById('%1').value")
+                            .arg(QString::fromLatin1(id)))
+            .toString();
+    }
+    // Waits until the script's result is the expected text; the page gets its keys on its
+    // own time.
+    bool becomes(const QString& script, const QString& expected)
+    {
+        QDeadlineTimer deadline(10000);
+        while (evaluate(script).toString() != expected && !deadline.hasExpired())
+            QTest::qWait(50);
+        return evaluate(script).toString() == expected;
+    }
+
     void keysReachThePage()
     {
         evaluate(QStringLiteral("document.getElementById('suche').focus()"));
@@ -238,13 +271,39 @@ class TestPartnerBrowser : public QObject
         QWidget* target = view()->focusProxy() ? view()->focusProxy() : view();
         QTest::keyClicks(target, QStringLiteral("Alien"));
         QTest::keyClick(target, Qt::Key_Backspace);
-        QDeadlineTimer deadline(10000);
-        while (evaluate(QStringLiteral("document.getElementById('suche').value")).toString() !=
-                   QStringLiteral("Alie") &&
-               !deadline.hasExpired())
-            QTest::qWait(50);
-        QCOMPARE(evaluate(QStringLiteral("document.getElementById('suche').value")).toString(),
-                 QStringLiteral("Alie"));
+        QVERIFY(becomes(QStringLiteral("document.getElementById('suche').value"),
+                        QStringLiteral("Alie")));
+        QCOMPARE(valueOf("suche"), QStringLiteral("Alie"));
+
+        // Ctrl+A selects the whole input: what is typed next replaces it
+        QTest::keyClick(target, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(target, QStringLiteral("Brazil"));
+        QVERIFY(becomes(QStringLiteral("document.getElementById('suche').value"),
+                        QStringLiteral("Brazil")));
+
+        // Tab moves on to the next input of the page, not out of the page
+        QTest::keyClick(target, Qt::Key_Tab);
+        QVERIFY(becomes(QStringLiteral("document.activeElement.id"), QStringLiteral("ort")));
+        QTest::keyClicks(target, QStringLiteral("Wien"));
+        QVERIFY(becomes(QStringLiteral("document.getElementById('ort').value"),
+                        QStringLiteral("Wien")));
+        QCOMPARE(valueOf("suche"), QStringLiteral("Brazil"));
+        QVERIFY(view()->hasFocus() || target->hasFocus());
+    }
+
+    // Closing the wishlist window: the browser goes while the session it refers to lives.
+    void browserGoesBeforeItsSession()
+    {
+        QPointer<QWidget> browser = m_browser;
+        QObject* owner = m_f->dialog.get();
+        bool ownerWhole = false;
+        QObject::connect(browser, &QObject::destroyed, [&] {
+            ownerWhole = qobject_cast<wishlist::WishlistDialog*>(owner) != nullptr;
+        });
+        m_browser = nullptr;
+        m_f->dialog.reset();
+        QVERIFY(browser.isNull());
+        QVERIFY(ownerWhole);
     }
 
     void helpWindow()
@@ -258,6 +317,21 @@ class TestPartnerBrowser : public QObject
             title = modal->windowTitle();
             size = modal->size();
             QCOMPARE(modal->objectName(), QStringLiteral("TForm24"));
+            // each picture is shown whole, inside the window, beside the other's caption
+            QRect before;
+            for (const char* name : {"Image1", "Image2", "Button1"}) {
+                auto* w = child<QWidget>(*modal, QString::fromLatin1(name));
+                const QRect r(w->mapTo(modal, QPoint(0, 0)), w->size());
+                QVERIFY2(modal->rect().contains(r), name);
+                QVERIFY2(!r.intersects(before), name);
+                before = r;
+                if (auto* picture = qobject_cast<QLabel*>(w)) {
+                    const QSize shown = picture->contentsRect().size();
+                    const QSize whole = picture->pixmap().deviceIndependentSize().toSize();
+                    QVERIFY2(shown.width() >= whole.width() && shown.height() >= whole.height(),
+                             name);
+                }
+            }
             modal->close();
         });
         QTest::mouseClick(button("ToolButton8"), Qt::LeftButton);

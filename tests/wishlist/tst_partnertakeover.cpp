@@ -102,6 +102,30 @@ class TestPartnerTakeOver : public QObject
         QCOMPARE(last->background(1).color(), QColor(Qt::white));
     }
 
+    void theListShowsWhatWasStored()
+    {
+        const QString title = QStringLiteral("Die unendliche Geschichte ").repeated(4);
+        m_f->start();
+        m_f->server.setHandler([title](const RecordedRequest&) {
+            return CannedResponse{200,
+                                  Cp1252::encode(QStringLiteral("<Filmtitel>%1</Filmtitel>"
+                                                                "<KaufDVD>20.11.2004 (Neuauflage)"
+                                                                "</KaufDVD>")
+                                                     .arg(title)),
+                                  {},
+                                  0};
+        });
+        open(QStringLiteral("/dvddatabase/getinfo.php?dvdid=4711"));
+        session().takeOver(m_f->dialog.get());
+        const QList<wishlist::WishEntry> rows = m_f->stored();
+        QCOMPARE(rows.size(), 1);
+        QCOMPARE(rows[0].titel, title.left(80)); // the store cuts to the columns' widths
+        QCOMPARE(rows[0].releasedatum, QStringLiteral("20.11.2004"));
+        QTreeWidgetItem* row = m_f->list()->topLevelItem(0);
+        QCOMPARE(row->text(1), rows[0].titel);
+        QCOMPARE(row->text(2), rows[0].releasedatum);
+    }
+
     void withARowSelectedATakeOverAddsANewEntry()
     {
         m_f->addRow(1, QStringLiteral("Brazil"), 5.0, QStringLiteral("https://info/brazil"));
@@ -145,6 +169,43 @@ class TestPartnerTakeOver : public QObject
         QVERIFY(m_f->env.boxes.shown.isEmpty());
         session().takeOver(m_f->dialog.get()); // afterwards it works again
         QCOMPARE(m_f->stored().size(), 2);
+    }
+
+    void pagesChangedWhileWaitingKeepTheClickedDvd_data()
+    {
+        QTest::addColumn<QString>("during");
+        QTest::newRow("another DVD opened")
+            << QStringLiteral("/dvddatabase/getinfo.php?dvdid=9999");
+        QTest::newRow("a page not taken over")
+            << QStringLiteral("/dvddatabase/getinfo.php?dvdcode=1");
+        QTest::newRow("window shown again") << QString();
+    }
+    void pagesChangedWhileWaitingKeepTheClickedDvd()
+    {
+        QFETCH(QString, during);
+        m_f->start();
+        m_f->server.setHandler([](const RecordedRequest&) {
+            return CannedResponse{
+                200, detailReply(QStringLiteral("Alien"), QStringLiteral("1")), {}, 400};
+        });
+        open(QStringLiteral("/dvddatabase/getinfo.php?dvdid=4711"));
+        bool changedWhileWaiting = false;
+        QTimer::singleShot(100, m_f->dialog.get(), [&] {
+            changedWhileWaiting = session().busy();
+            if (during.isEmpty())
+                session().shown();
+            else
+                open(during);
+        });
+        session().takeOver(m_f->dialog.get());
+        QVERIFY(changedWhileWaiting);
+        QCOMPARE(m_f->server.requests().size(), 1);
+        QCOMPARE(m_f->server.requests()[0].body, QByteArray("action=get&dvdid=4711&"));
+        const QList<wishlist::WishEntry> rows = m_f->stored();
+        QCOMPARE(rows.size(), 1);
+        QCOMPARE(rows[0].titel, QStringLiteral("Alien"));
+        QCOMPARE(rows[0].internetlink,
+                 m_f->server.address() + QStringLiteral("/dvddatabase/getinfo.php?dvdid=4711"));
     }
 
     void pageNotRecognised_data()

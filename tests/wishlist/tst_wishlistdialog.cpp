@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QToolButton>
 
 using namespace korvel;
@@ -82,6 +83,26 @@ class TestWishlistDialog : public QObject
         QTest::mouseClick(child<ui::HoverLink>(*w, QStringLiteral("XPHoverLabel3")), Qt::LeftButton,
                           {}, QPoint(3, 3));
         QVERIFY(!w->isVisible());
+    }
+
+    // Closing the program: the wishlist window goes while the main window's catalog and
+    // lookup service it refers to are still there.
+    void wishlistGoesBeforeTheMainWindowsMembers()
+    {
+        m_f->env.makeCatalog();
+        std::unique_ptr<app::MainWindow> main = app::startMainWindow(m_f->env.context, {});
+        QVERIFY(main);
+        QPointer<wishlist::WishlistDialog> w = main->wishlistDialog();
+        QVERIFY(w);
+        app::MainWindow* owner = main.get();
+        bool ownerWhole = false;
+        QObject::connect(w, &QObject::destroyed, [&] {
+            // still a main window: its own destructor runs, its members are alive
+            ownerWhole = qobject_cast<app::MainWindow*>(owner) != nullptr;
+        });
+        main.reset();
+        QVERIFY(w.isNull());
+        QVERIFY(ownerWhole);
     }
 
     void listLooksAsDesigned()
@@ -227,6 +248,52 @@ class TestWishlistDialog : public QObject
         QCOMPARE(m_f->list()->topLevelItem(1)->background(Titel).color(), QColor(Qt::white));
     }
 
+    void sortingKeepsWhatWasTyped_data()
+    {
+        QTest::addColumn<int>("selected"); // -1: none, the fields add a new entry
+        QTest::addColumn<int>("header");
+        QTest::newRow("new entry, by price") << -1 << int(Preis);
+        QTest::newRow("new entry, by title") << -1 << int(Titel);
+        QTest::newRow("changed entry, by price") << 0 << int(Preis);
+        QTest::newRow("changed entry, by release") << 1 << int(Release);
+    }
+    void sortingKeepsWhatWasTyped()
+    {
+        QFETCH(int, selected);
+        QFETCH(int, header);
+        m_f->addRow(1, QStringLiteral("Brazil"), 20.0, {}, {}, QStringLiteral("2005"));
+        m_f->addRow(2, QStringLiteral("Alien"), 5.0, {}, {}, QStringLiteral("2004"));
+        m_f->start();
+        QString title = QStringLiteral("Fargo");
+        if (selected >= 0) {
+            m_f->selectRows({selected});
+            title = m_f->field("titel")->text();
+        } else {
+            m_f->type(m_f->field("titel"), title);
+        }
+        m_f->type(m_f->field("releasedatum"), QStringLiteral("1996"));
+        m_f->type(m_f->field("preis"), QStringLiteral("7,25"));
+        m_f->clickHeader(header);
+        QCOMPARE(m_f->field("titel")->text(), title);
+        QCOMPARE(m_f->field("releasedatum")->text(), QStringLiteral("1996"));
+        QCOMPARE(m_f->field("preis")->text(), QStringLiteral("7,25"));
+        QCOMPARE(mode(),
+                 selected >= 0 ? QStringLiteral("Infos ändern") : QStringLiteral("Neu hinzufügen"));
+        QCOMPARE(m_f->list()->selectedItems().size(), selected >= 0 ? 1 : 0);
+        m_f->clickLink("XPHoverLabel1");
+        QVERIFY(m_f->env.boxes.shown.isEmpty());
+        const QList<wishlist::WishEntry> rows = m_f->stored();
+        QCOMPARE(rows.size(), selected >= 0 ? 2 : 3);
+        bool found = false;
+        for (const wishlist::WishEntry& e : rows)
+            if (e.titel == title) {
+                found = true;
+                QCOMPARE(e.releasedatum, QStringLiteral("1996"));
+                QCOMPARE(e.preis, 7.25);
+            }
+        QVERIFY(found);
+    }
+
     void changedEntryKeepsItsNumber()
     {
         m_f->addRow(3, QStringLiteral("Alien"), 10, QStringLiteral("https://info/alien"),
@@ -278,6 +345,47 @@ class TestWishlistDialog : public QObject
         QVERIFY(m_f->field("titel")->isEnabled());
         QVERIFY(m_f->field("titel")->text().isEmpty());
         QVERIFY(m_f->field("url")->text().isEmpty());
+    }
+
+    void showingAgainKeepsTheFields()
+    {
+        m_f->addRow(1, QStringLiteral("Brazil"), 20.0, {}, {}, QStringLiteral("2005"));
+        m_f->start();
+        m_f->type(m_f->field("titel"), QStringLiteral("Fargo"));
+        m_f->type(m_f->field("preis"), QStringLiteral("7,25"));
+        m_f->clickLink("XPHoverLabel3"); // "Schließen"
+        QVERIFY(!m_f->dialog->isVisible());
+        m_f->dialog->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_f->dialog.get()));
+        QCOMPARE(m_f->field("titel")->text(), QStringLiteral("Fargo"));
+        QCOMPARE(m_f->field("preis")->text(), QStringLiteral("7,25"));
+        QCOMPARE(mode(), QStringLiteral("Neu hinzufügen"));
+        m_f->clickLink("XPHoverLabel1");
+        QCOMPARE(m_f->stored().size(), 2);
+        QCOMPARE(m_f->stored()[1].titel, QStringLiteral("Fargo"));
+    }
+
+    void changingAnEntryRemovedMeanwhileKeepsTheInput()
+    {
+        m_f->addRow(1, QStringLiteral("Alien"), 10.0);
+        m_f->addRow(2, QStringLiteral("Brazil"), 20.0);
+        m_f->start();
+        m_f->selectRows({0});
+        m_f->type(m_f->field("preis"), QStringLiteral("8,49"));
+        wishlist::Wishlist::remove(m_f->catalog.store(), {1}); // as a second program would
+        m_f->clickLink("XPHoverLabel1");
+        QCOMPARE(m_f->env.boxes.shown.size(), 1);
+        QCOMPARE(m_f->env.boxes.shown[0].kind, Kind::Warning);
+        QCOMPARE(m_f->env.boxes.shown[0].text,
+                 QStringLiteral("Der gewählte Eintrag ist nicht mehr in der Wunschliste; er wurde "
+                                "inzwischen entfernt. Ihre Eingaben bleiben erhalten."));
+        const QList<wishlist::WishEntry> rows = m_f->stored();
+        QCOMPARE(rows.size(), 1);
+        QCOMPARE(rows[0].titel, QStringLiteral("Brazil"));
+        QCOMPARE(rows[0].preis, 20.0);
+        QCOMPARE(m_f->field("titel")->text(), QStringLiteral("Alien"));
+        QCOMPARE(m_f->field("preis")->text(), QStringLiteral("8,49"));
+        QCOMPARE(m_f->list()->topLevelItem(0)->text(Preis), QStringLiteral("10.00 €"));
     }
 
     void removalCanBeCancelled()
