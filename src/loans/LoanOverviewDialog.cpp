@@ -1,6 +1,7 @@
 #include "loans/LoanOverviewDialog.h"
 
 #include "ui/AppContext.h"
+#include "ui/GridDelegate.h"
 #include "ui/Look.h"
 #include "ui/MessageBoxes.h"
 #include "ui/TaskPanel.h"
@@ -8,33 +9,13 @@
 
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QPainter>
 #include <QShowEvent>
-#include <QStyledItemDelegate>
 #include <QTreeWidget>
 
 namespace korvel::loans {
 
 namespace {
 constexpr int kKeyColumn = int(LoanOverview::Column::Nummer);
-
-// The report list's grid: a light line under and right of every cell.
-class GridDelegate : public QStyledItemDelegate
-{
-  public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-    void paint(QPainter* painter, const QStyleOptionViewItem& option,
-               const QModelIndex& index) const override
-    {
-        QStyledItemDelegate::paint(painter, option, index);
-        painter->save();
-        painter->setPen(QColor(224, 224, 224));
-        const QRect r = option.rect;
-        painter->drawLine(r.bottomLeft(), r.bottomRight());
-        painter->drawLine(r.topRight(), r.bottomRight());
-        painter->restore();
-    }
-};
 } // namespace
 
 LoanOverviewDialog::LoanOverviewDialog(ui::AppContext& context, store::CatalogStore& store,
@@ -72,7 +53,7 @@ LoanOverviewDialog::LoanOverviewDialog(ui::AppContext& context, store::CatalogSt
     m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_list->setHeaderLabels({QStringLiteral("Titel"), QStringLiteral("An"), QStringLiteral("Datum"),
                              QStringLiteral("Anmerkungen"), QStringLiteral("Nummer")});
-    m_list->setItemDelegate(new GridDelegate(m_list));
+    m_list->setItemDelegate(new ui::GridDelegate(m_list));
     QHeaderView* header = m_list->header();
     header->setStretchLastSection(false);
     header->setSectionsMovable(false);

@@ -3,6 +3,7 @@
 #include "online/LookupService.h"
 #include "ui/AppContext.h"
 #include "ui/Desktop.h"
+#include "ui/GridDelegate.h"
 #include "ui/Look.h"
 #include "ui/MessageBoxes.h"
 #include "ui/TaskPanel.h"
@@ -14,9 +15,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPainter>
 #include <QShowEvent>
-#include <QStyledItemDelegate>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QUrl>
@@ -30,24 +29,6 @@ constexpr int col(Column c)
 {
     return int(c);
 }
-
-// The report list's grid lines: a light line under and right of every cell.
-class GridDelegate : public QStyledItemDelegate
-{
-  public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-    void paint(QPainter* painter, const QStyleOptionViewItem& option,
-               const QModelIndex& index) const override
-    {
-        QStyledItemDelegate::paint(painter, option, index);
-        painter->save();
-        painter->setPen(QColor(224, 224, 224));
-        const QRect r = option.rect;
-        painter->drawLine(r.bottomLeft(), r.bottomRight());
-        painter->drawLine(r.topRight(), r.bottomRight());
-        painter->restore();
-    }
-};
 
 QLineEdit* edit(const char* name, QWidget* parent)
 {
@@ -105,7 +86,7 @@ WishlistDialog::WishlistDialog(ui::AppContext& context, store::CatalogStore& sto
     m_list->setSelectionMode(QAbstractItemView::ExtendedSelection);
     m_list->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_list->setItemDelegate(new GridDelegate(m_list));
+    m_list->setItemDelegate(new ui::GridDelegate(m_list));
     QStringList captions;
     for (Column c : {Column::Nummer, Column::Titel, Column::Release, Column::Preis,
                      Column::Kauflink, Column::Link})
