@@ -14,6 +14,7 @@
 #include "ui/TaskPanel.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QLabel>
@@ -519,6 +520,38 @@ class TestLookupDialog : public QObject
             QCOMPARE(fieldText(*f, QString::fromLatin1(name)), QString());
         QCOMPARE(f->region()->currentText(), edit ? QStringLiteral("5") : QStringLiteral("2"));
         QCOMPARE(f->mediaCount()->text(), edit ? QStringLiteral("03") : QStringLiteral("01"));
+    }
+
+    // The edit dialog's lookup raises no change flag by itself; the fetched title does once
+    // the user leaves the title field, even though the field got the focus back when the
+    // lookup closed.
+    void fetchedTitleMakesClosingAsk()
+    {
+        start();
+        entry::EntryDialog* dialog = openDialog(true);
+        m_moviebaseList.body = listReply({{"Matrix", "m1", "1999"}});
+        m_moviebaseDetails.body = detailReply({{"Filmtitel", "Matrix Reloaded"}});
+        whileLookupOpen(dialog, QStringLiteral("Matrix"), [&](entry::LookupDialog* d) {
+            QTRY_COMPARE(d->list()->topLevelItemCount(), 1);
+            clickRow(d, 0, true);
+            QTRY_VERIFY(!d->isVisible());
+        });
+        if (QTest::currentTestFailed())
+            return;
+        dialog->activateWindow(); // as the window system does when the lookup has gone
+        QVERIFY(QTest::qWaitForWindowActive(dialog));
+        QCOMPARE(dialog->form()->title()->text(), QStringLiteral("Matrix Reloaded"));
+        QCOMPARE(QApplication::focusWidget(), dialog->form()->title());
+        QVERIFY(m_env->boxes.shown.isEmpty());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QVERIFY(QApplication::focusWidget() != dialog->form()->title());
+        m_env->boxes.answers.enqueue(ui::MessageBoxes::Cancel);
+        test::child<ui::HoverLink>(*dialog, QStringLiteral("XPHoverLabel3"))->click();
+        QCOMPARE(m_env->boxes.shown.size(), 1);
+        QCOMPARE(m_env->boxes.shown[0].text,
+                 QStringLiteral("Informationen zum aktuellen Film wurden verändert. Möchten Sie "
+                                "die Änderungen speichern ?"));
+        QVERIFY(dialog->isVisible());
     }
 
     void upload_data()
