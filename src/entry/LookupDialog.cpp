@@ -247,6 +247,9 @@ void LookupDialog::run(const QString& searchTerm)
 void LookupDialog::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
+    // Restoring the minimised window shows it again; a running search goes on.
+    if (event->spontaneous())
+        return;
     reset();
     if (m_startLookup) {
         m_startLookup = false;

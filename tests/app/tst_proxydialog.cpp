@@ -223,6 +223,20 @@ class TestProxyDialog : public QObject
         QVERIFY(!p.basicAuth);
     }
 
+    void restoringTheMinimisedDialogKeepsWhatWasTyped()
+    {
+        start();
+        whileOpen([&](app::ProxyDialog* d) {
+            retype(d->host(), QStringLiteral("proxy.local"));
+            retype(d->port(), QStringLiteral("3128"));
+            d->showMinimized();
+            d->showNormal();
+            QVERIFY(d->isVisible());
+            QCOMPARE(d->host()->text(), QStringLiteral("proxy.local"));
+            QCOMPARE(d->port()->text(), QStringLiteral("3128"));
+        });
+    }
+
     void closeStoresNothing()
     {
         start();

@@ -705,6 +705,25 @@ class TestLookupDialog : public QObject
         QVERIFY(m_env->boxes.shown.isEmpty());
     }
 
+    void restoringTheMinimisedDialogKeepsTheSearch()
+    {
+        start();
+        m_moviebaseList = {200, listReply({{"Matrix", "m1", "1999"}}), {}, 1000};
+        entry::EntryDialog* dialog = openDialog(false);
+        whileLookupOpen(dialog, QStringLiteral("Matrix"), [&](entry::LookupDialog* d) {
+            QTRY_VERIFY(d->busy());
+            d->showMinimized();
+            d->showNormal();
+            QVERIFY(d->busy());
+            QTRY_COMPARE_WITH_TIMEOUT(d->statusLabel()->text(), QStringLiteral("Liste verfügbar."),
+                                      5000);
+            QCOMPARE(d->list()->topLevelItemCount(), 1);
+        });
+        if (QTest::currentTestFailed())
+            return;
+        QCOMPARE(m_server->requests().size(), 1);
+    }
+
     void bannerAndHelpOpenTheBrowser()
     {
         start();
