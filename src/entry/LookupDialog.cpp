@@ -9,6 +9,7 @@
 #include "ui/Look.h"
 #include "ui/MessageBoxes.h"
 #include "ui/TaskPanel.h"
+#include "ui/WaitCursor.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -301,10 +302,11 @@ void LookupDialog::partnerOnly()
 
 void LookupDialog::busyCursor(bool on)
 {
-    if (on)
-        setCursor(Qt::WaitCursor);
-    else
-        unsetCursor();
+    // Every way out of a request (its end, an error, closing) comes through here with off.
+    if (on && !m_waitCursor)
+        m_waitCursor = std::make_unique<ui::WaitCursor>();
+    else if (!on)
+        m_waitCursor.reset();
 }
 
 void LookupDialog::startProgress()
@@ -467,11 +469,20 @@ void LookupDialog::detailsArrived()
     busyCursor(false);
     m_progress->setValue(100);
     m_status->setText(QStringLiteral("Speichern..."));
-    store(record);
-    if (m_kind == Kind::Add &&
-        (m_service.source() || m_target.producer()->text() == QLatin1String("---"))) {
-        upload(record.fetchedCast);
-        return;
+    try {
+        store(record);
+        if (m_kind == Kind::Add &&
+            (m_service.source() || m_target.producer()->text() == QLatin1String("---"))) {
+            upload(record.fetchedCast);
+            return;
+        }
+    } catch (...) {
+        // the error is shown by the command's guard; the list stays for another try
+        abandon();
+        m_progress->setValue(100);
+        m_status->setText(QStringLiteral("Liste verfügbar."));
+        m_list->setEnabled(true);
+        throw;
     }
     accept();
 }

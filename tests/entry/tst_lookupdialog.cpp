@@ -635,6 +635,44 @@ class TestLookupDialog : public QObject
         QCOMPARE(dialog->form()->title()->text(), QStringLiteral("Matrix"));
     }
 
+    void failedStoreLeavesTheListForAnotherTry_data()
+    {
+        QTest::addColumn<bool>("edit");
+        QTest::newRow("add dialog") << false;
+        QTest::newRow("edit dialog") << true;
+    }
+    void failedStoreLeavesTheListForAnotherTry()
+    {
+        QFETCH(bool, edit);
+        start();
+        entry::EntryDialog* dialog = openDialog(edit);
+        m_moviebaseList.body = listReply({{"Matrix", "m1", "1999"}});
+        m_moviebaseDetails.body = detailReply({{"Filmtitel", "Matrix"}, {"Regie", "Wachowski"}});
+        bool failing = true;
+        connect(dialog->form()->director(), &QLineEdit::textChanged, this, [&] {
+            if (std::exchange(failing, false))
+                throw std::runtime_error("Datenträger voll");
+        });
+        whileLookupOpen(dialog, QStringLiteral("Matrix"), [&](entry::LookupDialog* d) {
+            QTRY_COMPARE(d->list()->topLevelItemCount(), 1);
+            clickRow(d, 0, true);
+            QTRY_COMPARE(m_env->boxes.shown.size(), 1);
+            QCOMPARE(m_env->boxes.shown.first().kind, ui::MessageBoxes::Kind::Error);
+            QCOMPARE(m_env->boxes.shown.first().text, QStringLiteral("Datenträger voll"));
+            QVERIFY(d->isVisible());
+            QVERIFY(!d->busy());
+            QVERIFY(d->list()->isEnabled());
+            QCOMPARE(d->statusLabel()->text(), QStringLiteral("Liste verfügbar."));
+            QVERIFY(!QGuiApplication::overrideCursor());
+            QVERIFY(!m_env->boxes.shown.first().underWaitCursor);
+            clickRow(d, 0, true); // the second try goes through
+            QTRY_VERIFY(!d->isVisible());
+        });
+        if (QTest::currentTestFailed())
+            return;
+        QCOMPARE(dialog->form()->director()->text(), QStringLiteral("Wachowski"));
+    }
+
     void replyCutInTheMiddle()
     {
         QTcpServer cutting;
@@ -689,6 +727,7 @@ class TestLookupDialog : public QObject
             }
             QTRY_COMPARE(m_server->requests().size(), duringFetch ? 2 : 1);
             QVERIFY(d->busy());
+            QCOMPARE(QGuiApplication::overrideCursor()->shape(), Qt::WaitCursor);
             // the dialog lives meanwhile: the bar moves and it paints
             QTRY_VERIFY(d->progress()->value() >= 3);
             QVERIFY(!d->grab().isNull());
@@ -698,6 +737,7 @@ class TestLookupDialog : public QObject
         if (QTest::currentTestFailed())
             return;
         QVERIFY2(closing.elapsed() < 1000, QByteArray::number(closing.elapsed()));
+        QVERIFY(!QGuiApplication::overrideCursor());
         QTest::qWait(3000); // the reply arrives at nobody
         QCOMPARE(f->title()->text(), QStringLiteral("Matrix"));
         QCOMPARE(f->director()->text(), QStringLiteral("Wachowski"));
