@@ -473,7 +473,7 @@ void LookupDialog::detailsArrived()
         store(record);
         if (m_kind == Kind::Add &&
             (m_service.source() || m_target.producer()->text() == QLatin1String("---"))) {
-            upload(record.fetchedCast);
+            upload(record);
             return;
         }
     } catch (...) {
@@ -513,27 +513,28 @@ void LookupDialog::store(const LookupRecord& r)
     f.extras()->setPlainText(r.dvdextras.join(QLatin1Char('\n')));
 }
 
-void LookupDialog::upload(const QString& fetchedCast)
+void LookupDialog::upload(const LookupRecord& r)
 {
+    // The single-line fields go as fetched: the form's length limits may have cut them.
     const MovieEntry e = m_target.entry();
     online::UploadFields u;
-    u.titel = e.titel;
-    u.darsteller = fetchedCast;
-    u.regie = e.regie;
-    u.musik = e.musik;
-    u.genre = e.genre;
-    u.jahr = e.datum;
-    u.laufzeit = e.laufzeit;
+    u.titel = r.titel;
+    u.darsteller = r.fetchedCast;
+    u.regie = r.regie;
+    u.musik = r.musik;
+    u.genre = r.genre;
+    u.jahr = r.datum;
+    u.laufzeit = r.laufzeit;
     u.bildtyp = e.bildtyp;
     u.bildformat = e.bildformat;
     u.beschreibung = e.beschreibung;
-    u.buch = e.drehbuch;
-    u.produzent = e.produzent;
-    u.visuelleEffekte = e.effekte;
-    u.kostueme = e.kostueme;
-    u.fsk = e.fsk;
-    u.originaltitel = e.originaltitel;
-    u.ean = e.ean;
+    u.buch = r.drehbuch;
+    u.produzent = r.produzent;
+    u.visuelleEffekte = r.effekte;
+    u.kostueme = r.kostueme;
+    u.fsk = r.fsk;
+    u.originaltitel = r.originaltitel;
+    u.ean = r.ean;
     u.region = e.region;
     u.dvdextras = e.dvdextras.split(QLatin1Char('\n'));
     u.medienzahl = e.medienanzahl;

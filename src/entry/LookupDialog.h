@@ -89,7 +89,7 @@ class LookupDialog : public QDialog
     void showCandidates(int count);
     void detailsArrived();
     void store(const LookupRecord& record);
-    void upload(const QString& fetchedCast);
+    void upload(const LookupRecord& record);
     void busyCursor(bool on);
 
     Kind m_kind;

@@ -607,6 +607,32 @@ class TestLookupDialog : public QObject
         QVERIFY2(sent->body.contains("&dvdextras=A%0D%0AB&medienzahl2&"), sent->body.constData());
     }
 
+    // The form may cut long values to its field lengths; the upload sends them as fetched.
+    void uploadSendsTheValuesAsFetched()
+    {
+        start();
+        const QString title = QStringLiteral("Matrix ").repeated(13); // 91 characters
+        const QString director = QStringLiteral("Wachowski ").repeated(6);
+        m_partnerList.body = listReply({{"Matrix", "x1", "1999"}});
+        m_partnerDetails.body = detailReply({{"Filmtitel", title}, {"Regie", director}});
+        entry::EntryDialog* dialog = openDialog(false);
+        whileLookupOpen(dialog, QStringLiteral("Matrix"), [&](entry::LookupDialog* d) {
+            QTRY_COMPARE(d->list()->topLevelItemCount(), 1);
+            clickRow(d, 0, true);
+            QTRY_VERIFY(!d->isVisible());
+        });
+        if (QTest::currentTestFailed())
+            return;
+        QVERIFY(dialog->form()->title()->text().size() < title.size());
+        const RecordedRequest* sent = request("/include/upload.php");
+        QVERIFY(sent);
+        const QByteArray body = sent->body;
+        QVERIFY2(body.contains("titel=" + title.toLatin1().replace(' ', '+') + "&"),
+                 body.constData());
+        QVERIFY2(body.contains("&regie=" + director.toLatin1().replace(' ', '+') + "&"),
+                 body.constData());
+    }
+
     void troubleLeavesTheDialogUsable_data()
     {
         QTest::addColumn<QByteArray>("reply");
