@@ -15,6 +15,7 @@
 
 class QAction;
 class QComboBox;
+class QEventLoop;
 class QLabel;
 class QLineEdit;
 class QScrollArea;
@@ -269,6 +270,7 @@ class MainWindow : public QMainWindow
     detail::DetailWindow* m_detail = nullptr;
     ProxyDialog* m_proxyDialog = nullptr;
     bool m_checkingUpdates = false;
+    QEventLoop* m_updateWait = nullptr; // while the update check waits; closing ends it
     wishlist::WishlistDialog* m_wishlist = nullptr;
     disc::DiscInsertedDialog* m_discDialog = nullptr;
     disc::MountWatcher* m_mountWatcher = nullptr;

@@ -1,11 +1,13 @@
 // The main window's online commands: the proxy setup and the update check.
 #include "app/MainWindow.h"
 #include "app/ProxyDialog.h"
+#include "online/HttpClient.h"
 #include "online/LookupService.h"
 #include "ui/AppContext.h"
 #include "ui/Desktop.h"
 #include "ui/MessageBoxes.h"
 
+#include <QEventLoop>
 #include <QScopeGuard>
 
 namespace korvel::app {
@@ -53,9 +55,18 @@ void MainWindow::checkForUpdates()
     if (m_checkingUpdates)
         return;
     m_checkingUpdates = true;
-    const auto done = qScopeGuard([this] { m_checkingUpdates = false; });
+    QEventLoop wait;
+    m_updateWait = &wait;
+    const auto done = qScopeGuard([this] {
+        m_checkingUpdates = false;
+        m_updateWait = nullptr;
+    });
+    const std::unique_ptr<online::HttpRequest> request = m_lookup->start_check_updates();
+    connect(request.get(), &online::HttpRequest::finished, &wait, [&wait] { wait.exit(0); });
+    if (wait.exec() != 0 || !request->isFinished())
+        return; // the window closed meanwhile; deleting the request abandons it
     UpdateAnswers answers(m_ctx, this);
-    m_lookup->check_updates(answers, answers);
+    m_lookup->finish_check_updates(*request, answers, answers);
 }
 
 } // namespace korvel::app

@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRegularExpressionValidator>
+#include <QShowEvent>
 #include <QVBoxLayout>
 
 namespace korvel::app {
@@ -92,6 +93,9 @@ ProxyDialog::ProxyDialog(ui::AppContext& context, online::LookupService& service
 void ProxyDialog::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
+    // Restoring the minimised window shows it again; what the user typed stays.
+    if (event->spontaneous())
+        return;
     const online::ProxyInput shown = online::ProxySetup::current(m_service);
     m_host->setText(shown.host);
     m_port->setText(shown.port);

@@ -696,17 +696,33 @@ bool EntryForm::filterKey(QObject* watched, QKeyEvent* event)
     return typing == Typing::Digits ? !EntryRules::digitFilter(c) : !EntryRules::priceFilter(c);
 }
 
+namespace {
+
+bool isWindowFocusChange(Qt::FocusReason reason)
+{
+    return reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason;
+}
+
+} // namespace
+
 bool EntryForm::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::KeyPress && filterKey(watched, static_cast<QKeyEvent*>(event)))
         return true;
     if (m_tracking && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)) {
         if (const auto f = trackedFieldOf(watched)) {
+            // Focus that comes and goes with the window being (de)activated or a popup is no
+            // visit to the field: a lookup that wrote the title while its own window was
+            // active must still count as a change when the user leaves the field afterwards.
+            const bool windowChange =
+                isWindowFocusChange(static_cast<QFocusEvent*>(event)->reason());
             std::optional<QString>& snapshot = m_snapshots[std::size_t(*f)];
-            if (event->type() == QEvent::FocusIn)
-                snapshot = trackedText(*f);
-            else if (snapshot && *snapshot != trackedText(*f))
+            if (event->type() == QEvent::FocusIn) {
+                if (!windowChange || !snapshot)
+                    snapshot = trackedText(*f);
+            } else if (!windowChange && snapshot && *snapshot != trackedText(*f)) {
                 emit edited();
+            }
         }
     }
     if (event->type() == QEvent::FocusOut) {

@@ -9,6 +9,7 @@
 #include "ui/Look.h"
 #include "ui/MessageBoxes.h"
 #include "ui/TaskPanel.h"
+#include "ui/WaitCursor.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -247,6 +248,9 @@ void LookupDialog::run(const QString& searchTerm)
 void LookupDialog::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
+    // Restoring the minimised window shows it again; a running search goes on.
+    if (event->spontaneous())
+        return;
     reset();
     if (m_startLookup) {
         m_startLookup = false;
@@ -298,10 +302,11 @@ void LookupDialog::partnerOnly()
 
 void LookupDialog::busyCursor(bool on)
 {
-    if (on)
-        setCursor(Qt::WaitCursor);
-    else
-        unsetCursor();
+    // Every way out of a request (its end, an error, closing) comes through here with off.
+    if (on && !m_waitCursor)
+        m_waitCursor = std::make_unique<ui::WaitCursor>();
+    else if (!on)
+        m_waitCursor.reset();
 }
 
 void LookupDialog::startProgress()
@@ -464,11 +469,20 @@ void LookupDialog::detailsArrived()
     busyCursor(false);
     m_progress->setValue(100);
     m_status->setText(QStringLiteral("Speichern..."));
-    store(record);
-    if (m_kind == Kind::Add &&
-        (m_service.source() || m_target.producer()->text() == QLatin1String("---"))) {
-        upload(record.fetchedCast);
-        return;
+    try {
+        store(record);
+        if (m_kind == Kind::Add &&
+            (m_service.source() || m_target.producer()->text() == QLatin1String("---"))) {
+            upload(record);
+            return;
+        }
+    } catch (...) {
+        // the error is shown by the command's guard; the list stays for another try
+        abandon();
+        m_progress->setValue(100);
+        m_status->setText(QStringLiteral("Liste verfügbar."));
+        m_list->setEnabled(true);
+        throw;
     }
     accept();
 }
@@ -499,27 +513,28 @@ void LookupDialog::store(const LookupRecord& r)
     f.extras()->setPlainText(r.dvdextras.join(QLatin1Char('\n')));
 }
 
-void LookupDialog::upload(const QString& fetchedCast)
+void LookupDialog::upload(const LookupRecord& r)
 {
+    // The single-line fields go as fetched: the form's length limits may have cut them.
     const MovieEntry e = m_target.entry();
     online::UploadFields u;
-    u.titel = e.titel;
-    u.darsteller = fetchedCast;
-    u.regie = e.regie;
-    u.musik = e.musik;
-    u.genre = e.genre;
-    u.jahr = e.datum;
-    u.laufzeit = e.laufzeit;
+    u.titel = r.titel;
+    u.darsteller = r.fetchedCast;
+    u.regie = r.regie;
+    u.musik = r.musik;
+    u.genre = r.genre;
+    u.jahr = r.datum;
+    u.laufzeit = r.laufzeit;
     u.bildtyp = e.bildtyp;
     u.bildformat = e.bildformat;
     u.beschreibung = e.beschreibung;
-    u.buch = e.drehbuch;
-    u.produzent = e.produzent;
-    u.visuelleEffekte = e.effekte;
-    u.kostueme = e.kostueme;
-    u.fsk = e.fsk;
-    u.originaltitel = e.originaltitel;
-    u.ean = e.ean;
+    u.buch = r.drehbuch;
+    u.produzent = r.produzent;
+    u.visuelleEffekte = r.effekte;
+    u.kostueme = r.kostueme;
+    u.fsk = r.fsk;
+    u.originaltitel = r.originaltitel;
+    u.ean = r.ean;
     u.region = e.region;
     u.dvdextras = e.dvdextras.split(QLatin1Char('\n'));
     u.medienzahl = e.medienanzahl;

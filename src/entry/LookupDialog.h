@@ -20,6 +20,7 @@ struct UploadFields;
 namespace korvel::ui {
 struct AppContext;
 class HoverLink;
+class WaitCursor;
 } // namespace korvel::ui
 
 namespace korvel::entry {
@@ -88,7 +89,7 @@ class LookupDialog : public QDialog
     void showCandidates(int count);
     void detailsArrived();
     void store(const LookupRecord& record);
-    void upload(const QString& fetchedCast);
+    void upload(const LookupRecord& record);
     void busyCursor(bool on);
 
     Kind m_kind;
@@ -102,6 +103,7 @@ class LookupDialog : public QDialog
     int m_counter = 0;
     std::unique_ptr<online::HttpRequest> m_request;
     std::function<void()> m_then;
+    std::unique_ptr<ui::WaitCursor> m_waitCursor; // the program's, while a request runs
 
     ui::HoverLink* m_query = nullptr;   // abfrage
     ui::HoverLink* m_finish = nullptr;  // abschliessen

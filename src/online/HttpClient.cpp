@@ -149,6 +149,10 @@ std::shared_ptr<Transfer> prepare(const HttpClient& client, const QString& url,
     curl_easy_setopt(e, CURLOPT_FORBID_REUSE, 1L);
     curl_easy_setopt(e, CURLOPT_FRESH_CONNECT, 1L);
     curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+#if LIBCURL_VERSION_NUM >= 0x075700
+    // Giving up a transfer must not wait for a name resolution that is still running.
+    curl_easy_setopt(e, CURLOPT_QUICK_EXIT, 1L);
+#endif
     curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t->errorText);
     curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &onBody);
     curl_easy_setopt(e, CURLOPT_WRITEDATA, t.get());
@@ -233,6 +237,9 @@ struct HttpRequest::Running
 {
     std::shared_ptr<Transfer> transfer;
     std::thread worker;
+    // The request to report to; the request clears it when it goes before the worker ends.
+    std::mutex mutex;
+    HttpRequest* owner = nullptr;
 };
 
 std::unique_ptr<HttpRequest> HttpClient::start(const QString& url, const QByteArray& body) const
@@ -244,13 +251,17 @@ std::unique_ptr<HttpRequest> HttpClient::start(const QString& url, const QByteAr
         QMetaObject::invokeMethod(request.get(), &HttpRequest::complete, Qt::QueuedConnection);
         return request;
     }
-    HttpRequest* report = request.get();
-    running->worker = std::thread([t = running->transfer, report] {
+    running->owner = request.get();
+    // The worker shares the transfer (and so curl's cleanup) and this state, which outlive
+    // the request when it is given up: giving up never waits for the worker.
+    running->worker = std::thread([t = running->transfer, r = running] {
         perform(t.get());
         t->done = true;
-        // Safe even while the request is being deleted: its destructor waits for this thread
-        // before the object goes, and the queued call dies with the object.
-        QMetaObject::invokeMethod(report, &HttpRequest::complete, Qt::QueuedConnection);
+        const std::lock_guard lock(r->mutex);
+        // A queued call dies with its object, and the request clears owner under this lock
+        // before it goes.
+        if (r->owner)
+            QMetaObject::invokeMethod(r->owner, &HttpRequest::complete, Qt::QueuedConnection);
     });
     return request;
 }
@@ -261,8 +272,16 @@ HttpRequest::~HttpRequest()
 {
     if (m_running->transfer)
         m_running->transfer->cancelled = true;
-    if (m_running->worker.joinable())
-        m_running->worker.join(); // the transfer loop looks at the flag every 25 ms
+    {
+        const std::lock_guard lock(m_running->mutex);
+        m_running->owner = nullptr;
+    }
+    if (m_running->worker.joinable()) {
+        if (m_running->transfer->done)
+            m_running->worker.join(); // it only has to return
+        else
+            m_running->worker.detach();
+    }
 }
 
 void HttpRequest::complete()

@@ -59,16 +59,20 @@ void LookupService::setTimeouts(const Timeouts& timeouts)
 
 QString LookupService::post(const Request& request)
 {
-    m_error = false;
+    bool failed = false;
+    const QString text = post(request, failed);
+    m_error = failed;
+    return text;
+}
+
+QString LookupService::post(const Request& request, bool& failed)
+{
     m_client.setReadTimeout(request.timeoutMs);
     const HttpReply r = m_client.post(request.address + request.path,
                                       LookupProtocol::encode_form_body(request.items));
     m_client.setReadTimeout(m_timeouts.normal);
-    if (!r.ok) {
-        m_error = true;
-        return {};
-    }
-    return Cp1252::decode(r.body);
+    failed = !r.ok;
+    return failed ? QString() : Cp1252::decode(r.body);
 }
 
 std::unique_ptr<HttpRequest> LookupService::start(const Request& request)
@@ -174,13 +178,48 @@ std::unique_ptr<HttpRequest> LookupService::start_upload(const UploadFields& fie
     return start(upload(fields));
 }
 
+LookupService::Request LookupService::updateCheck() const
+{
+    return {m_makerAddress,
+            kUpdatePath,
+            {QStringLiteral("version=2.26"), QStringLiteral("releasenr=1")},
+            m_timeouts.updateCheck};
+}
+
 UpdateReply LookupService::check_updates(UpdateCheckNotifier& notifier, DesktopOpener& opener)
 {
-    const QString text = post({m_makerAddress,
-                               kUpdatePath,
-                               {QStringLiteral("version=2.26"), QStringLiteral("releasenr=1")},
-                               m_timeouts.updateCheck});
-    const UpdateReply update = LookupProtocol::parse_update_reply(text, m_error);
+    // The check waits in an event loop where other requests may finish; only its own
+    // failure counts.
+    bool failed = false;
+    const QString text = post(updateCheck(), failed);
+    m_error = failed;
+    return tellUpdate(text, failed, notifier, opener);
+}
+
+std::unique_ptr<HttpRequest> LookupService::start_check_updates()
+{
+    m_client.setReadTimeout(m_timeouts.updateCheck);
+    const Request request = updateCheck();
+    auto running = m_client.start(request.address + request.path,
+                                  LookupProtocol::encode_form_body(request.items));
+    m_client.setReadTimeout(m_timeouts.normal);
+    return running;
+}
+
+UpdateReply LookupService::finish_check_updates(const HttpRequest& request,
+                                                UpdateCheckNotifier& notifier,
+                                                DesktopOpener& opener)
+{
+    const HttpReply& r = request.reply();
+    const bool failed = !request.isFinished() || !r.ok;
+    m_error = failed;
+    return tellUpdate(failed ? QString() : Cp1252::decode(r.body), failed, notifier, opener);
+}
+
+UpdateReply LookupService::tellUpdate(const QString& text, bool failed,
+                                      UpdateCheckNotifier& notifier, DesktopOpener& opener)
+{
+    const UpdateReply update = LookupProtocol::parse_update_reply(text, failed);
     if (update.available) {
         if (notifier.confirm(update.announcement + QStringLiteral(" Jetzt herunterladen ?")))
             opener.openUrl(downloadPage());

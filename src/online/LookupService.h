@@ -117,6 +117,12 @@ class LookupService
     std::unique_ptr<HttpRequest> start_upload(const UploadFields& fields);
     // The reply text of a finished request (empty after a failure); sets the error flag.
     QString finish(const HttpRequest& request);
+    // The update check without waiting: finish_check_updates() then tells the user, judging
+    // by this request's own failure only (other requests may have set the error flag
+    // meanwhile), and sets the error flag to it.
+    std::unique_ptr<HttpRequest> start_check_updates();
+    UpdateReply finish_check_updates(const HttpRequest& request, UpdateCheckNotifier& notifier,
+                                     DesktopOpener& opener);
 
     // Reading the reply buffer.
     int parse_list();
@@ -156,6 +162,10 @@ class LookupService
     Request details(const QString& id) const;
     Request upload(const UploadFields& fields) const;
     QString post(const Request& request);
+    QString post(const Request& request, bool& failed);
+    Request updateCheck() const;
+    UpdateReply tellUpdate(const QString& text, bool failed, UpdateCheckNotifier& notifier,
+                           DesktopOpener& opener);
     std::unique_ptr<HttpRequest> start(const Request& request);
 
     HttpClient m_client;

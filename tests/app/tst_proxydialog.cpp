@@ -223,6 +223,20 @@ class TestProxyDialog : public QObject
         QVERIFY(!p.basicAuth);
     }
 
+    void restoringTheMinimisedDialogKeepsWhatWasTyped()
+    {
+        start();
+        whileOpen([&](app::ProxyDialog* d) {
+            retype(d->host(), QStringLiteral("proxy.local"));
+            retype(d->port(), QStringLiteral("3128"));
+            d->showMinimized();
+            d->showNormal();
+            QVERIFY(d->isVisible());
+            QCOMPARE(d->host()->text(), QStringLiteral("proxy.local"));
+            QCOMPARE(d->port()->text(), QStringLiteral("3128"));
+        });
+    }
+
     void closeStoresNothing()
     {
         start();
@@ -264,6 +278,34 @@ class TestProxyDialog : public QObject
         QVERIFY(!service.error());
         QCOMPARE(server.requests().size(), 2);
         QVERIFY(!server.requests().last().hasHeader("Via"));
+    }
+
+    // The login goes with the very first request: a proxy that refuses requests without
+    // one (and would only then be answered with credentials) sees a single request.
+    void firstRequestThroughTheProxyCarriesTheLogin()
+    {
+        TestHttpServer proxy; // stands in for a proxy that wants a login
+        proxy.setHandler([](const RecordedRequest& r) {
+            if (!r.hasHeader("Proxy-Authorization"))
+                return CannedResponse{
+                    407, "Anmeldung", {"Proxy-Authenticate: Basic realm=\"p\""}, 0};
+            return CannedResponse{200, "da", {}, 0};
+        });
+        start({{online::LookupService::kMakerAddress, QStringLiteral("http://127.0.0.1:9")}});
+        online::LookupService& service = m_main->lookupService();
+        whileOpen([&](app::ProxyDialog* d) {
+            retype(d->host(), QStringLiteral("127.0.0.1"));
+            retype(d->port(), QString::number(proxy.port()));
+            retype(d->user(), QStringLiteral("korvel"));
+            retype(d->password(), QStringLiteral("geheim"));
+            click(d, "XPHoverLabel1");
+        });
+        QCOMPARE(service.search_moviebase(QStringLiteral("Matrix")), QStringLiteral("da"));
+        QCOMPARE(proxy.requests().size(), 1);
+        const RecordedRequest& first = proxy.requests().first();
+        QCOMPARE(first.target, QByteArray("http://127.0.0.1:9/include/querydb.php"));
+        QCOMPARE(first.header("Proxy-Authorization"),
+                 "Basic " + QByteArray("korvel:geheim").toBase64());
     }
 
     void wrongPasswordIsRefusedByTheProxy()

@@ -1,11 +1,13 @@
 // "?" > "Updates" on a real main window against a stand-in for our web service.
 #include "app/MainWindow.h"
 #include "app/Program.h"
+#include "online/HttpClient.h"
 #include "online/LookupService.h"
 #include "online/TestHttpServer.h"
 #include "support/ScriptedDialogs.h"
 
 #include <QAction>
+#include <QElapsedTimer>
 #include <QTest>
 #include <QTimer>
 
@@ -104,6 +106,55 @@ class TestUpdateCheck : public QObject
         updates->trigger();
         QCOMPARE(m_server->requests().size(), 1);
         QCOMPARE(m_env->boxes.shown.size(), 1);
+    }
+
+    void closingTheWindowDuringTheCheckShowsNothing()
+    {
+        m_server->setHandler([](const RecordedRequest&) {
+            return CannedResponse{200, "Keine Updates verf\xfcgbar", {}, 2000};
+        });
+        m_env->settings().setText(online::LookupService::kMakerAddress, m_server->address());
+        m_main = app::startMainWindow(m_env->context, {});
+        m_main->show();
+        QTimer::singleShot(200, m_main.get(), [this] { m_main->close(); });
+        QElapsedTimer waited;
+        waited.start();
+        test::child<QAction>(*m_main, QStringLiteral("Updates1"))->trigger();
+        QVERIFY2(waited.elapsed() < 1500, QByteArray::number(waited.elapsed()));
+        QVERIFY(!m_main->isVisible());
+        QTest::qWait(100);
+        QVERIFY(m_env->boxes.shown.isEmpty());
+    }
+
+    // A lookup failing while the check waits does not turn an offered update into none.
+    void failingLookupMeanwhileLeavesTheCheckAlone()
+    {
+        m_server->setHandler([](const RecordedRequest& r) {
+            if (r.path() == "/include/checkupdates.php")
+                return CannedResponse{
+                    200, "<AVAIL>1</AVAIL><TEXT>Version 2.30 ist da.</TEXT>", {}, 600};
+            return CannedResponse{500, "kaputt", {}, 0};
+        });
+        m_env->settings().setText(online::LookupService::kMakerAddress, m_server->address());
+        m_env->settings().setText(online::LookupService::kPartnerAddress, m_server->address());
+        m_main = app::startMainWindow(m_env->context, {});
+        m_main->show();
+        online::LookupService& service = m_main->lookupService();
+        std::unique_ptr<online::HttpRequest> lookup;
+        bool lookupFailed = false;
+        QTimer::singleShot(100, this, [&] {
+            lookup = service.start_get_details(QStringLiteral("1"));
+            connect(lookup.get(), &online::HttpRequest::finished, this, [&] {
+                service.finish(*lookup);
+                lookupFailed = service.error();
+            });
+        });
+        m_env->boxes.answers.enqueue(ui::MessageBoxes::No);
+        test::child<QAction>(*m_main, QStringLiteral("Updates1"))->trigger();
+        QVERIFY(lookupFailed);
+        QCOMPARE(m_env->boxes.shown.size(), 1);
+        QCOMPARE(m_env->boxes.shown.first().text,
+                 QStringLiteral("Version 2.30 ist da. Jetzt herunterladen ?"));
     }
 };
 

@@ -14,6 +14,7 @@
 #include "ui/TaskPanel.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QLabel>
@@ -521,6 +522,38 @@ class TestLookupDialog : public QObject
         QCOMPARE(f->mediaCount()->text(), edit ? QStringLiteral("03") : QStringLiteral("01"));
     }
 
+    // The edit dialog's lookup raises no change flag by itself; the fetched title does once
+    // the user leaves the title field, even though the field got the focus back when the
+    // lookup closed.
+    void fetchedTitleMakesClosingAsk()
+    {
+        start();
+        entry::EntryDialog* dialog = openDialog(true);
+        m_moviebaseList.body = listReply({{"Matrix", "m1", "1999"}});
+        m_moviebaseDetails.body = detailReply({{"Filmtitel", "Matrix Reloaded"}});
+        whileLookupOpen(dialog, QStringLiteral("Matrix"), [&](entry::LookupDialog* d) {
+            QTRY_COMPARE(d->list()->topLevelItemCount(), 1);
+            clickRow(d, 0, true);
+            QTRY_VERIFY(!d->isVisible());
+        });
+        if (QTest::currentTestFailed())
+            return;
+        dialog->activateWindow(); // as the window system does when the lookup has gone
+        QVERIFY(QTest::qWaitForWindowActive(dialog));
+        QCOMPARE(dialog->form()->title()->text(), QStringLiteral("Matrix Reloaded"));
+        QCOMPARE(QApplication::focusWidget(), dialog->form()->title());
+        QVERIFY(m_env->boxes.shown.isEmpty());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QVERIFY(QApplication::focusWidget() != dialog->form()->title());
+        m_env->boxes.answers.enqueue(ui::MessageBoxes::Cancel);
+        test::child<ui::HoverLink>(*dialog, QStringLiteral("XPHoverLabel3"))->click();
+        QCOMPARE(m_env->boxes.shown.size(), 1);
+        QCOMPARE(m_env->boxes.shown[0].text,
+                 QStringLiteral("Informationen zum aktuellen Film wurden verändert. Möchten Sie "
+                                "die Änderungen speichern ?"));
+        QVERIFY(dialog->isVisible());
+    }
+
     void upload_data()
     {
         QTest::addColumn<bool>("edit");
@@ -574,6 +607,32 @@ class TestLookupDialog : public QObject
         QVERIFY2(sent->body.contains("&dvdextras=A%0D%0AB&medienzahl2&"), sent->body.constData());
     }
 
+    // The form may cut long values to its field lengths; the upload sends them as fetched.
+    void uploadSendsTheValuesAsFetched()
+    {
+        start();
+        const QString title = QStringLiteral("Matrix ").repeated(13); // 91 characters
+        const QString director = QStringLiteral("Wachowski ").repeated(6);
+        m_partnerList.body = listReply({{"Matrix", "x1", "1999"}});
+        m_partnerDetails.body = detailReply({{"Filmtitel", title}, {"Regie", director}});
+        entry::EntryDialog* dialog = openDialog(false);
+        whileLookupOpen(dialog, QStringLiteral("Matrix"), [&](entry::LookupDialog* d) {
+            QTRY_COMPARE(d->list()->topLevelItemCount(), 1);
+            clickRow(d, 0, true);
+            QTRY_VERIFY(!d->isVisible());
+        });
+        if (QTest::currentTestFailed())
+            return;
+        QVERIFY(dialog->form()->title()->text().size() < title.size());
+        const RecordedRequest* sent = request("/include/upload.php");
+        QVERIFY(sent);
+        const QByteArray body = sent->body;
+        QVERIFY2(body.contains("titel=" + title.toLatin1().replace(' ', '+') + "&"),
+                 body.constData());
+        QVERIFY2(body.contains("&regie=" + director.toLatin1().replace(' ', '+') + "&"),
+                 body.constData());
+    }
+
     void troubleLeavesTheDialogUsable_data()
     {
         QTest::addColumn<QByteArray>("reply");
@@ -600,6 +659,44 @@ class TestLookupDialog : public QObject
         if (QTest::currentTestFailed())
             return;
         QCOMPARE(dialog->form()->title()->text(), QStringLiteral("Matrix"));
+    }
+
+    void failedStoreLeavesTheListForAnotherTry_data()
+    {
+        QTest::addColumn<bool>("edit");
+        QTest::newRow("add dialog") << false;
+        QTest::newRow("edit dialog") << true;
+    }
+    void failedStoreLeavesTheListForAnotherTry()
+    {
+        QFETCH(bool, edit);
+        start();
+        entry::EntryDialog* dialog = openDialog(edit);
+        m_moviebaseList.body = listReply({{"Matrix", "m1", "1999"}});
+        m_moviebaseDetails.body = detailReply({{"Filmtitel", "Matrix"}, {"Regie", "Wachowski"}});
+        bool failing = true;
+        connect(dialog->form()->director(), &QLineEdit::textChanged, this, [&] {
+            if (std::exchange(failing, false))
+                throw std::runtime_error("Datenträger voll");
+        });
+        whileLookupOpen(dialog, QStringLiteral("Matrix"), [&](entry::LookupDialog* d) {
+            QTRY_COMPARE(d->list()->topLevelItemCount(), 1);
+            clickRow(d, 0, true);
+            QTRY_COMPARE(m_env->boxes.shown.size(), 1);
+            QCOMPARE(m_env->boxes.shown.first().kind, ui::MessageBoxes::Kind::Error);
+            QCOMPARE(m_env->boxes.shown.first().text, QStringLiteral("Datenträger voll"));
+            QVERIFY(d->isVisible());
+            QVERIFY(!d->busy());
+            QVERIFY(d->list()->isEnabled());
+            QCOMPARE(d->statusLabel()->text(), QStringLiteral("Liste verfügbar."));
+            QVERIFY(!QGuiApplication::overrideCursor());
+            QVERIFY(!m_env->boxes.shown.first().underWaitCursor);
+            clickRow(d, 0, true); // the second try goes through
+            QTRY_VERIFY(!d->isVisible());
+        });
+        if (QTest::currentTestFailed())
+            return;
+        QCOMPARE(dialog->form()->director()->text(), QStringLiteral("Wachowski"));
     }
 
     void replyCutInTheMiddle()
@@ -656,6 +753,7 @@ class TestLookupDialog : public QObject
             }
             QTRY_COMPARE(m_server->requests().size(), duringFetch ? 2 : 1);
             QVERIFY(d->busy());
+            QCOMPARE(QGuiApplication::overrideCursor()->shape(), Qt::WaitCursor);
             // the dialog lives meanwhile: the bar moves and it paints
             QTRY_VERIFY(d->progress()->value() >= 3);
             QVERIFY(!d->grab().isNull());
@@ -665,11 +763,31 @@ class TestLookupDialog : public QObject
         if (QTest::currentTestFailed())
             return;
         QVERIFY2(closing.elapsed() < 1000, QByteArray::number(closing.elapsed()));
+        QVERIFY(!QGuiApplication::overrideCursor());
         QTest::qWait(3000); // the reply arrives at nobody
         QCOMPARE(f->title()->text(), QStringLiteral("Matrix"));
         QCOMPARE(f->director()->text(), QStringLiteral("Wachowski"));
         QVERIFY(!dialog->lookupDialog()->busy());
         QVERIFY(m_env->boxes.shown.isEmpty());
+    }
+
+    void restoringTheMinimisedDialogKeepsTheSearch()
+    {
+        start();
+        m_moviebaseList = {200, listReply({{"Matrix", "m1", "1999"}}), {}, 1000};
+        entry::EntryDialog* dialog = openDialog(false);
+        whileLookupOpen(dialog, QStringLiteral("Matrix"), [&](entry::LookupDialog* d) {
+            QTRY_VERIFY(d->busy());
+            d->showMinimized();
+            d->showNormal();
+            QVERIFY(d->busy());
+            QTRY_COMPARE_WITH_TIMEOUT(d->statusLabel()->text(), QStringLiteral("Liste verfügbar."),
+                                      5000);
+            QCOMPARE(d->list()->topLevelItemCount(), 1);
+        });
+        if (QTest::currentTestFailed())
+            return;
+        QCOMPARE(m_server->requests().size(), 1);
     }
 
     void bannerAndHelpOpenTheBrowser()
