@@ -6,6 +6,7 @@
 #include "online/LookupService.h"
 #include "ui/AppContext.h"
 #include "ui/Desktop.h"
+#include "ui/GridDelegate.h"
 #include "ui/Look.h"
 #include "ui/MessageBoxes.h"
 #include "ui/TaskPanel.h"
@@ -22,7 +23,6 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QProgressBar>
-#include <QStyledItemDelegate>
 #include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -88,24 +88,6 @@ class Banner : public QLabel
 
   private:
     std::function<void()> m_clicked;
-};
-
-// The list's grid lines, drawn over the rows' own backgrounds.
-class GridDelegate : public QStyledItemDelegate
-{
-  public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-    void paint(QPainter* painter, const QStyleOptionViewItem& option,
-               const QModelIndex& index) const override
-    {
-        QStyledItemDelegate::paint(painter, option, index);
-        painter->save();
-        painter->setPen(QColor(216, 216, 216));
-        const QRect r = option.rect;
-        painter->drawLine(r.topRight(), r.bottomRight());
-        painter->drawLine(r.bottomLeft(), r.bottomRight());
-        painter->restore();
-    }
 };
 
 } // namespace
@@ -179,7 +161,7 @@ LookupDialog::LookupDialog(Kind kind, ui::AppContext& context, online::LookupSer
     m_list->setColumnHidden(LinkColumn, true);
     m_list->setColumnWidth(YearColumn, 60);
     m_list->header()->setStretchLastSection(false);
-    m_list->setItemDelegate(new GridDelegate(m_list));
+    m_list->setItemDelegate(new ui::GridDelegate(m_list, QColor(216, 216, 216)));
     connect(m_list, &QTreeWidget::itemDoubleClicked, this,
             [this] { command([this] { fetchSelected(); }); });
     work->addWidget(m_list, 1, 0, 1, 3);
