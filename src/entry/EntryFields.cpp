@@ -6,7 +6,7 @@ namespace korvel::entry::EntryFields {
 
 namespace {
 // The after-clearing states here must read back as a default-made MovieEntry.
-constexpr Spec kFields[] = {
+constexpr Definition kFields[] = {
     {.field = Field::Number,
      .kind = Kind::Line,
      .block = Block::General,
@@ -214,7 +214,7 @@ constexpr Spec kFields[] = {
 constexpr bool tableInFieldOrder()
 {
     int i = 0;
-    for (const Spec& s : kFields)
+    for (const Definition& s : kFields)
         if (int(s.field) != i++)
             return false;
     return i == kCount;
@@ -223,7 +223,7 @@ static_assert(tableInFieldOrder(), "one row per field, in the order of Field");
 
 constexpr bool everyFieldHasOneMember()
 {
-    for (const Spec& s : kFields)
+    for (const Definition& s : kFields)
         if ((s.text == nullptr) == (s.index == nullptr))
             return false;
     return true;
@@ -232,12 +232,12 @@ static_assert(everyFieldHasOneMember(), "a field reads and writes exactly one me
 
 } // namespace
 
-std::span<const Spec> all()
+std::span<const Definition> all()
 {
     return kFields;
 }
 
-const Spec& spec(Field f)
+const Definition& definition(Field f)
 {
     return kFields[std::size_t(f)];
 }

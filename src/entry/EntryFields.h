@@ -90,7 +90,7 @@ enum class Leaving
     Rating,
 };
 
-struct Spec
+struct Definition
 {
     Field field;
     Kind kind;
@@ -111,8 +111,8 @@ struct Spec
 };
 
 // Every field, in the order of Field.
-std::span<const Spec> all();
-const Spec& spec(Field f);
+std::span<const Definition> all();
+const Definition& definition(Field f);
 
 } // namespace EntryFields
 } // namespace korvel::entry

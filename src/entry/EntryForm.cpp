@@ -31,12 +31,12 @@ namespace korvel::entry {
 
 namespace {
 using Field = EntryFields::Field;
-using FieldSpec = EntryFields::Spec;
+using FieldDefinition = EntryFields::Definition;
 using EntryFields::Block;
 using EntryFields::Clearing;
+using EntryFields::definition;
 using EntryFields::Kind;
 using EntryFields::Leaving;
-using EntryFields::spec;
 using EntryFields::Typing;
 
 QColor fromColourRef(int ref)
@@ -87,7 +87,7 @@ EntryForm::EntryForm(Variant variant, QWidget* parent) : QWidget(parent), m_vari
     m_subtitles = new TrackBox(subtitleSetup(variant), this);
     grid->addWidget(m_subtitles, 1, 1);
     grid->addWidget(buildCover(), 0, 2, 2, 1);
-    for (const FieldSpec& s : EntryFields::all()) {
+    for (const FieldDefinition& s : EntryFields::all()) {
         if (s.typing == Typing::Any && s.leaving == Leaving::None)
             continue;
         QWidget* w = field(s.field);
@@ -129,7 +129,7 @@ QLabel* EntryForm::mediaCount() const
 
 void EntryForm::buildField(Field f)
 {
-    const FieldSpec& s = spec(f);
+    const FieldDefinition& s = definition(f);
     const QString name = QString::fromLatin1(s.name);
     QWidget* w = nullptr;
     switch (s.kind) {
@@ -176,7 +176,7 @@ QWidget* EntryForm::buildGeneral()
     auto* box = new QGroupBox(QStringLiteral("Allgemeines"), this);
     auto* g = new QGridLayout(box);
     int r = 0;
-    for (const FieldSpec& s : EntryFields::all()) {
+    for (const FieldDefinition& s : EntryFields::all()) {
         if (s.block != Block::General)
             continue;
         buildField(s.field);
@@ -229,7 +229,7 @@ QWidget* EntryForm::buildAdditional()
     m_pages = new QStackedWidget(box);
     v->addWidget(m_pages, 1);
 
-    for (const FieldSpec& s : EntryFields::all())
+    for (const FieldDefinition& s : EntryFields::all())
         if (s.block == Block::DvdPage)
             buildField(s.field);
     mediumType()->setMaxVisibleItems(12);
@@ -262,16 +262,16 @@ QWidget* EntryForm::buildAdditional()
     auto* g = new QGridLayout(dvd);
     int r = 0;
     for (Field f : {Field::MediumType, Field::Mastering, Field::Region}) {
-        g->addWidget(new QLabel(QString::fromUtf8(spec(f).caption), dvd), r, 0);
+        g->addWidget(new QLabel(QString::fromUtf8(definition(f).caption), dvd), r, 0);
         g->addWidget(field(f), r++, 1);
     }
     g->addWidget(field(Field::PictureStandard), 3, 0, 1, 2);
     g->addWidget(field(Field::PictureFormat), 4, 0, 1, 2);
-    auto* extrasBox = new QGroupBox(QString::fromUtf8(spec(Field::Extras).caption), dvd);
+    auto* extrasBox = new QGroupBox(QString::fromUtf8(definition(Field::Extras).caption), dvd);
     auto* el = new QVBoxLayout(extrasBox);
     el->addWidget(extras());
     g->addWidget(extrasBox, 0, 2, 4, 1);
-    auto* media = new QGroupBox(QString::fromUtf8(spec(Field::MediaCount).caption), dvd);
+    auto* media = new QGroupBox(QString::fromUtf8(definition(Field::MediaCount).caption), dvd);
     auto* ml = new QHBoxLayout(media);
     auto* arrows = new QVBoxLayout;
     arrows->addWidget(m_mediaUp);
@@ -285,7 +285,7 @@ QWidget* EntryForm::buildAdditional()
     // Page 2: the people and the collector's data.
     auto* movie = new QWidget(m_pages);
     auto* mg = new QGridLayout(movie);
-    for (const FieldSpec& s : EntryFields::all())
+    for (const FieldDefinition& s : EntryFields::all())
         if (s.block == Block::MoviePage)
             buildField(s.field);
     ageRating()->view()->setMinimumWidth(40);
@@ -294,7 +294,7 @@ QWidget* EntryForm::buildAdditional()
     m_commentButton->setObjectName(QStringLiteral("kommentarBtn1"));
     m_commentButton->setText(QStringLiteral("…"));
     r = 0;
-    for (const FieldSpec& s : EntryFields::all()) {
+    for (const FieldDefinition& s : EntryFields::all()) {
         if (s.block != Block::MoviePage)
             continue;
         mg->addWidget(new QLabel(QString::fromUtf8(s.caption), movie), r, 0);
@@ -413,7 +413,7 @@ void EntryForm::setGenres(const QStringList& names)
 
 void EntryForm::clearFields()
 {
-    for (const FieldSpec& s : EntryFields::all()) {
+    for (const FieldDefinition& s : EntryFields::all()) {
         QWidget* w = field(s.field);
         switch (s.clearing) {
         case Clearing::Untouched:
@@ -491,7 +491,7 @@ void EntryForm::setSubtitleTracks(const QList<SubtitleTrack>& tracks)
 MovieEntry EntryForm::entry() const
 {
     MovieEntry e;
-    for (const FieldSpec& s : EntryFields::all()) {
+    for (const FieldDefinition& s : EntryFields::all()) {
         QWidget* w = field(s.field);
         switch (s.kind) {
         case Kind::Line:
@@ -526,7 +526,7 @@ MovieEntry EntryForm::entry() const
 
 void EntryForm::setEntry(const MovieEntry& e)
 {
-    for (const FieldSpec& s : EntryFields::all()) {
+    for (const FieldDefinition& s : EntryFields::all()) {
         QWidget* w = field(s.field);
         switch (s.kind) {
         case Kind::Line:
@@ -563,7 +563,7 @@ void EntryForm::setEntry(const MovieEntry& e)
 
 std::optional<EntryForm::Field> EntryForm::fieldOf(const QObject* watched) const
 {
-    for (const FieldSpec& s : EntryFields::all())
+    for (const FieldDefinition& s : EntryFields::all())
         if (watched == field(s.field))
             return s.field;
     return std::nullopt;
@@ -571,7 +571,7 @@ std::optional<EntryForm::Field> EntryForm::fieldOf(const QObject* watched) const
 
 std::optional<EntryForm::Field> EntryForm::trackedFieldOf(const QObject* watched) const
 {
-    for (const FieldSpec& s : EntryFields::all()) {
+    for (const FieldDefinition& s : EntryFields::all()) {
         if (!s.tracked)
             continue;
         // the radio buttons stand for their group
@@ -585,7 +585,7 @@ std::optional<EntryForm::Field> EntryForm::trackedFieldOf(const QObject* watched
 QString EntryForm::trackedText(Field f) const
 {
     QWidget* w = field(f);
-    switch (spec(f).kind) {
+    switch (definition(f).kind) {
     case Kind::Line:
         return static_cast<QLineEdit*>(w)->text();
     case Kind::List:
@@ -605,7 +605,7 @@ void EntryForm::setChangeTracking(bool on)
     m_tracking = on;
     if (!on)
         return;
-    for (const FieldSpec& s : EntryFields::all()) {
+    for (const FieldDefinition& s : EntryFields::all()) {
         if (!s.tracked)
             continue;
         field(s.field)->installEventFilter(this);
@@ -642,7 +642,7 @@ void EntryForm::applyLeavingRule(QWidget* w)
     const auto f = fieldOf(w);
     if (!f)
         return;
-    switch (spec(*f).leaving) {
+    switch (definition(*f).leaving) {
     case Leaving::None:
         break;
     case Leaving::RunningTime:
@@ -682,7 +682,7 @@ void EntryForm::applyLeavingRule(QWidget* w)
 bool EntryForm::filterKey(QObject* watched, QKeyEvent* event)
 {
     const auto f = fieldOf(watched);
-    const Typing typing = f ? spec(*f).typing : Typing::Any;
+    const Typing typing = f ? definition(*f).typing : Typing::Any;
     if (typing == Typing::Any)
         return false;
     if (event->matches(QKeySequence::Paste))
@@ -726,7 +726,7 @@ bool EntryForm::eventFilter(QObject* watched, QEvent* event)
         }
     }
     if (event->type() == QEvent::FocusOut) {
-        if (const auto f = fieldOf(watched); f && spec(*f).leaving != Leaving::None) {
+        if (const auto f = fieldOf(watched); f && definition(*f).leaving != Leaving::None) {
             auto* w = static_cast<QWidget*>(watched);
             emit fieldLeft(w);
             applyLeavingRule(w);
