@@ -7,6 +7,7 @@
 #include "ui/Desktop.h"
 #include "ui/FileChooser.h"
 #include "ui/MessageBoxes.h"
+#include "ui/SystemDialogs.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -52,11 +53,13 @@ int runProgram(int argc, char** argv)
     ui::WidgetMessageBoxes boxes;
     ui::DialogFileChooser files;
     ui::SystemDesktop desktop;
+    ui::WidgetSystemDialogs dialogs;
     ui::AppContext context;
     context.settings = &settings;
     context.boxes = &boxes;
     context.files = &files;
     context.desktop = &desktop;
+    context.dialogs = &dialogs;
     const QString executableFolder = QApplication::applicationDirPath();
     context.programDir = ProgramFolder::choose(
         executableFolder, QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));

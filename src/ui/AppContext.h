@@ -16,6 +16,7 @@ namespace korvel::ui {
 class MessageBoxes;
 class FileChooser;
 class Desktop;
+class SystemDialogs;
 
 // What every window needs from its surroundings, passed in rather than reached for: the
 // settings, the seams through which it asks the user or the desktop, today's date, and
@@ -26,6 +27,7 @@ struct AppContext
     MessageBoxes* boxes = nullptr;
     FileChooser* files = nullptr;
     Desktop* desktop = nullptr;
+    SystemDialogs* dialogs = nullptr; // printer, font and colour dialogs
     std::function<QDate()> today = [] { return QDate::currentDate(); };
     QString programDir;
     // Disc detection: the mount table it reads and what installs its wake-up on the open

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QPrinter>
 
 #include "store/CatalogSchema.h"
 #include "store/CatalogStore.h"
@@ -56,6 +57,30 @@ bool RecordingDesktop::startProgram(const QString& path)
     return succeed;
 }
 
+bool ScriptedSystemDialogs::choosePrinter(QWidget*, QPrinter& printer)
+{
+    ++printerDialogs;
+    if (pdfFiles.isEmpty())
+        return false;
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(pdfFiles.dequeue());
+    return true;
+}
+
+std::optional<QFont> ScriptedSystemDialogs::chooseFont(QWidget*, const QFont& initial)
+{
+    fontsOffered << initial;
+    return fonts.isEmpty() ? std::nullopt : fonts.dequeue();
+}
+
+std::optional<QColor> ScriptedSystemDialogs::chooseColour(QWidget*, const QColor& initial,
+                                                          const QString& title)
+{
+    coloursOffered << initial;
+    colourTitles << title;
+    return colours.isEmpty() ? std::nullopt : colours.dequeue();
+}
+
 TestEnvironment::TestEnvironment()
 {
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_settingsDir.path());
@@ -65,6 +90,7 @@ TestEnvironment::TestEnvironment()
     context.boxes = &boxes;
     context.files = &files;
     context.desktop = &desktop;
+    context.dialogs = &dialogs;
     context.programDir = m_programDir.path();
 }
 

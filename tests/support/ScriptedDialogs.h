@@ -5,6 +5,7 @@
 #include "ui/Desktop.h"
 #include "ui/FileChooser.h"
 #include "ui/MessageBoxes.h"
+#include "ui/SystemDialogs.h"
 
 #include <QList>
 #include <QObject>
@@ -54,6 +55,26 @@ class ScriptedFiles : public ui::FileChooser
     QStringList titles;
 };
 
+// Printer, font and colour dialogs answered from a script.
+class ScriptedSystemDialogs : public ui::SystemDialogs
+{
+  public:
+    bool choosePrinter(QWidget*, QPrinter& printer) override;
+    std::optional<QFont> chooseFont(QWidget*, const QFont& initial) override;
+    std::optional<QColor> chooseColour(QWidget*, const QColor& initial,
+                                       const QString& title) override;
+
+    // Each confirmed printer choice prints into the next PDF file named here; when empty the
+    // printer dialog is cancelled.
+    QQueue<QString> pdfFiles;
+    int printerDialogs = 0;
+    QList<QFont> fontsOffered;          // the initial font of every font dialog
+    QQueue<std::optional<QFont>> fonts; // when empty: cancelled
+    QStringList colourTitles;
+    QList<QColor> coloursOffered;
+    QQueue<std::optional<QColor>> colours; // when empty: cancelled
+};
+
 class RecordingDesktop : public ui::Desktop
 {
   public:
@@ -90,6 +111,7 @@ class TestEnvironment
     ScriptedBoxes boxes;
     ScriptedFiles files;
     RecordingDesktop desktop;
+    ScriptedSystemDialogs dialogs;
 
   private:
     QTemporaryDir m_programDir;

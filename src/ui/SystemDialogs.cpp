@@ -1,0 +1,35 @@
+#include "ui/SystemDialogs.h"
+
+#include <QColorDialog>
+#include <QFontDialog>
+#include <QPrintDialog>
+#include <QPrinter>
+
+namespace korvel::ui {
+
+bool WidgetSystemDialogs::choosePrinter(QWidget* parent, QPrinter& printer)
+{
+    QPrintDialog dialog(&printer, parent);
+    return dialog.exec() == QDialog::Accepted;
+}
+
+std::optional<QFont> WidgetSystemDialogs::chooseFont(QWidget* parent, const QFont& initial)
+{
+    bool ok = false;
+    const QFont font = QFontDialog::getFont(&ok, initial, parent);
+    if (!ok)
+        return std::nullopt;
+    return font;
+}
+
+std::optional<QColor> WidgetSystemDialogs::chooseColour(QWidget* parent, const QColor& initial,
+                                                        const QString& title)
+{
+    // Opened fully: the custom colour part is shown at once.
+    const QColor colour = QColorDialog::getColor(initial, parent, title);
+    if (!colour.isValid())
+        return std::nullopt;
+    return colour;
+}
+
+} // namespace korvel::ui
