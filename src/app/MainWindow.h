@@ -2,7 +2,7 @@
 
 #include "app/ColumnLayout.h"
 #include "app/Startup.h"
-#include "export/ListRows.h"
+#include "entry/ListRows.h"
 #include "loans/LentSet.h"
 #include "store/CatalogLifecycle.h"
 #include "store/CatalogStore.h"
@@ -182,7 +182,7 @@ class MainWindow : public QMainWindow
     void resizeEvent(QResizeEvent* event) override;
 
   private:
-    exporting::ListRows listRows() const;
+    entry::ListRows listRows() const;
     void buildFrame();
     void buildMenus();
     void buildTaskPanel();

@@ -8,9 +8,9 @@
 
 namespace korvel::app {
 
-exporting::ListRows MainWindow::listRows() const
+entry::ListRows MainWindow::listRows() const
 {
-    exporting::ListRows rows;
+    entry::ListRows rows;
     const int count = m_listModel->rowCount();
     rows.all.reserve(count);
     for (int row = 0; row < count; ++row)

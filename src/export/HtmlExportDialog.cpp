@@ -92,7 +92,7 @@ class WindowProgress : public ExportProgress
 } // namespace
 
 HtmlExportDialog::HtmlExportDialog(ui::AppContext& context, store::CatalogStore& store,
-                                   ListRows rows, QWidget* parent)
+                                   entry::ListRows rows, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
       m_ctx(context), m_store(store), m_rows(std::move(rows))

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "export/ListRows.h"
+#include "entry/ListRows.h"
 
 #include <QDialog>
 
@@ -42,7 +42,7 @@ class HtmlExportDialog : public QDialog
     static inline const QString NoEntriesText =
         QStringLiteral("Keine Daten zum Exportieren vorhanden.");
 
-    HtmlExportDialog(ui::AppContext& context, store::CatalogStore& store, ListRows rows,
+    HtmlExportDialog(ui::AppContext& context, store::CatalogStore& store, entry::ListRows rows,
                      QWidget* parent = nullptr);
     ~HtmlExportDialog() override;
 
@@ -68,7 +68,7 @@ class HtmlExportDialog : public QDialog
 
     ui::AppContext& m_ctx;
     store::CatalogStore& m_store;
-    ListRows m_rows;
+    entry::ListRows m_rows;
 
     QGroupBox* m_settings = nullptr;    // "Einstellungen für Export"
     QTreeWidget* m_list = nullptr;      // ListView1

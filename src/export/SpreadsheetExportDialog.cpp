@@ -46,7 +46,7 @@ QString SpreadsheetExportDialog::successText(const QString& target)
 }
 
 SpreadsheetExportDialog::SpreadsheetExportDialog(ui::AppContext& context,
-                                                 store::CatalogStore& store, ListRows rows,
+                                                 store::CatalogStore& store, entry::ListRows rows,
                                                  QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),

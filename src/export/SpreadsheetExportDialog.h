@@ -1,6 +1,6 @@
 #pragma once
 
-#include "export/ListRows.h"
+#include "entry/ListRows.h"
 
 #include <QDialog>
 
@@ -60,8 +60,8 @@ class SpreadsheetExportDialog : public QDialog
     static QString removeText(const QString& name);
     static QString successText(const QString& target);
 
-    SpreadsheetExportDialog(ui::AppContext& context, store::CatalogStore& store, ListRows rows,
-                            QWidget* parent = nullptr);
+    SpreadsheetExportDialog(ui::AppContext& context, store::CatalogStore& store,
+                            entry::ListRows rows, QWidget* parent = nullptr);
 
     QString profileFolder() const;
 
@@ -81,7 +81,7 @@ class SpreadsheetExportDialog : public QDialog
 
     ui::AppContext& m_ctx;
     store::CatalogStore& m_store;
-    ListRows m_rows;
+    entry::ListRows m_rows;
     QStringList m_used;
     QStringList m_available;
 

@@ -28,8 +28,8 @@
 
 using namespace korvel;
 using namespace Qt::StringLiterals;
+using entry::ListRows;
 using exporting::HtmlExportDialog;
-using exporting::ListRows;
 using exporting::TemplateImportDialog;
 using Kind = ui::MessageBoxes::Kind;
 
@@ -92,7 +92,7 @@ class TestHtmlExportDialog : public QObject
     QString templates() const { return QDir(m_env->programDir()).filePath(u"Templates"_s); }
     QString templateFile(const QString& name) const { return QDir(templates()).filePath(name); }
 
-    std::unique_ptr<HtmlExportDialog> open(const ListRows& rows)
+    std::unique_ptr<HtmlExportDialog> open(const entry::ListRows& rows)
     {
         auto d = std::make_unique<HtmlExportDialog>(m_env->context, m_catalog->store(), rows);
         d->show();

@@ -35,8 +35,8 @@
 
 using namespace korvel;
 using namespace Qt::StringLiterals;
+using entry::ListRows;
 using exporting::ExportFieldList;
-using exporting::ListRows;
 using exporting::SpreadsheetExportDialog;
 using Kind = ui::MessageBoxes::Kind;
 
@@ -112,7 +112,7 @@ class TestSpreadsheetExportDialog : public QObject
         return QDir(profiles()).filePath(name + u".prf"_s);
     }
 
-    std::unique_ptr<SpreadsheetExportDialog> open(const ListRows& rows)
+    std::unique_ptr<SpreadsheetExportDialog> open(const entry::ListRows& rows)
     {
         auto d =
             std::make_unique<SpreadsheetExportDialog>(m_env->context, m_catalog->store(), rows);
@@ -437,7 +437,7 @@ class TestSpreadsheetExportDialog : public QObject
         QFETCH(bool, withField);
         QFETCH(bool, withRows);
         QFETCH(QString, message);
-        auto d = open(withRows ? ListRows{{1, 2}, {}} : ListRows{});
+        auto d = open(withRows ? entry::ListRows{{1, 2}, {}} : entry::ListRows{});
         if (withField)
             drag(available(*d), u"Titel"_s, used(*d));
         if (!withRows)
@@ -455,7 +455,7 @@ class TestSpreadsheetExportDialog : public QObject
     // More entries than one file can hold: the writer's message, and no file.
     void tooManyEntriesForOneFile()
     {
-        ListRows rows;
+        entry::ListRows rows;
         for (qint64 k = 1; k <= 65535; ++k)
             rows.all << k;
         auto d = open(rows);
@@ -489,7 +489,7 @@ class TestSpreadsheetExportDialog : public QObject
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write(before);
         f.close();
-        ListRows rows;
+        entry::ListRows rows;
         for (qint64 k = 1; k <= 80; ++k)
             rows.all << k;
         auto d = open(rows);
