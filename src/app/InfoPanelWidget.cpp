@@ -104,6 +104,7 @@ InfoPanelWidget::InfoPanelWidget(ui::TaskBox* box) : QWidget(box)
     m_preview = m_coverMenu->addAction(QStringLiteral("Vorschau"));
     m_print = m_coverMenu->addAction(QStringLiteral("Drucken"));
     connect(m_preview, &QAction::triggered, this, [this] { emit previewRequested(m_coverFile); });
+    connect(m_print, &QAction::triggered, this, [this] { emit coverPrintRequested(m_coverFile); });
     connect(m_cover, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& p) { m_coverMenu->popup(m_cover->mapToGlobal(p)); });
 
@@ -170,7 +171,7 @@ void InfoPanelWidget::resetLines()
     m_descriptionBox->hide();
     m_coverFile.clear();
     m_preview->setEnabled(false);
-    m_print->setEnabled(false); // cover printing comes later
+    m_print->setEnabled(false);
 }
 
 void InfoPanelWidget::clear()
@@ -214,6 +215,7 @@ void InfoPanelWidget::showContent(const InfoPanelContent& c, bool rebuild)
     drawCover(c.thumbnail);
     m_coverFile = c.coverFile;
     m_preview->setEnabled(!m_coverFile.isEmpty());
+    m_print->setEnabled(m_preview->isEnabled());
     m_placeholder->hide();
     m_cover->show();
 }

@@ -63,6 +63,8 @@ class InfoPanelWidget : public QWidget
     void detailRequested();
     // "Vorschau" in the cover's menu: the cover file to show in the viewer.
     void previewRequested(const QString& coverFile);
+    // "Drucken" in the cover's menu: the cover file to print.
+    void coverPrintRequested(const QString& coverFile);
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
