@@ -71,6 +71,8 @@ class InfoPanelWidget : public QWidget
 
   private:
     void resetLines();
+    // The cover's menu: the file "Vorschau" and "Drucken" act on, and whether they are offered.
+    void setCoverMenu(const QString& coverFile, bool enabled);
     void drawCover(const QByteArray& thumbnail);
 
     QWidget* m_loanBox;

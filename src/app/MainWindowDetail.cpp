@@ -38,8 +38,9 @@ void MainWindow::buildDetailWindow()
     auto* target = new print::CoverTargetDialog(*m_ctx.boxes, this);
     const auto printFrom = [this, target](QWidget* window) {
         return [this, target, window](const QString& file) {
+            // every way in prints the detail window's entry, so the dialog is placed by it
             ui::guarded(*m_ctx.boxes, window,
-                        [&] { print::printCover(m_ctx, *target, window, file); });
+                        [&] { print::printCover(m_ctx, *target, m_detail, window, file); });
         };
     };
     connect(m_detail, &detail::DetailWindow::coverPrintRequested, this, printFrom(m_detail));

@@ -34,8 +34,8 @@ QString unreadableFile(const QString& path)
 }
 } // namespace
 
-void printCover(ui::AppContext& context, CoverTargetDialog& target, QWidget* window,
-                const QString& coverPath)
+void printCover(ui::AppContext& context, CoverTargetDialog& target, const QWidget* anchor,
+                QWidget* window, const QString& coverPath)
 {
     if (coverPath.isEmpty())
         return;
@@ -43,17 +43,17 @@ void printCover(ui::AppContext& context, CoverTargetDialog& target, QWidget* win
         context.boxes->error(window, missingFile(coverPath));
         return;
     }
-    // Read before anything is asked: a file that is no picture would otherwise come out as
-    // an empty frame after the user has chosen insert and printer.
+    // Read before asking anything, so the user is never asked and then told it cannot work.
     const QImage picture = loadCoverPicture(coverPath);
+    // Reported: printing an empty frame would pass a failure off as a printed cover.
     if (picture.isNull()) {
         context.boxes->error(window, unreadableFile(coverPath));
         return;
     }
 
-    const QPoint corner = window ? window->window()->pos() : QPoint();
+    const QPoint corner = anchor ? anchor->window()->pos() : QPoint();
     const std::optional<CoverInsert> insert =
-        target.choose(corner + QPoint(kTargetOffset, kTargetOffset));
+        target.choose(window, corner + QPoint(kTargetOffset, kTargetOffset));
     if (!insert)
         return;
 
@@ -64,6 +64,7 @@ void printCover(ui::AppContext& context, CoverTargetDialog& target, QWidget* win
     printer.setPageOrientation(QPageLayout::Landscape);
     printer.setDocName(kJobTitle);
     QPainter painter;
+    // Reported: a job that silently fails to start would look like a printed cover.
     if (!painter.begin(&printer))
         throw Error(QStringLiteral("Der Druckauftrag für das Cover konnte nicht begonnen werden."));
     // Taken in landscape: a printer that resolves differently across and down swaps its axes

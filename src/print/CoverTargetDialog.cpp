@@ -47,9 +47,13 @@ CoverTargetDialog::CoverTargetDialog(ui::MessageBoxes& boxes, QWidget* parent)
     row->addWidget(group, 1);
 }
 
-std::optional<CoverInsert> CoverTargetDialog::choose(QPoint topLeft)
+std::optional<CoverInsert> CoverTargetDialog::choose(QWidget* owner, QPoint topLeft)
 {
     m_result.reset();
+    // Owned by the window that asks: over a modal detail window or cover viewer a dialog
+    // owned by the main window would open behind them.
+    if (owner && parentWidget() != owner)
+        setParent(owner, windowFlags());
     move(topLeft);
     exec();
     return m_result;

@@ -26,9 +26,10 @@ class CoverTargetDialog : public QDialog
 
     CoverTargetDialog(ui::MessageBoxes& boxes, QWidget* parent = nullptr);
 
-    // Shows the dialog modally with its top left corner at topLeft; the insert chosen with
-    // "Drucken", or nothing when it was closed otherwise.
-    std::optional<CoverInsert> choose(QPoint topLeft);
+    // Shows the dialog modally over owner (when given, it becomes the parent) with its top
+    // left corner at topLeft; the insert chosen with "Drucken", or nothing when it was closed
+    // otherwise.
+    std::optional<CoverInsert> choose(QWidget* owner, QPoint topLeft);
     std::optional<CoverInsert> result() const { return m_result; }
 
   private:

@@ -51,11 +51,12 @@ inline QList<QRadioButton*> targetChoices(QWidget& dialog)
 }
 
 // Answers the next target dialog as a user: picks the insert (-1 keeps the one checked) and
-// clicks "Drucken"; cancel clicks "Schließen" instead. seen receives the dialog's position
-// and the insert that was checked when it came.
+// clicks "Drucken"; cancel clicks "Schließen" instead. seen receives the dialog's position,
+// its parent and the insert that was checked when it came.
 struct TargetSeen
 {
     QPoint pos;
+    QWidget* parent = nullptr;
     int checked = -1;
     bool shown = false;
 };
@@ -67,6 +68,7 @@ inline void answerTarget(QObject* owner, int choice, bool cancel = false,
         if (seen) {
             seen->shown = true;
             seen->pos = dialog->pos();
+            seen->parent = dialog->parentWidget();
             for (int i = 0; i < choices.size(); ++i)
                 if (choices[i]->isChecked())
                     seen->checked = i;

@@ -2,9 +2,11 @@
 #include "print/CoverPrintCommand.h"
 #include "print/CoverTargetDialog.h"
 #include "support/ScriptedDialogs.h"
+#include "ui/TaskPanel.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QGroupBox>
 #include <QLabel>
 #include <QProcess>
 #include <QRadioButton>
@@ -20,13 +22,14 @@ class TestCoverPrintCommand : public QObject
 
   private:
     std::unique_ptr<test::TestEnvironment> m_env;
+    std::unique_ptr<QWidget> m_anchor; // the window the target dialog is placed by
     std::unique_ptr<QWidget> m_window; // the window that asks
     std::unique_ptr<print::CoverTargetDialog> m_target;
     std::unique_ptr<QTemporaryDir> m_dir;
 
     void print(const QString& path)
     {
-        print::printCover(m_env->context, *m_target, m_window.get(), path);
+        print::printCover(m_env->context, *m_target, m_anchor.get(), m_window.get(), path);
     }
     QString pdf(const QString& name = QStringLiteral("cover.pdf")) const
     {
@@ -54,12 +57,16 @@ class TestCoverPrintCommand : public QObject
         m_window->move(140, 90);
         m_window->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+        m_anchor = std::make_unique<QWidget>();
+        m_anchor->resize(300, 200);
+        m_anchor->move(310, 260);
         m_target = std::make_unique<print::CoverTargetDialog>(m_env->boxes);
     }
     void cleanup()
     {
         m_target.reset();
         m_window.reset();
+        m_anchor.reset();
         m_dir.reset();
         m_env.reset();
     }
@@ -76,6 +83,18 @@ class TestCoverPrintCommand : public QObject
         QCOMPARE(choices[1]->text(), QStringLiteral("Cover: CD (Front)"));
         QCOMPARE(choices[2]->text(), QStringLiteral("Cover: CD (Back)"));
         QVERIFY(choices[0]->isChecked());
+        QCOMPARE(test::child<QGroupBox>(*m_target, QStringLiteral("RadioGroup1"))->title(),
+                 QStringLiteral("Ziel"));
+        auto* tasks = test::child<ui::TaskBox>(*m_target, QStringLiteral("XPTask1"));
+        QCOMPARE(tasks->title(), QStringLiteral("Aufgaben"));
+        QStringList sections;
+        for (const ui::TaskSection* section : tasks->findChildren<ui::TaskSection*>())
+            sections << section->title();
+        QCOMPARE(sections, (QStringList{QStringLiteral("Cover"), QStringLiteral("Fenster")}));
+        QVERIFY(tasks->section(QStringLiteral("Cover"))
+                    ->findChild<QLabel*>(QStringLiteral("XPHoverLabel2")));
+        QVERIFY(tasks->section(QStringLiteral("Fenster"))
+                    ->findChild<QLabel*>(QStringLiteral("XPHoverLabel1")));
         QCOMPARE(test::child<QLabel>(*m_target, QStringLiteral("XPHoverLabel2"))->text(),
                  QStringLiteral("Drucken"));
         QCOMPARE(test::child<QLabel>(*m_target, QStringLiteral("XPHoverLabel1"))->text(),
@@ -166,11 +185,12 @@ class TestCoverPrintCommand : public QObject
         print(file); // printer dialog cancelled
         QVERIFY(first.shown);
         QCOMPARE(first.checked, 0);
-        // 20 pixels right of and below the asking window's corner
-        QCOMPARE(first.pos, m_window->pos() + QPoint(20, 20));
+        // 20 pixels right of and below the anchor's corner, owned by the window that asks
+        QCOMPARE(first.pos, m_anchor->pos() + QPoint(20, 20));
+        QCOMPARE(first.parent, m_window.get());
         QCOMPARE(m_target->result(), print::CoverInsert::CdBack);
 
-        m_window->move(200, 150);
+        m_anchor->move(200, 150);
         test::TargetSeen second;
         test::answerTarget(m_window.get(), -1, true, &second);
         print(file);
