@@ -26,6 +26,15 @@ namespace korvel::print {
 
 namespace {
 
+// Turned up (away from the user) the wheel gives positive steps.
+void takeWheel(QWheelEvent* event, const std::function<void(int)>& onWheel)
+{
+    const int steps = event->angleDelta().y() / 120;
+    if (steps != 0 && onWheel)
+        onWheel(steps);
+    event->accept();
+}
+
 constexpr double kSmallestZoom = 20;
 constexpr double kLargestZoom = 500;
 constexpr double kZoomStep = 10;
@@ -52,7 +61,11 @@ class PageView : public QWidget
         update();
     }
 
+    std::function<void(int steps)> onWheel;
+
   protected:
+    void wheelEvent(QWheelEvent* event) override { takeWheel(event, onWheel); }
+
     void paintEvent(QPaintEvent*) override
     {
         QPainter p(this);
@@ -63,15 +76,12 @@ class PageView : public QWidget
         p.fillRect(sheet, Qt::white);
         if (m_page < 0 || m_page >= m_pages.pages().size())
             return;
-        const QPicture& page = m_pages.pages()[m_page];
         p.setRenderHint(QPainter::Antialiasing);
         p.setRenderHint(QPainter::TextAntialiasing);
         p.setClipRect(sheet);
         p.translate(sheet.topLeft());
-        // replaying scales from the picture's resolution to the widget's by itself
-        p.scale(m_scale * page.logicalDpiX() / logicalDpiX(),
-                m_scale * page.logicalDpiY() / logicalDpiY());
-        p.drawPicture(0, 0, page);
+        p.scale(m_scale, m_scale);
+        m_pages.play(p, m_page);
     }
 
   private:
@@ -82,20 +92,14 @@ class PageView : public QWidget
 
 } // namespace
 
-// The scroll area takes the wheel for zooming instead of scrolling.
+// The wheel zooms instead of scrolling, over the page and over the grey around it.
 class PreviewArea : public QScrollArea
 {
   public:
     std::function<void(int steps)> onWheel;
 
   protected:
-    void wheelEvent(QWheelEvent* event) override
-    {
-        const int steps = event->angleDelta().y() / 120;
-        if (steps != 0 && onWheel)
-            onWheel(steps);
-        event->accept();
-    }
+    void wheelEvent(QWheelEvent* event) override { takeWheel(event, onWheel); }
 };
 
 PrintPreviewWindow::PrintPreviewWindow(const RecordedPages& pages, QWidget* parent)
@@ -142,8 +146,10 @@ void PrintPreviewWindow::build()
     m_area->setObjectName(QStringLiteral("vorschau"));
     m_area->setAlignment(Qt::AlignCenter);
     m_area->setBackgroundRole(QPalette::Dark);
-    m_area->setWidget(new PageView(m_pages));
+    auto* view = new PageView(m_pages);
+    m_area->setWidget(view);
     m_area->onWheel = [this](int steps) { wheelTurned(steps); };
+    view->onWheel = m_area->onWheel;
 
     auto* bar = new QHBoxLayout;
     bar->addWidget(m_previous);

@@ -3,10 +3,12 @@
 // Replays a recorded page onto a paint device of its own that notes every rectangle and
 // every text with its position in tenths of a millimetre.
 
+#include "print/RecordedPages.h"
 #include <QFontMetricsF>
 #include <QList>
 #include <QPaintDevice>
 #include <QPaintEngine>
+
 #include <QPainter>
 #include <QPainterPath>
 #include <QPicture>
@@ -139,13 +141,16 @@ class LogDevice : public QPaintDevice
     }
 };
 
-inline PageLog replay(const QPicture& page)
+// A page as the preview and the printer draw it, from a painter that had other colours set.
+inline PageLog replay(const print::RecordedPages& pages, int page)
 {
     PageLog log;
     LogDevice device;
     device.m_engine.log = &log;
     QPainter p(&device);
-    p.drawPicture(0, 0, page);
+    p.setPen(Qt::green);
+    p.setBrush(Qt::green);
+    pages.play(p, page);
     p.end();
     return log;
 }

@@ -40,8 +40,8 @@ PrintTable table(const PrintProfile& p, const QList<QStringList>& rows, const QS
 QList<PageLog> logs(const RecordedPages& pages)
 {
     QList<PageLog> l;
-    for (const QPicture& page : pages.pages())
-        l << replay(page);
+    for (int i = 0; i < pages.pages().size(); ++i)
+        l << replay(pages, i);
     return l;
 }
 
@@ -132,7 +132,7 @@ class TestListLayout : public QObject
             layOutTable(table(prof, {QStringList(QList<QString>(fields.size(), "x"))}), prof);
         QCOMPARE(pages.landscape(), landscape);
         QCOMPARE(pages.paperSize(), landscape ? QSize(2971, 2101) : QSize(2101, 2971));
-        const PageLog log = replay(pages.pages().first());
+        const PageLog log = replay(pages, 0);
         QCOMPARE(log.rects.size(), 2 * fields.size()); // heading and one row
         for (int i = 0; i < fields.size(); ++i) {
             QCOMPARE(log.rects[i].rect.left(), lefts[i]);
@@ -175,6 +175,10 @@ class TestListLayout : public QObject
             QVERIFY(!pages[p].textList().contains(QStringLiteral("Nummer")));
             QCOMPARE(pages[p].rects.first().rect.top(), 60);
             QCOMPARE(pages[p].texts.first().font.pixelSize(), 35);
+            // a fresh page draws in black, whatever the painter had before
+            QCOMPARE(pages[p].rects.first().pen, QColor(Qt::black));
+            QCOMPARE(pages[p].texts[0].colour, QColor(Qt::red)); // the field's font colour
+            QCOMPARE(pages[p].texts[1].colour, QColor(Qt::black));
         }
         // every row once, in order, nothing lost between pages
         QStringList numbers;
@@ -216,7 +220,7 @@ class TestListLayout : public QObject
             QVERIFY(lines >= 2);
         }
         const PrintProfile prof = profile({field("Titel", 20, lines)});
-        const PageLog log = replay(layOutTable(table(prof, {{text}}), prof).pages().first());
+        const PageLog log = replay(layOutTable(table(prof, {{text}}), prof), 0);
         const QStringList drawn = log.textList().mid(1); // after the heading
         QCOMPARE(drawn.size(), lines);
         if (cut < 0) {
@@ -286,8 +290,7 @@ class TestListLayout : public QObject
             {field("Titel", 50, 1, 26, 0, 13434828), field("Genre", 50, 1, 26, 0, 10092543)});
         prof.markLent = markLent;
         prof.markColour = 255; // red
-        const PageLog log =
-            replay(layOutTable(table(prof, {{"A", "B"}}, flag), prof).pages().first());
+        const PageLog log = replay(layOutTable(table(prof, {{"A", "B"}}, flag), prof), 0);
         const auto cells = dataCells(log, 2, true);
         QCOMPARE(cells.size(), 2);
         QCOMPARE(cells[0].brush, marked ? QColor(Qt::red) : colourFromValue(13434828));
@@ -364,7 +367,7 @@ class TestListLayout : public QObject
         // the same through the whole run: the lent entry marked, the headings as captioned
         const RecordedPages pages = layOutList(cat.store(), prof, {1, 2});
         QVERIFY(pages.landscape());
-        const PageLog log = replay(pages.pages().first());
+        const PageLog log = replay(pages, 0);
         QCOMPARE(log.textList().mid(0, 8),
                  (QStringList{"Nummer", "Titel", "Darsteller", "Darsteller", "Laufzeit",
                               "Bildformat", "Bildtyp", "Wertung"}));
