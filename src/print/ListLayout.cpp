@@ -113,14 +113,16 @@ class ListPainter
         int y = top;
         for (PrintTable::Row& row : m_table.rows) {
             for (;;) {
-                const int bottom = rowBottom(row, y);
+                // the lines do not depend on where the row stands: broken once per page
+                const QList<CellLines> lines = breakRow(row);
+                const int bottom = rowBottom(lines, y);
                 // A page with nothing on it is as good as it gets: a line that does not fit
                 // there is dropped while drawing instead of turning page after page.
                 if (!firstLinesFit(y, bottom) && !m_freshPage) {
                     startPage(y);
                     continue;
                 }
-                if (!drawRow(row, y, bottom)) {
+                if (!drawRow(row, lines, y, bottom)) {
                     y = bottom;
                     m_freshPage = false;
                     break;
@@ -131,6 +133,9 @@ class ListPainter
     }
 
   private:
+    // The lines of a cell up to its limit, each with the text after it.
+    using CellLines = QList<RowSplit>;
+
     void startPage(int& y)
     {
         m_pages.newPage();
@@ -139,23 +144,31 @@ class ListPainter
         y = kMargin;
     }
 
-    // The bottom of the row at y: its tallest cell, the cells' lines up to their limits.
-    int rowBottom(const PrintTable::Row& row, int y) const
+    QList<CellLines> breakRow(const PrintTable::Row& row) const
     {
-        int bottom = y;
+        QList<CellLines> cells;
+        cells.reserve(m_columns.size());
         for (int i = 0; i < m_columns.size(); ++i) {
             const Column& c = m_columns[i];
+            CellLines lines;
             QString text = row.cells.value(i);
-            int cellBottom = y;
             for (int k = 1; k <= c.maxLines; ++k) {
-                RowSplit split = c.split(text);
-                cellBottom += c.lineHeight + 4;
-                if (split.rest.isEmpty())
+                lines << c.split(text);
+                if (lines.last().rest.isEmpty())
                     break;
-                text = std::move(split.rest);
+                text = lines.last().rest;
             }
-            bottom = std::max(bottom, cellBottom);
+            cells << lines;
         }
+        return cells;
+    }
+
+    // The bottom of the row at y: its tallest cell, the cells' lines up to their limits.
+    int rowBottom(const QList<CellLines>& lines, int y) const
+    {
+        int bottom = y;
+        for (int i = 0; i < m_columns.size(); ++i)
+            bottom = std::max(bottom, y + int(lines[i].size()) * (m_columns[i].lineHeight + 4));
         return bottom > m_bottom ? m_bottom - 1 : bottom;
     }
 
@@ -167,11 +180,13 @@ class ListPainter
 
     // Draws the row's cells from y to bottom, consuming their texts; true when text is left
     // for the next page.
-    bool drawRow(PrintTable::Row& row, int y, int bottom)
+    bool drawRow(PrintTable::Row& row, const QList<CellLines>& lines, int y, int bottom)
     {
         QPainter& p = m_pages.canvas();
         const bool marked = m_profile.markLent && row.lent.toUpper() == QLatin1String("JA");
         const QColor mark = colourFromValue(m_profile.markColour);
+        if (row.cells.size() < m_columns.size())
+            row.cells.resize(m_columns.size());
         bool continued = false;
         int x = kMargin;
         for (int i = 0; i < m_columns.size(); ++i) {
@@ -180,34 +195,27 @@ class ListPainter
             p.setBrush(marked ? mark : c.background);
             p.setPen(m_rectPen);
             p.drawRect(QRectF(x, y, c.width, bottom - y));
-            if (i >= row.cells.size())
-                row.cells.resize(i + 1);
-            QString text = row.cells[i];
             int lineTop = y;
-            for (int k = 1;; ++k) {
-                RowSplit split = c.split(text);
-                const bool lastAllowed = k >= c.maxLines && !split.rest.isEmpty();
-                QString remaining;
-                if (lineTop + c.lineHeight + 4 <= bottom) {
+            for (int k = 1; k <= lines[i].size(); ++k) {
+                const RowSplit& split = lines[i][k - 1];
+                const bool fits = lineTop + c.lineHeight + 4 <= bottom;
+                if (fits) {
+                    const bool lastAllowed = k >= c.maxLines && !split.rest.isEmpty();
                     const QString shown = lastAllowed ? ellipsised(split.line) : split.line;
                     if (!shown.isEmpty()) {
                         p.setPen(c.fontColour);
                         p.drawText(QPointF(x + 4, lineTop + 3 + c.ascent), shown);
                         p.setPen(m_rectPen);
                     }
-                    remaining = split.rest;
-                } else if (!(m_freshPage && k == 1)) {
-                    remaining = text;
-                } // else: the line fits on no page; the cell prints empty
+                    row.cells[i] = split.rest;
+                } else if (m_freshPage && k == 1) {
+                    row.cells[i].clear(); // the line fits on no page; the cell prints empty
+                }                         // else the line and the rest stay for the next page
                 lineTop += c.lineHeight + 4;
-                row.cells[i] = remaining;
-                if (lineTop >= m_bottom) {
-                    continued = continued || !remaining.isEmpty();
+                if (!fits || lineTop >= m_bottom) {
+                    continued = continued || !row.cells[i].isEmpty();
                     break;
                 }
-                if (k >= c.maxLines || split.rest.isEmpty())
-                    break;
-                text = std::move(split.rest);
             }
             x += c.width;
         }
@@ -266,6 +274,30 @@ QFont calculate_font(const ProfileFont& font, int sizeDelta)
     return f;
 }
 
+namespace {
+
+// The line and the rest, given how many characters of the text fit (counted from 1).
+RowSplit splitAt(const QString& text, qsizetype fit)
+{
+    if (fit == 0) // not even one character fits (or there is no text)
+        return {};
+    qsizetype n = fit;
+    const bool shortened = fit < text.size();
+    if (shortened && text[n - 1] != QLatin1Char(' '))
+        while (n > 1 && text[n - 1] != QLatin1Char(' '))
+            --n;
+    QString line = text.left(fit);
+    if (n > 1 && text[n - 1] == QLatin1Char(' '))
+        line = text.left(n); // breaks after the blank, which the line keeps
+    if (n == 1)
+        n = fit; // no blank to break at: inside the word
+    if (line.size() == text.size())
+        return {text, {}};
+    return {line, text.mid(n)};
+}
+
+} // namespace
+
 RowSplit calculate_rowstring(const std::function<qreal(const QString&)>& textWidth, int width,
                              const QString& text)
 {
@@ -286,28 +318,32 @@ RowSplit calculate_rowstring(const std::function<qreal(const QString&)>& textWid
             }
         }
     }
-    if (fit == 0) // not even one character fits (or there is no text)
-        return {};
-
-    qsizetype n = fit; // counted from 1
-    const bool shortened = fit < text.size();
-    if (shortened && text[n - 1] != QLatin1Char(' '))
-        while (n > 1 && text[n - 1] != QLatin1Char(' '))
-            --n;
-    QString line = text.left(fit);
-    if (n > 1 && text[n - 1] == QLatin1Char(' '))
-        line = text.left(n); // breaks after the blank, which the line keeps
-    if (n == 1)
-        n = fit; // no blank to break at: inside the word
-    if (line == text)
-        return {text, {}};
-    return {line, text.mid(n)};
+    return splitAt(text, fit);
 }
 
 RowSplit calculate_rowstring(const QFontMetricsF& metrics, int width, const QString& text)
 {
-    return calculate_rowstring(
-        [&metrics](const QString& s) { return metrics.horizontalAdvance(s); }, width, text);
+    const auto fits = [&](qsizetype n) {
+        return metrics.horizontalAdvance(text, int(n)) + 6 <= width;
+    };
+    qsizetype fit = text.size();
+    if (!fits(fit)) {
+        // The characters' own advances tell about where the line ends; the whole beginning
+        // measured (kerning and all) then settles it, mostly in two measurements.
+        qreal sum = 6;
+        fit = 0;
+        while (fit < text.size() - 1) {
+            sum += metrics.horizontalAdvance(text[fit]);
+            if (sum > width)
+                break;
+            ++fit;
+        }
+        while (fit > 0 && !fits(fit))
+            --fit;
+        while (fit + 1 < text.size() && fits(fit + 1))
+            ++fit;
+    }
+    return splitAt(text, fit);
 }
 
 PrintTable createprintlist(const PrintProfile& profile)

@@ -105,6 +105,40 @@ class TestListLayout : public QObject
         QCOMPARE(split.rest, rest);
     }
 
+    // Breaking by a font's measurements finds the same lines as measuring every beginning.
+    void fontBreaksLikeMeasuring_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("size");
+        QTest::addColumn<int>("width");
+        const QString cast = QStringLiteral(
+            "Keanu Reeves, Carrie-Anne Moss, Laurence Fishburne, Hugo Weaving, Joe Pantoliano");
+        QTest::newRow("cast, narrow") << cast << 26 << 186;
+        QTest::newRow("cast, wide") << cast << 26 << 1005;
+        QTest::newRow("cast, large bold-sized") << cast << 60 << 700;
+        QTest::newRow("one long word") << QString(200, QLatin1Char('W')) << 26 << 484;
+        QTest::newRow("kerning pairs")
+            << QStringLiteral("AVAVAV To Ty Wa Yo LT AVAVAVAV") << 40 << 300;
+        QTest::newRow("umlauts") << QStringLiteral("Über Ärger und Größe äöü ß") << 26 << 250;
+        QTest::newRow("one character wide") << QStringLiteral("iii") << 26 << 20;
+    }
+    void fontBreaksLikeMeasuring()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, size);
+        QFETCH(int, width);
+        const QFontMetricsF fm = metricsOf(size);
+        const auto measured = [&fm](const QString& s) { return fm.horizontalAdvance(s); };
+        for (QString t = text; !t.isEmpty();) {
+            const RowSplit byFont = calculate_rowstring(fm, width, t);
+            const RowSplit byMeasuring = calculate_rowstring(measured, width, t);
+            QCOMPARE(byFont.line, byMeasuring.line);
+            QCOMPARE(byFont.rest, byMeasuring.rest);
+            QVERIFY(byFont.line.isEmpty() || fm.horizontalAdvance(byFont.line) + 6 <= width);
+            t = byFont.rest;
+        }
+    }
+
     void columnWidths_data()
     {
         QTest::addColumn<bool>("landscape");
