@@ -178,7 +178,7 @@ class TestListLayout : public QObject
     void headingOnlyOnFirstPage()
     {
         const PrintProfile prof =
-            profile({field("Nummer", 10, 1, 26, 255, 16764057), field("Darsteller Ext", 90)});
+            profile({field("Nummer", 10, 1, 26, 255, 16764057), field("Darsteller Ext", 90, 1, 26, 16711680)}); // red and blue letters
         QList<QStringList> rows;
         for (int i = 0; i < 150; ++i)
             rows << QStringList{QString::number(i + 1), QStringLiteral("Name %1").arg(i + 1)};
@@ -197,6 +197,10 @@ class TestListLayout : public QObject
             QCOMPARE(first.texts[i].colour, QColor(Qt::black)); // not the field's red
         }
         QCOMPARE(first.rects[0].pen, QColor(Qt::red));
+        QCOMPARE(first.rects[1].pen, QColor(Qt::blue));
+        // the data rows of page 1 keep the heading row's last pen
+        QCOMPARE(first.rects[2].pen, QColor(Qt::blue));
+        QCOMPARE(first.rects[3].pen, QColor(Qt::blue));
         QCOMPARE(first.rects[0].brush, colourFromValue(16764057));
         // the data rows start below the heading row and are drawn in size 26 = 35 units
         const double headingBottom = first.rects[0].rect.bottom();
@@ -212,7 +216,7 @@ class TestListLayout : public QObject
             // a fresh page draws in black, whatever the painter had before
             QCOMPARE(pages[p].rects.first().pen, QColor(Qt::black));
             QCOMPARE(pages[p].texts[0].colour, QColor(Qt::red)); // the field's font colour
-            QCOMPARE(pages[p].texts[1].colour, QColor(Qt::black));
+            QCOMPARE(pages[p].texts[1].colour, QColor(Qt::blue));
         }
         // every row once, in order, nothing lost between pages
         QStringList numbers;
@@ -253,6 +257,8 @@ class TestListLayout : public QObject
                 t = calculate_rowstring(fm, width, t).rest;
             QVERIFY(lines >= 2);
         }
+        if (cut > 0)
+            QCOMPARE(first.line.endsWith(QLatin1Char(' ')), cut == 1);
         const PrintProfile prof = profile({field("Titel", 20, lines)});
         const PageLog log = replay(layOutTable(table(prof, {{text}}), prof), 0);
         const QStringList drawn = log.textList().mid(1); // after the heading
