@@ -11,7 +11,6 @@
 #include <QtMath>
 
 #include <algorithm>
-#include <optional>
 
 namespace korvel::print {
 
@@ -20,6 +19,7 @@ namespace {
 constexpr int kMargin = RecordedPages::Margin;
 // The paper holds no character taller than this; larger sizes print nothing either way.
 constexpr int kLargestPixelSize = 4000;
+constexpr int kLargestPercent = 10000;
 
 QString ellipsised(const QString& line)
 {
@@ -250,7 +250,8 @@ int bottomLimit(bool landscape)
 
 int columnWidth(int widthBase, int percent)
 {
-    return roundHalfEven(widthBase / 100.0 * percent);
+    // a damaged profile's width is kept within what a page could ever show
+    return roundHalfEven(widthBase / 100.0 * std::clamp(percent, 0, kLargestPercent));
 }
 
 } // namespace ListGeometry

@@ -1,5 +1,6 @@
 #include "print/PrintPreviewWindow.h"
 
+#include "common/Error.h"
 #include "print/PagePrinting.h"
 #include "print/RecordedPages.h"
 #include "ui/AppContext.h"
@@ -20,7 +21,6 @@
 #include <QWheelEvent>
 
 #include <algorithm>
-#include <stdexcept>
 
 namespace korvel::print {
 
@@ -148,8 +148,6 @@ void PrintPreviewWindow::build()
     m_area->setBackgroundRole(QPalette::Dark);
     auto* view = new PageView(m_pages);
     m_area->setWidget(view);
-    m_area->onWheel = [this](int steps) { wheelTurned(steps); };
-    view->onWheel = m_area->onWheel;
 
     auto* bar = new QHBoxLayout;
     bar->addWidget(m_previous);
@@ -164,22 +162,27 @@ void PrintPreviewWindow::build()
     layout->addLayout(bar);
     layout->addWidget(m_area, 1);
 
-    const auto guarded = [this](void (PrintPreviewWindow::*command)()) {
+    // With the program's context, errors go to its error display; a bare preview has none.
+    const auto guarded = [this](std::function<void()> command) {
         return [this, command] {
             if (m_ctx)
-                ui::guarded(*m_ctx->boxes, this, [this, command] { (this->*command)(); });
+                ui::guarded(*m_ctx->boxes, this, command);
             else
-                (this->*command)();
+                command();
         };
     };
-    const auto previous = [this] { showPage(m_page - 1); };
-    const auto next = [this] { showPage(m_page + 1); };
+    const auto previous = guarded([this] { showPage(m_page - 1); });
+    const auto next = guarded([this] { showPage(m_page + 1); });
     connect(m_previous, &QPushButton::clicked, this, previous);
     connect(m_next, &QPushButton::clicked, this, next);
-    connect(m_print, &QPushButton::clicked, this, guarded(&PrintPreviewWindow::printAll));
+    connect(m_print, &QPushButton::clicked, this, guarded([this] { printAll(); }));
     auto* keys = new ui::WindowShortcuts(this);
     keys->add(QKeySequence(Qt::Key_PageUp), previous);
     keys->add(QKeySequence(Qt::Key_PageDown), next);
+    m_area->onWheel = [guarded, this](int steps) {
+        guarded([this, steps] { wheelTurned(steps); })();
+    };
+    view->onWheel = m_area->onWheel;
 
     showPage(0);
     setZoom(m_zoom);
@@ -227,7 +230,7 @@ void PrintPreviewWindow::printAll()
     if (!m_ctx->dialogs->choosePrinter(this, printer))
         return;
     if (!printPages(m_pages, printer))
-        throw std::runtime_error("Der Druckauftrag konnte nicht gestartet werden.");
+        throw Error(QStringLiteral("Der Druckauftrag konnte nicht gestartet werden."));
 }
 
 void PrintPreviewWindow::resizeEvent(QResizeEvent* event)

@@ -178,7 +178,8 @@ class TestListLayout : public QObject
     void headingOnlyOnFirstPage()
     {
         const PrintProfile prof =
-            profile({field("Nummer", 10, 1, 26, 255, 16764057), field("Darsteller Ext", 90, 1, 26, 16711680)}); // red and blue letters
+            profile({field("Nummer", 10, 1, 26, 255, 16764057),
+                     field("Darsteller Ext", 90, 1, 26, 16711680)}); // red and blue letters
         QList<QStringList> rows;
         for (int i = 0; i < 150; ++i)
             rows << QStringList{QString::number(i + 1), QStringLiteral("Name %1").arg(i + 1)};

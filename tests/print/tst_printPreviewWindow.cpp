@@ -162,6 +162,15 @@ class TestPrintPreviewWindow : public QObject
         QCOMPARE(env.dialogs.printerDialogs, 2);
         QCOMPARE(pdfPageCount(pdf), 3);
         QVERIFY(env.boxes.shown.isEmpty());
+
+        // a printer that cannot start the job is told, and the window stays
+        env.dialogs.pdfFiles.enqueue(dir.filePath(QStringLiteral("fehlt/vorschau.pdf")));
+        QTest::mouseClick(print, Qt::LeftButton);
+        QCOMPARE(env.boxes.shown.size(), 1);
+        QCOMPARE(env.boxes.shown[0].kind, ui::MessageBoxes::Kind::Error);
+        QCOMPARE(env.boxes.shown[0].text,
+                 QStringLiteral("Der Druckauftrag konnte nicht gestartet werden."));
+        QVERIFY(w.isVisible());
     }
 };
 
