@@ -359,8 +359,10 @@ void populateprintlist(PrintTable& table, store::CatalogStore& store, const QLis
                        const std::function<void(int)>& progress)
 {
     table.rows.clear();
-    if (keys.isEmpty())
+    if (keys.isEmpty()) {
+        store.haupt().close(); // as after reading: the shared query is left closed
         return;
+    }
     const QString key = QStringLiteral("nummer");
     // One prepared statement for all entries, each read by its key; the shared query gets
     // its own SQL text back afterwards and stays closed.

@@ -414,6 +414,13 @@ class TestListLayout : public QObject
                               "Bildformat", "Bildtyp", "Wertung"}));
         QCOMPARE(log.rects[8].brush, QColor(Qt::red));
         QCOMPARE(log.rects[16].brush, QColor(Qt::white));
+
+        // no entry chosen: the heading row alone
+        const RecordedPages none = layOutList(cat.store(), prof, {});
+        QCOMPARE(none.pages().size(), 1);
+        const PageLog headingOnly = replay(none, 0);
+        QCOMPARE(headingOnly.rects.size(), 8);
+        QCOMPARE(headingOnly.texts.size(), 8);
     }
 };
 
