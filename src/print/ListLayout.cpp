@@ -213,7 +213,9 @@ class ListPainter
                 }                         // else the line and the rest stay for the next page
                 lineTop += c.lineHeight + 4;
                 if (!fits || lineTop >= m_bottom) {
-                    continued = continued || !row.cells[i].isEmpty();
+                    // not from a fresh page: there the row would reach the limit again forever
+                    continued = continued || !row.cells[i].isEmpty() ||
+                                (!m_freshPage && lineTop >= m_bottom);
                     break;
                 }
             }

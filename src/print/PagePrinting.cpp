@@ -5,7 +5,17 @@
 #include <QPainter>
 #include <QPrinter>
 
+#include <algorithm>
+
 namespace korvel::print {
+
+double pageScale(const QSizeF& printerPaperDots, const QSize& recordedPaper)
+{
+    if (recordedPaper.isEmpty() || printerPaperDots.isEmpty())
+        return 1.0;
+    return std::min(printerPaperDots.width() / recordedPaper.width(),
+                    printerPaperDots.height() / recordedPaper.height());
+}
 
 bool printPages(const RecordedPages& pages, QPrinter& printer, const QString& jobTitle)
 {
@@ -19,8 +29,10 @@ bool printPages(const RecordedPages& pages, QPrinter& printer, const QString& jo
     QPainter painter;
     if (!painter.begin(&printer))
         return false;
-    // positions in tenths of a millimetre land exactly on the printer's dots this way
-    painter.scale(printer.resolution() / 254.0, printer.resolution() / 254.0);
+    // A printer may not take the paper size asked for and fall back to another paper: the
+    // page is scaled to the paper it really has.
+    const double scale = pageScale(printer.paperRect(QPrinter::DevicePixel).size(), paper);
+    painter.scale(scale, scale);
     for (int i = 0; i < pages.pages().size(); ++i) {
         if (i > 0)
             printer.newPage();

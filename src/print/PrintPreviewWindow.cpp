@@ -26,16 +26,16 @@ namespace korvel::print {
 
 namespace {
 
-// Turned up (away from the user) the wheel gives positive steps.
+// Turned up (away from the user) the wheel gives a positive delta, 120 a notch.
 void takeWheel(QWheelEvent* event, const std::function<void(int)>& onWheel)
 {
-    const int steps = event->angleDelta().y() / 120;
-    if (steps != 0 && onWheel)
-        onWheel(steps);
+    if (onWheel)
+        onWheel(event->angleDelta().y());
     event->accept();
 }
 
 constexpr double kSmallestZoom = 20;
+// the page widget grows with the zoom: without a limit the wheel would make it huge
 constexpr double kLargestZoom = 500;
 constexpr double kZoomStep = 10;
 constexpr int kGap = 12;                              // grey around the paper
@@ -61,7 +61,7 @@ class PageView : public QWidget
         update();
     }
 
-    std::function<void(int steps)> onWheel;
+    std::function<void(int delta)> onWheel;
 
   protected:
     void wheelEvent(QWheelEvent* event) override { takeWheel(event, onWheel); }
@@ -96,7 +96,7 @@ class PageView : public QWidget
 class PreviewArea : public QScrollArea
 {
   public:
-    std::function<void(int steps)> onWheel;
+    std::function<void(int delta)> onWheel;
 
   protected:
     void wheelEvent(QWheelEvent* event) override { takeWheel(event, onWheel); }
@@ -179,8 +179,8 @@ void PrintPreviewWindow::build()
     auto* keys = new ui::WindowShortcuts(this);
     keys->add(QKeySequence(Qt::Key_PageUp), previous);
     keys->add(QKeySequence(Qt::Key_PageDown), next);
-    m_area->onWheel = [guarded, this](int steps) {
-        guarded([this, steps] { wheelTurned(steps); })();
+    m_area->onWheel = [guarded, this](int delta) {
+        guarded([this, delta] { wheelTurned(delta); })();
     };
     view->onWheel = m_area->onWheel;
 
@@ -217,8 +217,14 @@ void PrintPreviewWindow::fitPage()
     setZoom(std::max(fit * 100.0 - 0.01, 1.0));
 }
 
-void PrintPreviewWindow::wheelTurned(int steps)
+void PrintPreviewWindow::wheelTurned(int delta)
 {
+    // a touchpad or a fine wheel turns in parts of a notch: they add up to whole steps
+    m_wheelDelta += delta;
+    const int steps = m_wheelDelta / 120;
+    m_wheelDelta -= steps * 120;
+    if (steps == 0)
+        return;
     // turned up it shows less of the page's detail, turned down more
     const double zoomed = m_zoom - steps * kZoomStep;
     setZoom(std::clamp(zoomed, std::min(kSmallestZoom, m_zoom), std::max(kLargestZoom, m_zoom)));

@@ -37,13 +37,14 @@ class PrintPreviewWindow : public QDialog
     void showPage(int page);
     void setZoom(double percent);
     void fitPage();
-    void wheelTurned(int steps);
+    void wheelTurned(int delta); // 120 a notch, turned up positive
     void printAll();
 
     const RecordedPages& m_pages;
     ui::AppContext* m_ctx = nullptr;
     int m_page = 0;
     double m_zoom = 100;
+    int m_wheelDelta = 0; // parts of a notch not yet zoomed by
     PreviewArea* m_area = nullptr;
     QLabel* m_pageLabel = nullptr;
     QLabel* m_zoomLabel = nullptr;

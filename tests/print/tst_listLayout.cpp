@@ -4,7 +4,11 @@
 #include "print/ListLayout.h"
 #include "print/PrintProfile.h"
 
+#include <QFontInfo>
 #include <QTest>
+#include <QtMath>
+
+#include <algorithm>
 
 using namespace korvel::print;
 using korvel::test::PageLog;
@@ -57,6 +61,102 @@ QFontMetricsF metricsOf(int size)
     f.size = size;
     return QFontMetricsF(calculate_font(f));
 }
+
+// The height of a line in the font, measured as the layout measures it.
+int lineHeightOf(const QFont& font)
+{
+    return std::max(1, qCeil(QFontMetricsF(font).height()));
+}
+
+int lineHeightOf(int size, int sizeDelta = 0)
+{
+    ProfileFont f;
+    f.size = size;
+    return lineHeightOf(calculate_font(f, sizeDelta));
+}
+
+// The heading row's height as the layout takes it: the tallest heading font's line + 3.
+int headingHeight(const QList<int>& sizes)
+{
+    int h = 0;
+    for (int size : sizes)
+        h = std::max(h, lineHeightOf(size, 4) + 3);
+    return h;
+}
+
+// Every drawn text lies in a cell and ends at least 4 units above the cell's bottom.
+void verifyTextsInCells(const QList<PageLog>& pages)
+{
+    for (int p = 0; p < pages.size(); ++p) {
+        for (const auto& t : pages[p].texts) {
+            const auto cell =
+                std::find_if(pages[p].rects.cbegin(), pages[p].rects.cend(),
+                             [&](const auto& r) { return r.rect.contains(t.topLeft); });
+            QVERIFY2(cell != pages[p].rects.cend(), qPrintable(t.text));
+            // the font as replayed; measured unhinted, as the layout measures it
+            QFont font(t.font.family());
+            font.setPixelSize(t.font.pixelSize());
+            font.setBold(t.font.bold());
+            font.setItalic(t.font.italic());
+            font.setHintingPreference(QFont::PreferNoHinting);
+            const double lineTop = t.topLeft.y() - 3;
+            QVERIFY2(lineTop + lineHeightOf(font) <= cell->rect.bottom() - 4,
+                     qPrintable(QStringLiteral("page %1: \"%2\" at %3 in a cell ending at %4")
+                                    .arg(p + 1)
+                                    .arg(t.text)
+                                    .arg(lineTop)
+                                    .arg(cell->rect.bottom())));
+        }
+    }
+}
+
+// The percent of the portrait width base at which a column in the font holds one "W" a
+// line: a text of n letters "W" then takes n lines.
+int oneLetterPercent(int size)
+{
+    const QFontMetricsF fm = metricsOf(size);
+    for (int p = 1; p <= 100; ++p) {
+        const int w = ListGeometry::columnWidth(1861, p);
+        if (fm.horizontalAdvance(QStringLiteral("W")) + 6 <= w &&
+            fm.horizontalAdvance(QStringLiteral("WW")) + 6 > w)
+            return p;
+    }
+    return -1;
+}
+
+// A portrait profile of a small-font and a large-font column, each holding one letter a
+// line and up to 200 lines, with the heights that place rows to the unit.
+struct TwoFonts
+{
+    static constexpr int SmallSize = 8;
+    static constexpr int LargeSize = 26;
+    int smallLine = lineHeightOf(SmallSize); // text heights
+    int largeLine = lineHeightOf(LargeSize);
+    int smallStep = smallLine + 4; // what one line adds to a cell
+    int largeStep = largeLine + 4;
+    int firstRowTop = 60 + headingHeight({SmallSize, LargeSize}) + 4;
+    PrintProfile prof = profile({field("Titel", oneLetterPercent(SmallSize), 200, SmallSize),
+                                 field("Genre", oneLetterPercent(LargeSize), 200, LargeSize)});
+
+    // Rows whose heights add up to exactly `height`: one of small lines (at least a large
+    // line high, the large cell's empty line) and one of large lines. Empty when impossible.
+    QList<QStringList> filling(int height) const
+    {
+        for (int large = 0; large * largeStep <= height; ++large) {
+            const int rest = height - large * largeStep;
+            const int small = rest / smallStep;
+            if (rest % smallStep != 0 || (small > 0 && small * smallStep < largeStep))
+                continue;
+            QList<QStringList> rows;
+            if (small > 0)
+                rows << QStringList{QString(small, QLatin1Char('W')), QString()};
+            if (large > 0)
+                rows << QStringList{QString(), QString(large, QLatin1Char('W'))};
+            return rows;
+        }
+        return {};
+    }
+};
 
 } // namespace
 
@@ -151,6 +251,9 @@ class TestListLayout : public QObject
         QTest::newRow("landscape default")
             << true << QList<int>{8, 25, 50, 10, 7} << QList<int>{60, 278, 961, 2327, 2600} << 2791;
         QTest::newRow("zero percent") << false << QList<int>{0, 100} << QList<int>{60, 60} << 1921;
+        // 1861 / 100 * 50 = 930.5 goes to the even 930
+        QTest::newRow("portrait halves")
+            << false << QList<int>{50, 50} << QList<int>{60, 990} << 1920;
     }
     void columnWidths()
     {
@@ -231,6 +334,7 @@ class TestListLayout : public QObject
         for (const PageLog& page : pages)
             for (const auto& r : page.rects)
                 QVERIFY(r.rect.bottom() < 2791);
+        verifyTextsInCells(pages);
     }
 
     void ellipsis_data()
@@ -308,6 +412,161 @@ class TestListLayout : public QObject
         // the next row follows the continued one on page 2
         QCOMPARE(cells2[2].rect.top(), cells2[0].rect.bottom());
         QCOMPARE(pages[1].textsIn(cells2[3].rect), QStringList{QStringLiteral("Letzter Film")});
+        verifyTextsInCells(pages);
+    }
+
+    // The heading row is its tallest heading font's line + 3 high (+ 4 for the frame); a cell
+    // of n lines ends n * (line + 4) below the row's top; the row takes its tallest cell.
+    void rowHeights_data()
+    {
+        QTest::addColumn<int>("smallLines");
+        QTest::addColumn<int>("largeLines");
+        QTest::newRow("one line each") << 1 << 1;
+        QTest::newRow("small cell the tallest") << 5 << 1;
+        QTest::newRow("large cell the tallest") << 2 << 3;
+        QTest::newRow("both empty") << 0 << 0;
+    }
+    void rowHeights()
+    {
+        QFETCH(int, smallLines);
+        QFETCH(int, largeLines);
+        const TwoFonts f;
+        // Liberation Sans (Arial) 30 measures 45 high: the heading row is 48 + 4
+        if (QFontInfo(calculate_font(ProfileFont{}, 4)).family() ==
+            QLatin1String("Liberation Sans"))
+            QCOMPARE(headingHeight({TwoFonts::LargeSize}), 48);
+        const QStringList cells{QString(smallLines, QLatin1Char('W')),
+                                QString(largeLines, QLatin1Char('W'))};
+        const QList<PageLog> pages = logs(layOutTable(table(f.prof, {cells, cells}), f.prof));
+        QCOMPARE(pages.size(), 1);
+        const PageLog& page = pages[0];
+        QCOMPARE(page.rects.size(), 6);
+        const int heading = headingHeight({TwoFonts::SmallSize, TwoFonts::LargeSize});
+        for (int i = 0; i < 2; ++i) {
+            QCOMPARE(page.rects[i].rect.top(), 60);
+            QCOMPARE(page.rects[i].rect.height(), heading + 4);
+        }
+        const int top = 60 + heading + 4;
+        QCOMPARE(f.firstRowTop, top);
+        const int height =
+            std::max(std::max(smallLines, 1) * f.smallStep, std::max(largeLines, 1) * f.largeStep);
+        for (int row = 0; row < 2; ++row) {
+            const int y = top + row * height;
+            for (int i = 2 + 2 * row; i < 4 + 2 * row; ++i) {
+                QCOMPARE(page.rects[i].rect.top(), y);
+                QCOMPARE(page.rects[i].rect.bottom(), y + height);
+            }
+            // line k of a cell starts (k - 1) * (line + 4) below the row's top, 3 inside
+            const QRectF smallCell = page.rects[2 + 2 * row].rect;
+            const QRectF largeCell = page.rects[3 + 2 * row].rect;
+            QList<double> smallTops, largeTops;
+            for (const auto& t : page.texts) {
+                if (smallCell.contains(t.topLeft))
+                    smallTops << t.topLeft.y();
+                else if (largeCell.contains(t.topLeft))
+                    largeTops << t.topLeft.y();
+            }
+            QCOMPARE(smallTops.size(), smallLines);
+            QCOMPARE(largeTops.size(), largeLines);
+            for (int k = 0; k < smallLines; ++k)
+                QCOMPARE(smallTops[k], y + k * f.smallStep + 3);
+            for (int k = 0; k < largeLines; ++k)
+                QCOMPARE(largeTops[k], y + k * f.largeStep + 3);
+        }
+        verifyTextsInCells(pages);
+    }
+
+    // A row whose cell reaches the bottom limit goes on on the next page even when all its
+    // text was printed: there it stands again as empty frames before the next row.
+    void rowReachingTheLimitCarriesOver_data()
+    {
+        QTest::addColumn<bool>("cut");
+        // the large cell's 2 lines end exactly at the limit: the row ends there
+        QTest::newRow("ends at the limit") << false;
+        // the empty large cell would end 1 below the limit: the row is cut 1 above it, the
+        // small cell's text printed, the large cell's empty line not
+        QTest::newRow("cut, only an empty cell overflows") << true;
+    }
+    void rowReachingTheLimitCarriesOver()
+    {
+        QFETCH(bool, cut);
+        const TwoFonts f;
+        const int top = cut ? 2791 + 1 - f.largeStep : 2791 - 2 * f.largeStep;
+        QList<QStringList> rows = f.filling(top - f.firstRowTop);
+        QVERIFY(!rows.isEmpty());
+        const QStringList last = cut ? QStringList{"W", ""} : QStringList{"", "WW"};
+        rows << last << QStringList{"WWW", "W"};
+        const QList<PageLog> pages = logs(layOutTable(table(f.prof, rows), f.prof));
+        QCOMPARE(pages.size(), 2);
+
+        const auto& cells1 = pages[0].rects;
+        const int bottom = cut ? 2790 : 2791;
+        for (qsizetype i = cells1.size() - 2; i < cells1.size(); ++i) {
+            QCOMPARE(cells1[i].rect.top(), top);
+            QCOMPARE(cells1[i].rect.bottom(), bottom);
+        }
+        QCOMPARE(pages[0].textsIn(cells1[cells1.size() - 2].rect),
+                 cut ? QStringList{"W"} : QStringList());
+        QCOMPARE(pages[0].textsIn(cells1.last().rect),
+                 cut ? QStringList() : QStringList({"W", "W"}));
+
+        // page 2: the row again, as two empty frames one large line high, then the next row
+        const auto& cells2 = pages[1].rects;
+        QCOMPARE(cells2.size(), 4);
+        for (int i = 0; i < 2; ++i) {
+            QCOMPARE(cells2[i].rect.top(), 60);
+            QCOMPARE(cells2[i].rect.bottom(), 60 + f.largeStep);
+            QCOMPARE(pages[1].textsIn(cells2[i].rect), QStringList());
+        }
+        QCOMPARE(cells2[2].rect.top(), 60 + f.largeStep);
+        QCOMPARE(pages[1].textsIn(cells2[2].rect), QStringList({"W", "W", "W"}));
+        QCOMPARE(pages[1].textsIn(cells2[3].rect), QStringList{"W"});
+        verifyTextsInCells(pages);
+    }
+
+    // A row whose first line of a cell cannot stand on the page (top + text height + 1 below
+    // the row's bottom) moves whole to the next page; one unit higher it stays as a frame cut
+    // at the limit, holding only the lines that end 4 above it, and goes on on the next page.
+    void fitTest_data()
+    {
+        QTest::addColumn<int>("above");  // how far the row's top is above the limit
+        QTest::addColumn<bool>("moves"); // nothing of the row on page 1
+        const TwoFonts f;
+        QTest::newRow("no line fits") << f.largeLine + 1 << true;
+        QTest::newRow("just fits the test") << f.largeLine + 2 << false;
+    }
+    void fitTest()
+    {
+        QFETCH(int, above);
+        QFETCH(bool, moves);
+        const TwoFonts f;
+        const int top = 2791 - above;
+        QList<QStringList> rows = f.filling(top - f.firstRowTop);
+        QVERIFY(!rows.isEmpty());
+        const qsizetype filled = rows.size();
+        rows << QStringList{"W", "WW"};
+        const QList<PageLog> pages = logs(layOutTable(table(f.prof, rows), f.prof));
+        QCOMPARE(pages.size(), 2);
+
+        const auto& cells1 = pages[0].rects;
+        QCOMPARE(cells1.size(), 2 * (1 + filled + (moves ? 0 : 1)));
+        const auto& cells2 = pages[1].rects;
+        QCOMPARE(cells2.size(), 2);
+        QCOMPARE(cells2[0].rect.top(), 60);
+        QCOMPARE(pages[1].textsIn(cells2[1].rect), QStringList({"W", "W"}));
+        if (moves) {
+            QCOMPARE(cells1.last().rect.bottom(), top);
+            QCOMPARE(pages[1].textsIn(cells2[0].rect), QStringList{"W"});
+            QCOMPARE(cells2[0].rect.bottom(), 60 + 2 * f.largeStep);
+        } else {
+            // the small line ends 4 above the cut; the large one would not
+            QCOMPARE(cells1.last().rect.top(), top);
+            QCOMPARE(cells1.last().rect.bottom(), 2790);
+            QCOMPARE(pages[0].textsIn(cells1[cells1.size() - 2].rect), QStringList{"W"});
+            QCOMPARE(pages[0].textsIn(cells1.last().rect), QStringList());
+            QCOMPARE(pages[1].textsIn(cells2[0].rect), QStringList());
+        }
+        verifyTextsInCells(pages);
     }
 
     void lentMark_data()

@@ -37,6 +37,27 @@ print::PrintProfile portraitDefault()
     return {};
 }
 
+// A printer that does not take the paper it is asked for and prints on Letter instead.
+class LetterPrinter : public QPrinter
+{
+  public:
+    LetterPrinter() : QPrinter(QPrinter::HighResolution) {}
+    bool setPageSize(const QPageSize&) override
+    {
+        return QPrinter::setPageSize(QPageSize(QPageSize::Letter));
+    }
+};
+
+// The top of the first box of the word in points, from pdftotext -bbox output.
+double wordTop(const QString& boxes, const QString& word)
+{
+    const QRegularExpression re(QStringLiteral("<word xMin=\"[\\d.]+\" yMin=\"([\\d.]+)\" "
+                                               "xMax=\"[\\d.]+\" yMax=\"[\\d.]+\">%1<")
+                                    .arg(QRegularExpression::escape(word)));
+    const auto m = re.match(boxes);
+    return m.hasMatch() ? m.captured(1).toDouble() : -1;
+}
+
 } // namespace
 
 class TestPagePrinting : public QObject
@@ -129,6 +150,76 @@ class TestPagePrinting : public QObject
             {"-r", "50", "-gray", "-png", "-f", "1", "-l", "1", "-singlefile", pdf, png}, &code);
         QCOMPARE(code, 0);
         QVERIFY(QFileInfo(png + QStringLiteral(".png")).size() > 0);
+    }
+
+    void pageScale_data()
+    {
+        QTest::addColumn<QSizeF>("printerPaper"); // dots
+        QTest::addColumn<QSize>("recorded");
+        QTest::addColumn<double>("scale");
+        // 210.1 x 297.1 mm at 1200 dpi, whole dots
+        QTest::newRow("paper taken") << QSizeF(9926, 14036) << QSize(2101, 2971) << 1200 / 254.0;
+        QTest::newRow("paper taken, landscape")
+            << QSizeF(14036, 9926) << QSize(2971, 2101) << 1200 / 254.0;
+        // Letter, 8.5 x 11 in: shorter than the page, wider: its long side decides
+        QTest::newRow("Letter instead")
+            << QSizeF(10200, 13200) << QSize(2101, 2971) << 13200 / 2971.0;
+        QTest::newRow("Letter instead, landscape")
+            << QSizeF(13200, 10200) << QSize(2971, 2101) << 13200 / 2971.0;
+        QTest::newRow("A4 at 600 dpi") << QSizeF(4961, 7016) << QSize(2101, 2971) << 4961 / 2101.0;
+    }
+    void pageScale()
+    {
+        QFETCH(QSizeF, printerPaper);
+        QFETCH(QSize, recorded);
+        QFETCH(double, scale);
+        const double s = print::pageScale(printerPaper, recorded);
+        QVERIFY2(qAbs(s - scale) < 1e-3, qPrintable(QString::number(s)));
+        // the whole recorded paper on the printer's paper
+        QVERIFY(recorded.width() * s <= printerPaper.width() + 0.5);
+        QVERIFY(recorded.height() * s <= printerPaper.height() + 0.5);
+    }
+
+    // A printer that falls back to Letter gets the whole page, scaled down to its height.
+    void fallbackPaperGetsTheWholePage()
+    {
+        const print::PrintProfile prof = portraitDefault();
+        print::PrintTable table = print::createprintlist(prof);
+        for (int i = 1; i <= 120; ++i)
+            table.rows << print::PrintTable::Row{
+                i, {QString::number(i), QStringLiteral("Film%1").arg(i), "Jemand", "Drama"}, {}};
+        const print::RecordedPages pages = print::layOutTable(table, prof);
+        const test::PageLog log = test::replay(pages, 0);
+        QString lastTitle;
+        double lastTop = 0, headingTop = 0;
+        for (const auto& t : log.texts) {
+            if (t.text == QLatin1String("Nummer"))
+                headingTop = t.topLeft.y();
+            if (t.text.startsWith(QLatin1String("Film"))) {
+                lastTitle = t.text;
+                lastTop = t.topLeft.y();
+            }
+        }
+        QVERIFY(lastTop > 2500);
+
+        const QString pdf = m_dir.filePath(QStringLiteral("letter.pdf"));
+        LetterPrinter printer;
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdf);
+        QVERIFY(print::printPages(pages, printer));
+        const QString boxes =
+            run(QStringLiteral("pdftotext"), {"-bbox", "-f", "1", "-l", "1", pdf, "-"});
+        QVERIFY(boxes.contains(QStringLiteral("<page width=\"612.000000\" height=\"792.000000\"")));
+        const double toUnits = 254.0 / 72.0;
+        const double heading = wordTop(boxes, QStringLiteral("Nummer"));
+        const double last = wordTop(boxes, lastTitle);
+        QVERIFY(heading >= 0 && last >= 0);
+        // the distance between the heading and the page's last row shrinks to Letter's height
+        const double expected = (lastTop - headingTop) * 2794.0 / 2971.0;
+        QVERIFY2(qAbs((last - heading) * toUnits - expected) < 5,
+                 qPrintable(QStringLiteral("%1 units, expected %2")
+                                .arg((last - heading) * toUnits)
+                                .arg(expected)));
     }
 
     void landscapePaper()

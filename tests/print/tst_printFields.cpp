@@ -1,4 +1,8 @@
+#include "support/TempCatalog.h"
+
+#include "print/ListLayout.h"
 #include "print/PrintFields.h"
+#include "print/PrintProfile.h"
 
 #include <QTest>
 
@@ -132,6 +136,42 @@ class TestPrintFields : public QObject
         QFETCH(QString, stored);
         QFETCH(QString, printed);
         QCOMPARE(PF::printedText(caption, stored), printed);
+    }
+
+    // Fields printed in the column's text form, read from the catalog as stored.
+    void storedTextForm_data()
+    {
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<QVariant>("stored");
+        QTest::addColumn<QString>("printed");
+        QTest::newRow("Preis with a fraction") << "Preis"
+                                               << "preis" << QVariant(12.5) << "12.5";
+        QTest::newRow("Preis whole") << "Preis"
+                                     << "preis" << QVariant(12.0) << "12";
+        QTest::newRow("Preis cents") << "Preis"
+                                     << "preis" << QVariant(9.99) << "9.99";
+        QTest::newRow("Preis NULL") << "Preis"
+                                    << "preis" << QVariant() << "";
+        QTest::newRow("Medienanzahl 2") << "Medienanzahl"
+                                        << "medienanzahl" << QVariant(2) << "2";
+        QTest::newRow("Medienanzahl NULL") << "Medienanzahl"
+                                           << "medienanzahl" << QVariant() << "";
+    }
+    void storedTextForm()
+    {
+        QFETCH(QString, caption);
+        QFETCH(QString, column);
+        QFETCH(QVariant, stored);
+        QFETCH(QString, printed);
+        korvel::testsupport::TempCatalog cat;
+        cat.insertEntry(1, 1, {{column, stored}});
+        korvel::print::PrintProfile prof;
+        prof.fields << korvel::print::ProfileField::make(caption, 50, {}, 1, 0, 16777215);
+        korvel::print::PrintTable table = korvel::print::createprintlist(prof);
+        korvel::print::populateprintlist(table, cat.store(), {1});
+        QCOMPARE(table.rows.size(), 1);
+        QCOMPARE(table.rows[0].cells, QStringList{printed});
     }
 };
 

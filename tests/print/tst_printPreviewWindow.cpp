@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollArea>
 #include <QTemporaryDir>
 #include <QTest>
@@ -30,12 +31,18 @@ print::RecordedPages threePages()
     return print::layOutTable(table, prof);
 }
 
-void turnWheel(QWidget* over, int notches)
+// Turned up (away from the user) the delta is positive; a notch is 120.
+void turnWheelBy(QWidget* over, int delta)
 {
     const QPointF at(over->width() / 2.0, over->height() / 2.0);
-    QWheelEvent e(at, over->mapToGlobal(at), QPoint(), QPoint(0, 120 * notches), Qt::NoButton,
+    QWheelEvent e(at, over->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton,
                   Qt::NoModifier, Qt::NoScrollPhase, false);
     QApplication::sendEvent(over, &e);
+}
+
+void turnWheel(QWidget* over, int notches)
+{
+    turnWheelBy(over, 120 * notches);
 }
 
 int pdfPageCount(const QString& path)
@@ -118,6 +125,53 @@ class TestPrintPreviewWindow : public QObject
         QCOMPARE(w.zoom(), 20.0);
         turnWheel(page, -1);
         QCOMPARE(w.zoom(), 30.0);
+
+        // turned down it stops at 500 %
+        for (int i = 0; i < 60; ++i)
+            turnWheel(page, -1);
+        QCOMPARE(w.zoom(), 500.0);
+        QCOMPARE(child<QLabel>(w, QStringLiteral("zoom"))->text(), QStringLiteral("Zoom: 500 %"));
+        const QSize largest = page->size();
+        turnWheel(child<QScrollArea>(w, QStringLiteral("vorschau"))->viewport(), -1); // the grey
+        QCOMPARE(w.zoom(), 500.0);
+        QCOMPARE(page->size(), largest);
+        turnWheel(child<QScrollArea>(w, QStringLiteral("vorschau"))->viewport(), 1);
+        QCOMPARE(w.zoom(), 490.0);
+    }
+
+    // A touchpad turns in parts of a notch; they add up to whole steps.
+    void wheelPartsAddUp()
+    {
+        print::PrintPreviewWindow w(m_pages);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        const double fitted = w.zoom();
+        QWidget* page = child<QWidget>(w, QStringLiteral("seite"));
+        turnWheelBy(page, -60);
+        QCOMPARE(w.zoom(), fitted);
+        turnWheelBy(page, -60);
+        QCOMPARE(w.zoom(), fitted + 10);
+        for (int i = 0; i < 4; ++i) // 4 x 30 up: one notch
+            turnWheelBy(page, 30);
+        QCOMPARE(w.zoom(), fitted);
+        turnWheelBy(page, -90);
+        turnWheelBy(page, 90); // back and forth: no step
+        QCOMPARE(w.zoom(), fitted);
+    }
+
+    void centredOnTheScreen()
+    {
+        print::PrintPreviewWindow w(m_pages);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        const QPoint screen = QGuiApplication::primaryScreen()->availableGeometry().center();
+        const QPoint centre = w.frameGeometry().center();
+        QVERIFY2((centre - screen).manhattanLength() <= 4,
+                 qPrintable(QStringLiteral("window centre %1,%2, screen centre %3,%4")
+                                .arg(centre.x())
+                                .arg(centre.y())
+                                .arg(screen.x())
+                                .arg(screen.y())));
     }
 
     void pageKeysAndButtons()
