@@ -98,6 +98,7 @@ PrintDialog::PrintDialog(ui::AppContext& context, store::CatalogStore& store, en
         {QStringLiteral("Profile"), QStringLiteral("Beschreibung"), QStringLiteral("Quelle")});
     m_list->header()->resizeSection(NameColumn, 200);
     m_list->header()->setSectionsClickable(false);
+    m_list->header()->setStretchLastSection(false);
     m_list->setColumnHidden(DescriptionColumn, true);
     m_list->setColumnHidden(FileColumn, true);
     m_list->setItemDelegate(new ui::GridDelegate(m_list));
@@ -183,13 +184,19 @@ void PrintDialog::showEvent(QShowEvent* event)
 void PrintDialog::reset()
 {
     // A stored edge wins over the place the opener chose; each edge on its own.
+    QPoint place = pos();
+    bool stored = false;
     bool ok = false;
-    const int left = m_ctx.settings->text(Settings::PrintDialogX).toInt(&ok);
-    if (ok)
-        move(left, y());
-    const int top = m_ctx.settings->text(Settings::PrintDialogY).toInt(&ok);
-    if (ok)
-        move(x(), top);
+    if (const int left = m_ctx.settings->text(Settings::PrintDialogX).toInt(&ok); ok) {
+        place.setX(left);
+        stored = true;
+    }
+    if (const int top = m_ctx.settings->text(Settings::PrintDialogY).toInt(&ok); ok) {
+        place.setY(top);
+        stored = true;
+    }
+    if (stored)
+        move(place);
     (m_rows.selected.size() >= 2 ? m_selected : m_all)->setChecked(true);
     m_remove->setEnabled(false);
     load_template_list();
