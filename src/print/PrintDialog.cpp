@@ -28,6 +28,7 @@
 #include <QProgressBar>
 #include <QRadioButton>
 #include <QScopeGuard>
+#include <QScreen>
 #include <QShowEvent>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -54,6 +55,7 @@ PrintDialog::PrintDialog(ui::AppContext& context, store::CatalogStore& store, en
     setObjectName(QStringLiteral("TForm17"));
     setWindowTitle(QStringLiteral("Druckoptionen"));
     setFixedSize(617, 266);
+    setFont(ui::programFont());
     setAutoFillBackground(true);
     QPalette white = palette();
     white.setColor(QPalette::Window, Qt::white);
@@ -330,7 +332,14 @@ void PrintDialog::removeChosen()
 void PrintDialog::manageProfiles()
 {
     ProfileEditor editor(m_ctx, m_store, chosenKeys(), this);
-    editor.move(frameGeometry().center() - editor.rect().center());
+    // Centred over this dialog, but whole on the screen.
+    QRect place(frameGeometry().center() - editor.rect().center(), editor.size());
+    if (const QScreen* s = screen()) {
+        const QRect area = s->availableGeometry();
+        place.moveLeft(qBound(area.left(), place.left(), area.right() - place.width()));
+        place.moveTop(qBound(area.top(), place.top(), area.bottom() - place.height()));
+    }
+    editor.move(place.topLeft());
     editor.exec();
     load_template_list();
 }

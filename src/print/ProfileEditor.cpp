@@ -30,6 +30,7 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QRadioButton>
@@ -58,6 +59,24 @@ const QString kRowsMime = QStringLiteral("application/x-korvel-profile-rows");
 constexpr int kDescriptionLength = 255;
 
 } // namespace
+
+// The colour cells stay swatches in a selected row too.
+class SwatchDelegate : public ui::GridDelegate
+{
+  public:
+    using ui::GridDelegate::GridDelegate;
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override
+    {
+        if (index.column() != FontColourColumn && index.column() != BackgroundColumn) {
+            ui::GridDelegate::paint(painter, option, index);
+            return;
+        }
+        QStyleOptionViewItem plain(option);
+        plain.state &= ~QStyle::State_Selected;
+        ui::GridDelegate::paint(painter, plain, index);
+    }
+};
 
 // A label that runs a command when clicked (the font labels and the colour swatches).
 class ClickLabel : public QLabel
@@ -191,6 +210,7 @@ ProfileEditor::ProfileEditor(ui::AppContext& context, store::CatalogStore& store
     setObjectName(QStringLiteral("TForm27"));
     setWindowTitle(QStringLiteral("Drucken - Profileditor"));
     setFixedSize(816, 384);
+    setFont(ui::programFont());
 
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 8, 8);
@@ -235,7 +255,7 @@ ProfileEditor::ProfileEditor(ui::AppContext& context, store::CatalogStore& store
     header->resizeSection(LinesColumn, 60);
     header->resizeSection(FontColourColumn, 80);
     header->resizeSection(BackgroundColumn, 100);
-    m_list->setItemDelegate(new ui::GridDelegate(m_list));
+    m_list->setItemDelegate(new SwatchDelegate(m_list));
     grid->addWidget(m_list, 0, 0, 1, 4);
     m_list->onDrop = [this](int before) { command([this, before] { moveSelected(before); }); };
     m_list->onDelete = [this] { command([this] { removeSelected(); }); };
@@ -265,6 +285,8 @@ ProfileEditor::ProfileEditor(ui::AppContext& context, store::CatalogStore& store
     m_lines = new QLineEdit(spaceBox);
     m_lines->setObjectName(QStringLiteral("Edit2"));
     m_lines->setValidator(digitsOnly);
+    m_width->setFixedWidth(60);
+    m_lines->setFixedWidth(60);
     spaceLayout->addRow(m_width, new QLabel(QStringLiteral("% Seitenbreite"), spaceBox));
     spaceLayout->addRow(m_lines, new QLabel(QStringLiteral("Zeilen max."), spaceBox));
     grid->addWidget(spaceBox, 1, 1);
