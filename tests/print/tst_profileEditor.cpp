@@ -318,6 +318,19 @@ class TestProfileEditor : public QObject
         QCOMPARE(lines->text(), u"1"_s);
     }
 
+    // The profile name takes 80 characters, the description 255.
+    void lengthLimits()
+    {
+        open();
+        typeInto(u"Edit3"_s, QString(90, u'n'));
+        QCOMPARE(get<QLineEdit>(u"Edit3"_s)->text(), QString(80, u'n'));
+        auto* memo = get<QPlainTextEdit>(u"Memo1"_s);
+        memo->setFocus();
+        memo->selectAll();
+        QTest::keyClicks(memo, QString(260, u'b'));
+        QCOMPARE(memo->toPlainText(), QString(255, u'b'));
+    }
+
     // Leaving the combo box with a text that is no caption: message, first caption, focus back.
     void leavingTheComboWithAnUnknownText()
     {
