@@ -349,6 +349,13 @@ class TestProfileEditor : public QObject
         m_env->boxes.shown.clear();
         get<QLineEdit>(u"Edit1"_s)->setFocus();
         QVERIFY(m_env->boxes.shown.isEmpty());
+        // Closing the window is no leaving of the box.
+        box->setFocus();
+        box->lineEdit()->selectAll();
+        QTest::keyClicks(box, u"Xyz"_s);
+        clickLink(u"XPHoverLabel3"_s);
+        QVERIFY(!m_editor->isVisible());
+        QVERIFY(m_env->boxes.shown.isEmpty());
     }
 
     // The font dialog starts at Arial 8; choosing a listed caption brings its row's values.
