@@ -9,11 +9,13 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
+    // no copy, and no read-ahead buffer: the readers seek and read a few bytes at a time
+    const QByteArray bytes =
+        QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size));
     {
         QBuffer buffer;
         buffer.setData(bytes);
-        buffer.open(QIODevice::ReadOnly);
+        buffer.open(QIODevice::ReadOnly | QIODevice::Unbuffered);
         QStringList audio, subtitles;
         try {
             korvel::disc::readTitleSetInfo(buffer, QStringLiteral("VTS_01_0.IFO"), audio,
@@ -24,7 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     {
         QBuffer buffer;
         buffer.setData(bytes);
-        buffer.open(QIODevice::ReadOnly);
+        buffer.open(QIODevice::ReadOnly | QIODevice::Unbuffered);
         try {
             korvel::disc::readDiscName(buffer, QStringLiteral("VIDEO_TS.IFO"));
         } catch (const korvel::disc::IfoError&) {

@@ -16,6 +16,13 @@ export LSAN_OPTIONS="suppressions=$supp/lsan.supp:print_suppressions=0"
 # (new-delete-type-mismatch inside libQt6WebEngineCore); our code is checked for that in every
 # other test, the tests that start the engine run without that one check.
 engine_tests='tst_htmlExportBrowser|tst_partnerbrowser'
-ctest --test-dir "$here/build-sanitize" --output-on-failure -j2 -E "$engine_tests" "$@"
+# The lookup dialog's test has one suppression that matches on its own test function, which
+# the fast stack walk on allocation cannot see through Qt's frames: that test runs with whole
+# stacks (slower, so only there).
+slow_stack_tests='tst_lookupdialog'
+ctest --test-dir "$here/build-sanitize" --output-on-failure -j2 \
+  -E "$engine_tests|$slow_stack_tests" "$@"
+ASAN_OPTIONS="$ASAN_OPTIONS:fast_unwind_on_malloc=0" \
+  ctest --test-dir "$here/build-sanitize" --output-on-failure -R "$slow_stack_tests" "$@"
 ASAN_OPTIONS="$ASAN_OPTIONS:new_delete_type_mismatch=0" \
   ctest --test-dir "$here/build-sanitize" --output-on-failure -R "$engine_tests" "$@"

@@ -4,6 +4,9 @@
 # build-fuzz/corpus/<target>/, never into the tree. Prints the runs each target made.
 #
 #   scripts/fuzz.sh [seconds] [target...]
+#
+# FUZZ_JOBS=2 runs that many fuzzing processes side by side on one target (one per core);
+# the runs printed are then their sum.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 seconds=${1:-600}
@@ -15,11 +18,27 @@ CXX=clang++ cmake -S "$here" -B "$here/build-fuzz" -G Ninja -DCMAKE_BUILD_TYPE=R
 cmake --build "$here/build-fuzz"
 targets=("$@")
 [ ${#targets[@]} -gt 0 ] || mapfile -t targets < <(cd "$here/fuzz/corpus" && ls)
+# The allocator's stack for every allocation is what makes the readers slow under
+# AddressSanitizer; a finding is saved as an input and can be replayed with whole stacks.
+export ASAN_OPTIONS=${ASAN_OPTIONS:-malloc_context_size=0}
+jobs=${FUZZ_JOBS:-1}
 for t in "${targets[@]}"; do
   work="$here/build-fuzz/corpus/$t"
   mkdir -p "$work"
   log="$here/build-fuzz/$t.log"
-  (cd "$here/build-fuzz" && "bin/$t" -max_total_time="$seconds" -print_final_stats=1 \
-     "$work" "$here/fuzz/corpus/$t") >"$log" 2>&1 || { tail -40 "$log"; exit 1; }
-  echo "$t: $(grep -m1 'stat::number_of_executed_units' "$log" | awk '{print $2}') runs in ${seconds} s"
+  if [ "$jobs" -le 1 ]; then
+    (cd "$here/build-fuzz" && "bin/$t" -max_total_time="$seconds" -print_final_stats=1 \
+       "$work" "$here/fuzz/corpus/$t") >"$log" 2>&1 || { tail -40 "$log"; exit 1; }
+    runs=$(grep -m1 'stat::number_of_executed_units' "$log" | awk '{print $2}')
+  else
+    pids=()
+    for j in $(seq 1 "$jobs"); do
+      (cd "$here/build-fuzz" && "bin/$t" -max_total_time="$seconds" -print_final_stats=1 \
+         "$work" "$here/fuzz/corpus/$t") >"$log.$j" 2>&1 &
+      pids+=($!)
+    done
+    for p in "${pids[@]}"; do wait "$p" || { tail -40 "$log".*; exit 1; }; done
+    runs=$(cat "$log".* | grep 'stat::number_of_executed_units' | awk '{s += $2} END {print s}')
+  fi
+  echo "$t: $runs runs in ${seconds} s ($jobs process(es))"
 done

@@ -104,6 +104,7 @@ InfoPanelWidget::InfoPanelWidget(ui::TaskBox* box) : QWidget(box)
     m_preview = m_coverMenu->addAction(QStringLiteral("Vorschau"));
     m_print = m_coverMenu->addAction(QStringLiteral("Drucken"));
     connect(m_preview, &QAction::triggered, this, [this] { emit previewRequested(m_coverFile); });
+    connect(m_print, &QAction::triggered, this, [this] { emit coverPrintRequested(m_coverFile); });
     connect(m_cover, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& p) { m_coverMenu->popup(m_cover->mapToGlobal(p)); });
 
@@ -168,9 +169,13 @@ void InfoPanelWidget::resetLines()
     m_up->hide();
     m_down->hide();
     m_descriptionBox->hide();
-    m_coverFile.clear();
-    m_preview->setEnabled(false);
-    m_print->setEnabled(false); // cover printing comes later
+}
+
+void InfoPanelWidget::setCoverMenu(const QString& coverFile, bool enabled)
+{
+    m_coverFile = coverFile;
+    m_preview->setEnabled(enabled);
+    m_print->setEnabled(enabled);
 }
 
 void InfoPanelWidget::clear()
@@ -180,6 +185,7 @@ void InfoPanelWidget::clear()
         m_badge->hide();
     }
     resetLines();
+    setCoverMenu(QString(), false);
     m_cover->hide();
     m_placeholder->show();
     m_loanBox->setVisible(false);
@@ -212,8 +218,10 @@ void InfoPanelWidget::showContent(const InfoPanelContent& c, bool rebuild)
     m_description->setText(justified(c.description));
     m_description->setFixedHeight(setbeschreibungheight(InfoPanel::kCoverWidth, c.description));
     drawCover(c.thumbnail);
-    m_coverFile = c.coverFile;
-    m_preview->setEnabled(!m_coverFile.isEmpty());
+    // A rebuild after saving leaves the cover's menu and its file as they were. Without a
+    // thumbnail the area shows the default picture, and there is nothing to preview or print.
+    if (!rebuild)
+        setCoverMenu(c.coverFile, !c.coverFile.isEmpty() && !c.thumbnail.isEmpty());
     m_placeholder->hide();
     m_cover->show();
 }

@@ -63,12 +63,16 @@ class InfoPanelWidget : public QWidget
     void detailRequested();
     // "Vorschau" in the cover's menu: the cover file to show in the viewer.
     void previewRequested(const QString& coverFile);
+    // "Drucken" in the cover's menu: the cover file to print.
+    void coverPrintRequested(const QString& coverFile);
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     void resetLines();
+    // The cover's menu: the file "Vorschau" and "Drucken" act on, and whether they are offered.
+    void setCoverMenu(const QString& coverFile, bool enabled);
     void drawCover(const QByteArray& thumbnail);
 
     QWidget* m_loanBox;

@@ -1,4 +1,5 @@
-// The main window's part in the detail window, the cover viewer and the cover folder.
+// The main window's part in the detail window, the cover viewer, cover printing and the cover
+// folder.
 #include "app/InfoPanelWidget.h"
 #include "app/MainWindow.h"
 #include "app/MovieListModel.h"
@@ -7,6 +8,8 @@
 #include "detail/CoverViewer.h"
 #include "detail/DetailContent.h"
 #include "detail/DetailWindow.h"
+#include "print/CoverPrintCommand.h"
+#include "print/CoverTargetDialog.h"
 #include "ui/AppContext.h"
 #include "ui/FileChooser.h"
 #include "ui/MessageBoxes.h"
@@ -30,6 +33,20 @@ void MainWindow::buildDetailWindow()
     m_detail = new detail::DetailWindow(m_ctx, m_store, m_coverViewer, this);
     connect(m_detail, &detail::DetailWindow::closedWith, this,
             [this](bool edit) { detailClosed(edit); });
+
+    // One target dialog for the program's life: it offers the last chosen insert again.
+    auto* target = new print::CoverTargetDialog(*m_ctx.boxes, this);
+    const auto printFrom = [this, target](QWidget* window) {
+        return [this, target, window](const QString& file) {
+            // every way in prints the detail window's entry, so the dialog is placed by it
+            ui::guarded(*m_ctx.boxes, window,
+                        [&] { print::printCover(m_ctx, *target, m_detail, window, file); });
+        };
+    };
+    connect(m_detail, &detail::DetailWindow::coverPrintRequested, this, printFrom(m_detail));
+    connect(m_coverViewer, &detail::CoverViewer::coverPrintRequested, this,
+            printFrom(m_coverViewer));
+    connect(m_infoPanel, &InfoPanelWidget::coverPrintRequested, this, printFrom(this));
 }
 
 void MainWindow::showDetails()

@@ -32,7 +32,9 @@ CoverViewer::CoverViewer(QWidget* parent)
     connect(m_scale, &QAction::triggered, this, [this](bool on) { setScaled(on); });
     m_print = new QAction(QStringLiteral("Drucken"), this);
     m_print->setObjectName(QStringLiteral("Drucken1"));
-    m_print->setEnabled(false); // cover printing is not there yet
+    // The viewer shows the detail window's cover or the one the info panel handed over:
+    // either way the file shown is the cover to print.
+    connect(m_print, &QAction::triggered, this, [this] { emit coverPrintRequested(m_path); });
     auto* separator = new QAction(this);
     separator->setSeparator(true);
     m_close = new QAction(QStringLiteral("Schließen"), this);
@@ -41,7 +43,7 @@ CoverViewer::CoverViewer(QWidget* parent)
     addActions({m_scale, m_print, separator, m_close});
     setContextMenuPolicy(Qt::ActionsContextMenu);
     auto* keys = new ui::WindowShortcuts(this);
-    keys->add(QKeySequence(Qt::CTRL | Qt::Key_P));
+    keys->add(QKeySequence(Qt::CTRL | Qt::Key_P), [this] { emit coverPrintRequested(m_path); });
 }
 
 int CoverViewer::heightForWidth(QSize picture, int width)
@@ -62,6 +64,7 @@ void CoverViewer::openFile(const QString& path)
     m_image->setScaledContents(false);
     m_image->resize(size());
     m_scale->setChecked(false);
+    m_path = path;
     m_picture = QPixmap(path);
     if (m_picture.isNull()) {
         // a file that is no picture: the viewer keeps its placed size instead of shrinking to

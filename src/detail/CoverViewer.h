@@ -33,6 +33,10 @@ class CoverViewer : public QDialog
     // The height for a width that keeps the picture's proportions.
     static int heightForWidth(QSize picture, int width);
 
+  signals:
+    // "Drucken": print the cover file shown.
+    void coverPrintRequested(const QString& coverFile);
+
   public slots:
     void done(int result) override;
 
@@ -42,6 +46,7 @@ class CoverViewer : public QDialog
   private:
     QLabel* m_image;
     QPixmap m_picture;
+    QString m_path;
     QAction* m_scale;
     QAction* m_print;
     QAction* m_close;

@@ -120,13 +120,15 @@ DetailWindow::DetailWindow(ui::AppContext& context, store::CatalogStore& store, 
             [this] { command([this] { requestEdit(); }); });
     m_printAction = new QAction(QStringLiteral("Drucken\tStrg+P"), this);
     m_printAction->setObjectName(QStringLiteral("Drucken"));
-    m_printAction->setEnabled(false); // cover printing is not there yet
+    connect(m_printAction, &QAction::triggered, this,
+            [this] { command([this] { requestCoverPrint(); }); });
     addAction(m_editAction);
     addAction(m_printAction);
     setContextMenuPolicy(Qt::ActionsContextMenu);
     auto* keys = new ui::WindowShortcuts(this);
     keys->add(QKeySequence(Qt::CTRL | Qt::Key_B), [this] { command([this] { requestEdit(); }); });
-    keys->add(QKeySequence(Qt::CTRL | Qt::Key_P));
+    keys->add(QKeySequence(Qt::CTRL | Qt::Key_P),
+              [this] { command([this] { requestCoverPrint(); }); });
 }
 
 DetailWindow::~DetailWindow() = default;
@@ -595,6 +597,11 @@ void DetailWindow::openCover()
     if (!m_content.hasCover() || !m_viewer || !QFileInfo(m_content.coverPath).isFile())
         return;
     m_viewer->openFile(m_content.coverPath);
+}
+
+void DetailWindow::requestCoverPrint()
+{
+    emit coverPrintRequested(m_content.coverPath);
 }
 
 QWidget* DetailWindow::lineWidget(HoverLine line) const

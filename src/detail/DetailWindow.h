@@ -60,6 +60,8 @@ class DetailWindow : public QDialog
   signals:
     // The window has gone; edit: "Bearbeiten" asked for the edit dialog.
     void closedWith(bool edit);
+    // "Drucken": print the cover file of the entry shown (empty when it has none).
+    void coverPrintRequested(const QString& coverFile);
 
   public slots:
     void done(int result) override;
@@ -99,6 +101,7 @@ class DetailWindow : public QDialog
     void scrollExtras(int steps);
     void openCover();
     void requestEdit();
+    void requestCoverPrint();
 
     void hoverEntered(HoverLine line, QPoint pos);
     void hoverMoved(HoverLine line, QPoint pos);

@@ -51,21 +51,30 @@ class IfoFile
 
     QByteArray bytes(qint64 pos, int length)
     {
-        if (!holds(pos, length))
-            throw IfoError(tooShort(pos, length));
-        if (!m_device.seek(pos))
-            throw IfoError(tooShort(pos, length));
-        QByteArray data = m_device.read(length);
-        if (data.size() != length)
-            throw IfoError(tooShort(pos, length));
+        QByteArray data(length, Qt::Uninitialized);
+        readInto(pos, data.data(), length);
         return data;
     }
 
-    quint8 byte(qint64 pos) { return quint8(bytes(pos, 1).at(0)); }
+    // Small reads go into the caller's buffer: the scans below read a few bytes thousands of
+    // times.
+    void readInto(qint64 pos, char* out, int length)
+    {
+        if (!holds(pos, length) || !m_device.seek(pos) || m_device.read(out, length) != length)
+            throw IfoError(tooShort(pos, length));
+    }
+
+    quint8 byte(qint64 pos)
+    {
+        char c = 0;
+        readInto(pos, &c, 1);
+        return quint8(c);
+    }
 
     quint32 number(qint64 pos)
     {
-        const QByteArray b = bytes(pos, 4);
+        char b[4];
+        readInto(pos, b, 4);
         return quint32(quint8(b[0])) << 24 | quint32(quint8(b[1])) << 16 |
                quint32(quint8(b[2])) << 8 | quint32(quint8(b[3]));
     }
@@ -399,7 +408,8 @@ QString readDiscName(QIODevice& device, const QString& fileName)
     qint64 text = -1;
     for (qint64 pos = entries + 4; pos < end; pos += 4) {
         // bounded by the file: an entry past its end ends the reading with an error
-        const QByteArray entry = file.bytes(pos, 4);
+        char entry[4];
+        file.readInto(pos, entry, 4);
         if (quint8(entry[0]) == discNameItem) {
             text = entries + quint8(entry[3]);
             break;

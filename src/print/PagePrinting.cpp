@@ -19,17 +19,12 @@ bool printPages(const RecordedPages& pages, QPrinter& printer, const QString& jo
     QPainter painter;
     if (!painter.begin(&printer))
         return false;
-    bool first = true;
-    for (const QPicture& page : pages.pages()) {
-        if (!first)
+    // positions in tenths of a millimetre land exactly on the printer's dots this way
+    painter.scale(printer.resolution() / 254.0, printer.resolution() / 254.0);
+    for (int i = 0; i < pages.pages().size(); ++i) {
+        if (i > 0)
             printer.newPage();
-        first = false;
-        painter.save();
-        // Replaying a picture already scales it from its own resolution to the printer's;
-        // what is left is the step from tenths of a millimetre to the picture's units.
-        painter.scale(page.logicalDpiX() / 254.0, page.logicalDpiY() / 254.0);
-        painter.drawPicture(0, 0, page);
-        painter.restore();
+        pages.play(painter, i);
     }
     return painter.end();
 }

@@ -107,6 +107,9 @@ QString printedText(const QString& caption, const QString& stored)
         return stored + QStringLiteral(" min.");
     if (caption == QLatin1String("Wertung")) {
         // A value that names no rating (damaged or foreign data) is printed as stored.
+        // No rating stored reads as none given, like a stored 0.
+        if (stored.trimmed().isEmpty())
+            return QStringLiteral("0");
         bool ok = false;
         const int index = stored.trimmed().toInt(&ok);
         const QStringList& ratings = entry::DomainLists::ratings();

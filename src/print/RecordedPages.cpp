@@ -57,6 +57,21 @@ void RecordedPages::endDocument()
     closePage();
 }
 
+void RecordedPages::play(QPainter& painter, int page) const
+{
+    const QPicture& picture = m_pages.at(page);
+    const QPaintDevice* device = painter.device();
+    painter.save();
+    // Replaying scales from the picture's resolution to the device's by itself.
+    painter.scale(double(picture.logicalDpiX()) / device->logicalDpiX(),
+                  double(picture.logicalDpiY()) / device->logicalDpiY());
+    painter.setPen(Qt::black);
+    painter.setBrush(Qt::white);
+    painter.setFont(QFont(QStringLiteral("Arial")));
+    painter.drawPicture(0, 0, picture);
+    painter.restore();
+}
+
 void RecordedPages::closePage()
 {
     if (!m_painter)

@@ -39,6 +39,11 @@ class RecordedPages
 
     const QList<QPicture>& pages() const { return m_pages; }
 
+    // Draws a page with the painter, whose coordinates must be tenths of a millimetre. The
+    // painter starts from a fresh page's pen, brush and font: a picture leaves out what
+    // equals the defaults it was recorded with.
+    void play(QPainter& painter, int page) const;
+
   private:
     void closePage();
 

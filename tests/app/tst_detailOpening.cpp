@@ -200,9 +200,10 @@ class TestDetailOpening : public QObject
         QAction* preview = menu->actions().at(0);
         QCOMPARE(preview->text(), QStringLiteral("Vorschau"));
         QVERIFY(!preview->isEnabled()); // no such file
+        QVERIFY(!menu->actions().at(1)->isEnabled());
         selectRow(*m_main, 1);
         QVERIFY(preview->isEnabled());
-        QVERIFY(!menu->actions().at(1)->isEnabled()); // "Drucken" comes with printing
+        QVERIFY(menu->actions().at(1)->isEnabled()); // "Drucken" goes with "Vorschau"
         preview->trigger();
         QVERIFY(m_main->coverViewer()->isVisible());
         QCOMPARE(m_main->coverViewer()->image()->size(), QSize(300, 200));

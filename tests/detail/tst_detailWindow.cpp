@@ -494,7 +494,16 @@ class TestDetailWindow : public QObject
         QVERIFY(m_viewer->scaleAction()->isChecked());
         QCOMPARE(m_viewer->image()->size(), QSize(400, 600));
         QCOMPARE(m_viewer->size(), QSize(400, 600));
-        QVERIFY(!m_viewer->printAction()->isEnabled());
+        // "Drucken" asks for the file shown to be printed, from its menu item and its key
+        QVERIFY(m_viewer->printAction()->isEnabled());
+        QVERIFY(m_viewer->actions().contains(m_viewer->printAction()));
+        QSignalSpy print(m_viewer.get(), &CoverViewer::coverPrintRequested);
+        QVERIFY(QTest::qWaitForWindowActive(m_viewer.get()));
+        QTest::keyClick(m_viewer.get(), Qt::Key_P, Qt::ControlModifier);
+        m_viewer->printAction()->trigger();
+        QCOMPARE(print.size(), 2);
+        QCOMPARE(print[0][0].toString(), file);
+        QCOMPARE(print[1][0].toString(), file);
         m_viewer->scaleAction()->trigger();
         QVERIFY(!m_viewer->scaled());
         QCOMPARE(m_viewer->image()->size(), QSize(400, 600));
@@ -525,14 +534,29 @@ class TestDetailWindow : public QObject
         m_window->close();
     }
 
-    void printIsThereButDisabled()
+    void printAsksForTheShownCover()
     {
-        open({});
-        QVERIFY(!m_window->printAction()->isEnabled());
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("front.png"));
+        QVERIFY(QImage(20, 30, QImage::Format_RGB32).save(file));
+        open({{QStringLiteral("cover"), file}, {QStringLiteral("cover_thumb"), jpeg({20, 30})}});
+        QVERIFY(m_window->printAction()->isEnabled());
+        QVERIFY(m_window->actions().contains(m_window->printAction()));
         QVERIFY(m_window->actions().contains(m_window->editAction()));
         QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+        QSignalSpy print(m_window.get(), &DetailWindow::coverPrintRequested);
         QTest::keyClick(m_window.get(), Qt::Key_P, Qt::ControlModifier);
+        QCOMPARE(print.size(), 1);
+        QCOMPARE(print[0][0].toString(), file);
         QVERIFY(m_window->isVisible());
+        m_window->close();
+
+        // an entry without a cover asks with no file, which prints nothing
+        open({});
+        QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+        QTest::keyClick(m_window.get(), Qt::Key_P, Qt::ControlModifier);
+        QCOMPARE(print.size(), 2);
+        QCOMPARE(print[1][0].toString(), QString());
         QSignalSpy closed(m_window.get(), &DetailWindow::closedWith);
         QTest::keyClick(m_window.get(), Qt::Key_B, Qt::ControlModifier);
         QVERIFY(!m_window->isVisible());

@@ -104,6 +104,9 @@ class TestPrintFields : public QObject
         QTest::newRow("Wertung 0 stays") << "Wertung"
                                          << "0"
                                          << "0";
+        QTest::newRow("Wertung empty") << "Wertung"
+                                       << ""
+                                       << "0";
         QTest::newRow("Wertung 7") << "Wertung"
                                    << "7"
                                    << "Gut";
