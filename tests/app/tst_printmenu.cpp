@@ -179,6 +179,19 @@ class TestPrintMenu : public QObject
         info.start(u"pdfinfo"_s, {pdf});
         QVERIFY(info.waitForFinished());
         QVERIFY(QString::fromUtf8(info.readAllStandardOutput()).contains(u"Pages:"_s));
+        if (QStandardPaths::findExecutable(u"pdftotext"_s).isEmpty())
+            return;
+        QProcess text;
+        text.start(u"pdftotext"_s, {u"-layout"_s, pdf, u"-"_s});
+        QVERIFY(text.waitForFinished());
+        const QString printed = QString::fromUtf8(text.readAllStandardOutput());
+        // The list's order on screen, by title.
+        const qsizetype alien = printed.indexOf(u"Alien"_s);
+        const qsizetype matrix = printed.indexOf(u"Matrix"_s);
+        const qsizetype zorro = printed.indexOf(u"Zorro"_s);
+        QVERIFY(alien > 0);
+        QVERIFY(matrix > alien);
+        QVERIFY(zorro > matrix);
     }
 };
 

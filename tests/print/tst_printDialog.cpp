@@ -46,6 +46,17 @@ int pdfPages(const QString& path)
     return 0;
 }
 
+// The PDF's text in reading order; empty without pdftotext.
+QString pdfText(const QString& path)
+{
+    if (QStandardPaths::findExecutable(u"pdftotext"_s).isEmpty())
+        return {};
+    QProcess p;
+    p.start(u"pdftotext"_s, {u"-layout"_s, path, u"-"_s});
+    p.waitForFinished();
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
 // Records every show and hide of the progress controls.
 class ShowWatch : public QObject
 {
@@ -293,12 +304,63 @@ class TestPrintDialog : public QObject
         QVERIFY(bytesStartPdf(pdf));
         const int pages = pdfPages(pdf);
         if (pages >= 0)
-            QVERIFY(pages >= 1);
+            QCOMPARE(pages, 1);
+        const QString text = pdfText(pdf);
+        if (!text.isEmpty())
+            for (const QString& word : {u"Titel"_s, u"Alien"_s, u"Brazil"_s, u"Casablanca"_s})
+                QVERIFY2(text.contains(word), qPrintable(word));
         QCOMPARE(watch.seen, (QStringList{u"fortschritt shown"_s, u"pg1 shown"_s,
                                           u"fortschritt hidden"_s, u"pg1 hidden"_s}));
         QCOMPARE(get<QProgressBar>(u"pg1"_s)->value(), 0);
         QCOMPARE(list()->height(), 216);
         QVERIFY(m_dialog->isVisible());
+    }
+
+    void printsTheChosenEntries_data()
+    {
+        QTest::addColumn<QList<qint64>>("selected");
+        QTest::addColumn<bool>("onlySelected");
+        QTest::addColumn<QStringList>("printed");
+        QTest::addColumn<QStringList>("left");
+        QTest::newRow("whole list in list order")
+            << QList<qint64>{2} << false << QStringList{u"Casablanca"_s, u"Alien"_s, u"Brazil"_s}
+            << QStringList{};
+        QTest::newRow("selected rows in list order")
+            << QList<qint64>{3, 2} << true << QStringList{u"Casablanca"_s, u"Brazil"_s}
+            << QStringList{u"Alien"_s};
+        QTest::newRow("only selected without a selection: the heading alone")
+            << QList<qint64>{} << true << QStringList{}
+            << QStringList{u"Alien"_s, u"Brazil"_s, u"Casablanca"_s};
+    }
+    // "Gesamte Übersicht" prints every row of the list, "Nur markierte Filme" the selected
+    // ones, each in the list's order.
+    void printsTheChosenEntries()
+    {
+        QFETCH(QList<qint64>, selected);
+        QFETCH(bool, onlySelected);
+        QFETCH(QStringList, printed);
+        QFETCH(QStringList, left);
+        if (QStandardPaths::findExecutable(u"pdftotext"_s).isEmpty())
+            QSKIP("pdftotext (poppler-utils) is not installed");
+        open({{3, 1, 2}, selected});
+        choose(u"Standard Hochformat, S/W"_s);
+        auto* radio = get<QRadioButton>(onlySelected ? u"RadioItem1"_s : u"RadioItem0"_s);
+        QTest::mouseClick(radio, Qt::LeftButton, {}, QPoint(8, radio->height() / 2));
+        QVERIFY(radio->isChecked());
+        const QString pdf = m_out.filePath(u"auswahl.pdf"_s);
+        m_env->dialogs.pdfFiles.enqueue(pdf);
+        clickLink(u"abschliessen"_s);
+        QVERIFY(m_env->boxes.shown.isEmpty());
+        const QString text = pdfText(pdf);
+        QVERIFY(text.contains(u"Darsteller"_s)); // the heading row
+        qsizetype at = 0;
+        for (const QString& title : printed) {
+            const qsizetype found = text.indexOf(title);
+            QVERIFY2(found > at, qPrintable(title));
+            at = found;
+        }
+        for (const QString& title : left)
+            QVERIFY2(!text.contains(title), qPrintable(title));
     }
 
     // A profile that became invalid since the list was read is refused; nothing printed.
