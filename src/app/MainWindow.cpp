@@ -242,7 +242,8 @@ void MainWindow::buildTaskPanel()
                     [this] { editEntry(); });
     dvd->addCommand(QStringLiteral("XPHoverLabel3"), QStringLiteral("Entfernen"), *m_ctx.boxes,
                     [this] { deleteEntries(); });
-    dvd->addCommand(QStringLiteral("XPHoverLabel4"), QStringLiteral("Drucken"), *m_ctx.boxes, {});
+    m_printLink = dvd->addCommand(QStringLiteral("XPHoverLabel4"), QStringLiteral("Drucken"),
+                                  *m_ctx.boxes, [this] { openPrintDialog(); });
 
     ui::TaskSection* search = m_tasks->addSection(QStringLiteral("Suchkriterien"));
     auto* searchRow = new QWidget(search);
@@ -506,7 +507,7 @@ void MainWindow::buildListMenu()
     e.edit = item(videos, "Bearbeiten2", QStringLiteral("Bearbeiten"), [this] { editEntry(); });
     e.remove = item(videos, "Entfernen2", QStringLiteral("Entfernen"), [this] { deleteEntries(); });
     videos->addSeparator();
-    e.print = item(videos, "Drucken2", QStringLiteral("Drucken"), {});
+    e.print = item(videos, "Drucken2", QStringLiteral("Drucken"), [this] { openPrintDialog(); });
     e.detail = item(m_listMenu, "Detailansicht1", QStringLiteral("Detailansicht"),
                     [this] { showDetails(); });
     m_listMenu->addSeparator();
@@ -529,8 +530,6 @@ void MainWindow::prepareListMenu()
     const ListMenuEntries& e = m_listEntries;
     e.edit->setEnabled(state.edit);
     e.remove->setEnabled(state.remove);
-    // entries whose windows come later stay disabled whatever the selection
-    e.print->setEnabled(false);
     e.detail->setEnabled(state.details);
     e.loans->setEnabled(state.loans);
     e.lend->setEnabled(state.lend);
@@ -698,8 +697,7 @@ void MainWindow::buildShortcuts()
     keys->add(QKeySequence(Qt::CTRL | Qt::Key_B), run(&MainWindow::editEntry));
     keys->add(QKeySequence(Qt::CTRL | Qt::Key_E), run(&MainWindow::deleteEntries));
     keys->add(QKeySequence(Qt::CTRL | Qt::Key_I), run(&MainWindow::showDetails));
-    // printing comes with its window
-    keys->add(QKeySequence(Qt::CTRL | Qt::Key_D));
+    keys->add(QKeySequence(Qt::CTRL | Qt::Key_D), run(&MainWindow::openPrintDialog));
     keys->add(QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_A), run(&MainWindow::driveScan));
     keys->add(QKeySequence(Qt::CTRL | Qt::Key_H), run(&MainWindow::exportHtml));
     keys->add(QKeySequence(Qt::CTRL | Qt::Key_T), run(&MainWindow::exportSpreadsheet));

@@ -168,6 +168,8 @@ class MainWindow : public QMainWindow
     // The exports ("Export" menu, list menu): the list's rows and selection in list order.
     void exportHtml();
     void exportSpreadsheet();
+    // The print dialog ("Drucken" link, list menu, Ctrl+D), beside the task link.
+    void openPrintDialog();
     // "Extras" > "Optionen" > "MovieDB" > "Proxy-Setup", and "?" > "Updates".
     void openProxySetup();
     ProxyDialog* proxyDialog();
@@ -231,9 +233,10 @@ class MainWindow : public QMainWindow
     QList<int> m_columnWidths;
 
     ui::TaskPanel* m_taskPanel = nullptr;
-    ui::TaskBox* m_tasks = nullptr;     // XPTask1 "Aufgaben"
-    ui::TaskBox* m_favorites = nullptr; // XPTask2 "Favoriten"
-    ui::TaskBox* m_info = nullptr;      // XPTask3, the info panel's place
+    ui::TaskBox* m_tasks = nullptr;       // XPTask1 "Aufgaben"
+    ui::HoverLink* m_printLink = nullptr; // XPHoverLabel4 "Drucken"
+    ui::TaskBox* m_favorites = nullptr;   // XPTask2 "Favoriten"
+    ui::TaskBox* m_info = nullptr;        // XPTask3, the info panel's place
     InfoPanelWidget* m_infoPanel = nullptr;
     QScrollArea* m_quicklinks = nullptr;
     QLineEdit* m_search = nullptr;
