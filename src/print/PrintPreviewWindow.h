@@ -27,6 +27,7 @@ class PrintPreviewWindow : public QDialog
 
     int currentPage() const { return m_page; } // from 0
     double zoom() const { return m_zoom; }     // percent; 100 shows the paper at 96 dpi
+    const RecordedPages& pages() const { return m_pages; }
 
   protected:
     void resizeEvent(QResizeEvent* event) override;

@@ -19,6 +19,7 @@
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QFileInfo>
 #include <QFocusEvent>
 #include <QFormLayout>
 #include <QGridLayout>
@@ -36,6 +37,7 @@
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
 #include <QScopeGuard>
+#include <QScopedValueRollback>
 #include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -56,6 +58,7 @@ enum Column
 
 const QString kProfileFilter = QStringLiteral("Profil-Dateien (*.tpf);;Alle Dateien (*.*)");
 const QString kRowsMime = QStringLiteral("application/x-korvel-profile-rows");
+constexpr int kNameLength = 80;
 constexpr int kDescriptionLength = 255;
 
 } // namespace
@@ -322,19 +325,36 @@ ProfileEditor::ProfileEditor(ui::AppContext& context, store::CatalogStore& store
     describeLayout->addWidget(new QLabel(QStringLiteral("Profilname:"), describeBox), 0, 0);
     m_name = new QLineEdit(describeBox);
     m_name->setObjectName(QStringLiteral("Edit3"));
-    m_name->setMaxLength(80);
     describeLayout->addWidget(m_name, 0, 1);
     m_description = new QPlainTextEdit(describeBox);
     m_description->setObjectName(QStringLiteral("Memo1"));
     m_description->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_description->setFixedHeight(44);
     describeLayout->addWidget(m_description, 1, 0, 1, 2);
-    connect(m_description, &QPlainTextEdit::textChanged, this, [this] {
-        const QString text = m_description->toPlainText();
-        if (text.size() <= kDescriptionLength)
+    // The limits and the code page hold for typing only: a loaded text stays whole.
+    connect(m_name, &QLineEdit::textEdited, this, [this](const QString& now) {
+        const auto kept =
+            ProfileEditorState::typed(m_shownName, now, m_name->cursorPosition(), kNameLength);
+        m_shownName = kept.text;
+        if (kept.text == now)
             return;
-        m_description->setPlainText(text.left(kDescriptionLength));
-        m_description->moveCursor(QTextCursor::End);
+        m_name->setText(kept.text);
+        m_name->setCursorPosition(kept.cursor);
+    });
+    connect(m_description, &QPlainTextEdit::textChanged, this, [this] {
+        if (m_settingDescription)
+            return;
+        const QString now = m_description->toPlainText();
+        const auto kept = ProfileEditorState::typed(
+            m_shownDescription, now, m_description->textCursor().position(), kDescriptionLength);
+        m_shownDescription = kept.text;
+        if (kept.text == now)
+            return;
+        const QScopedValueRollback busy(m_settingDescription, true);
+        m_description->setPlainText(kept.text);
+        QTextCursor cursor = m_description->textCursor();
+        cursor.setPosition(kept.cursor);
+        m_description->setTextCursor(cursor);
     });
     grid->addWidget(describeBox, 2, 0, 1, 2);
 
@@ -414,8 +434,13 @@ void ProfileEditor::resetInputs()
 void ProfileEditor::showProfileSettings()
 {
     const PrintProfile& p = m_state.profile();
+    m_shownName = p.name;
     m_name->setText(p.name);
-    m_description->setPlainText(p.description);
+    {
+        const QScopedValueRollback busy(m_settingDescription, true);
+        m_description->setPlainText(p.description);
+        m_shownDescription = m_description->toPlainText();
+    }
     (p.orientation == 0 ? m_portrait : m_landscape)->setChecked(true);
     (p.colourMode == 0 ? m_grey : m_colour)->setChecked(true);
     m_mark->setChecked(p.markLent);
@@ -647,6 +672,12 @@ void ProfileEditor::saveProfile()
     if (chosen.isEmpty())
         return;
     const QString path = ProfileEditorState::withProfileSuffix(chosen);
+    // The suffix is added after the file chooser, so an existing profile is asked about here.
+    if (QFileInfo::exists(path) &&
+        !m_ctx.boxes->confirm(this, QStringLiteral("Die Datei ") + QFileInfo(path).fileName() +
+                                        QStringLiteral(" existiert bereits. Soll sie ersetzt "
+                                                       "werden?")))
+        return;
     if (!currentProfile().write(path)) {
         m_ctx.boxes->error(this,
                            QStringLiteral("Das Druckprofil konnte nicht gespeichert werden:\n%1")

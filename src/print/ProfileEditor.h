@@ -117,6 +117,9 @@ class ProfileEditor : public QDialog
     QRadioButton* m_grey = nullptr;     // RadioGroup2 "Graustufen"
     QRadioButton* m_colour = nullptr;   // RadioGroup2 "Farbe"
     ui::ProgressWindow* m_progress = nullptr;
+    QString m_shownName;        // Edit3's text before the edit being checked
+    QString m_shownDescription; // Memo1's
+    bool m_settingDescription = false;
 };
 
 } // namespace korvel::print

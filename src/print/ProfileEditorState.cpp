@@ -1,5 +1,7 @@
 #include "print/ProfileEditorState.h"
 
+#include "common/Cp1252.h"
+
 #include <QFileInfo>
 
 #include <algorithm>
@@ -142,6 +144,35 @@ QString ProfileEditorState::withProfileSuffix(const QString& path)
     if (path.isEmpty() || !QFileInfo(path).suffix().isEmpty())
         return path;
     return path + QStringLiteral(".tpf");
+}
+
+ProfileEditorState::TypedText ProfileEditorState::typed(const QString& before, const QString& after,
+                                                        int cursor, int limit)
+{
+    // The edit replaced before[prefix, before.size() - suffix) by after[prefix, after.size() -
+    // suffix); the cursor stands after what it inserted, which settles where a repeated
+    // character went.
+    const qsizetype shorter = std::min(before.size(), after.size());
+    const qsizetype suffixRoom =
+        std::min<qsizetype>(shorter, std::max<qsizetype>(0, after.size() - cursor));
+    qsizetype suffix = 0;
+    while (suffix < suffixRoom &&
+           before[before.size() - 1 - suffix] == after[after.size() - 1 - suffix])
+        ++suffix;
+    qsizetype prefix = 0;
+    while (prefix < shorter - suffix && before[prefix] == after[prefix])
+        ++prefix;
+    const QString inserted = after.mid(prefix, after.size() - prefix - suffix);
+    QString kept;
+    for (const QChar c : inserted)
+        if (Cp1252::canEncode(c))
+            kept += c;
+    const qsizetype rest = after.size() - inserted.size();
+    kept.truncate(std::max<qsizetype>(0, std::min<qsizetype>(kept.size(), limit - rest)));
+    TypedText out;
+    out.text = after.left(prefix) + kept + after.right(suffix);
+    out.cursor = int(prefix + kept.size());
+    return out;
 }
 
 } // namespace korvel::print

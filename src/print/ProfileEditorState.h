@@ -60,6 +60,18 @@ class ProfileEditorState
     // A chosen file name without extension gets ".tpf".
     static QString withProfileSuffix(const QString& path);
 
+    // What a typed edit of a limited text field leaves (cursor: where the edit left it): the
+    // characters the edit inserted that the profile file's code page cannot hold are dropped, and
+    // of the rest only as many as fit within limit are kept. Text that was there before is never
+    // cut, even when it is longer than the limit (a profile written elsewhere may hold such a
+    // name).
+    struct TypedText
+    {
+        QString text;
+        int cursor = 0; // just after the kept insertion
+    };
+    static TypedText typed(const QString& before, const QString& after, int cursor, int limit);
+
   private:
     PrintProfile m_profile;
 };

@@ -68,6 +68,18 @@ class TestPrintMenu : public QObject
             qFatal("the main window does not become active");
     }
 
+    static QStringList openSets(store::CatalogStore& store)
+    {
+        QStringList open;
+        if (store.haupt().isOpen())
+            open << u"haupt"_s;
+        if (store.sprachen().isOpen())
+            open << u"sprachen"_s;
+        if (store.untertitel().isOpen())
+            open << u"untertitel"_s;
+        return open;
+    }
+
   private slots:
     void init()
     {
@@ -146,6 +158,25 @@ class TestPrintMenu : public QObject
                 QCOMPARE(test::child<QRadioButton>(d, u"RadioItem1"_s)->isChecked(), onlySelected);
                 QCOMPARE(test::child<QRadioButton>(d, u"RadioItem0"_s)->isChecked(), !onlySelected);
             }));
+    }
+
+    // The dialog reads entries by key itself: while it is open the list's shared entry
+    // queries are closed.
+    void entrySetsClosedWhileOpen()
+    {
+        store::CatalogStore& store = m_main->store();
+        // As other commands leave them: standing on some entry.
+        store.haupt().setSql({u"select * from haupt"_s});
+        store.sprachen().setSql({u"select * from sprachen"_s});
+        store.untertitel().setSql({u"select * from untertitel"_s});
+        for (store::RecordSet* set : {&store.haupt(), &store.sprachen(), &store.untertitel()})
+            set->open();
+        const QStringList before = openSets(store);
+        QStringList during{u"not seen"_s};
+        QVERIFY(opens([&] { test::child<QAction>(*m_main, u"Drucken2"_s)->trigger(); },
+                      [&](PrintDialog&) { during = openSets(store); }));
+        QCOMPARE(before, (QStringList{u"haupt"_s, u"sprachen"_s, u"untertitel"_s}));
+        QCOMPARE(during, QStringList{});
     }
 
     // The whole list printed with a default profile lands in the PDF.

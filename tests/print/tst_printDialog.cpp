@@ -46,6 +46,24 @@ int pdfPages(const QString& path)
     return 0;
 }
 
+// The first page's size in points as pdfinfo reports it; empty without pdfinfo.
+QSizeF pdfPageSize(const QString& path)
+{
+    if (QStandardPaths::findExecutable(u"pdfinfo"_s).isEmpty())
+        return {};
+    QProcess p;
+    p.start(u"pdfinfo"_s, {path});
+    p.waitForFinished();
+    for (const QString& line : QString::fromUtf8(p.readAllStandardOutput()).split(u'\n')) {
+        if (!line.startsWith(u"Page size:"_s))
+            continue;
+        const QStringList parts = line.mid(10).simplified().split(u' ');
+        if (parts.size() >= 3)
+            return QSizeF(parts[0].toDouble(), parts[2].toDouble());
+    }
+    return QSizeF(0, 0);
+}
+
 // The PDF's text in reading order; empty without pdftotext.
 QString pdfText(const QString& path)
 {
@@ -277,19 +295,32 @@ class TestPrintDialog : public QObject
     void printsIntoPdf_data()
     {
         QTest::addColumn<bool>("doubleClick");
-        QTest::newRow("Drucken") << false;
-        QTest::newRow("double click") << true;
+        QTest::addColumn<QString>("profile");
+        QTest::addColumn<bool>("landscape");
+        QTest::newRow("Drucken, landscape profile")
+            << false << u"Standard Querformat, Farbe"_s << true;
+        QTest::newRow("double click, portrait profile")
+            << true << u"Standard Hochformat, Farbe"_s << false;
     }
-    // The chosen profile prints through the printer; the progress shows meanwhile and the
-    // dialog stays open.
+    // The chosen profile prints through the printer in its page orientation; the progress
+    // shows beside the shortened list meanwhile and the dialog stays open.
     void printsIntoPdf()
     {
         QFETCH(bool, doubleClick);
+        QFETCH(QString, profile);
+        QFETCH(bool, landscape);
         open();
-        choose(u"Standard Querformat, Farbe"_s);
+        choose(profile);
+        QCOMPARE(list()->height(), 216);
         ShowWatch watch;
         get<QProgressBar>(u"pg1"_s)->installEventFilter(&watch);
         get<QLabel>(u"fortschritt"_s)->installEventFilter(&watch);
+        QList<int> values;
+        QList<int> heights;
+        connect(get<QProgressBar>(u"pg1"_s), &QProgressBar::valueChanged, this, [&](int value) {
+            values << value;
+            heights << list()->height();
+        });
         const QString pdf = m_out.filePath(u"liste.pdf"_s);
         m_env->dialogs.pdfFiles.enqueue(pdf);
         if (doubleClick) {
@@ -299,6 +330,10 @@ class TestPrintDialog : public QObject
         } else {
             clickLink(u"abschliessen"_s);
         }
+        // While printing the list makes room for the progress and the bar advances.
+        // (the bar is back at 0 as the progress is hidden, before the list grows again).
+        QCOMPARE(values, (QList<int>{33, 67, 0}));
+        QCOMPARE(heights, (QList<int>{188, 188, 188}));
         QCOMPARE(m_env->dialogs.printerDialogs, 1);
         QVERIFY(m_env->boxes.shown.isEmpty());
         QVERIFY(bytesStartPdf(pdf));
@@ -314,6 +349,9 @@ class TestPrintDialog : public QObject
         QCOMPARE(get<QProgressBar>(u"pg1"_s)->value(), 0);
         QCOMPARE(list()->height(), 216);
         QVERIFY(m_dialog->isVisible());
+        const QSizeF page = pdfPageSize(pdf);
+        if (!page.isEmpty())
+            QCOMPARE(page.width() > page.height(), landscape);
     }
 
     void printsTheChosenEntries_data()

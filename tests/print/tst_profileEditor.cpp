@@ -2,6 +2,9 @@
 // profiles saved and opened again, and the preview.
 #include "print/ProfileEditor.h"
 
+#include "PageLog.h"
+#include "print/PrintPreviewWindow.h"
+
 #include "common/Cp1252.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempCatalog.h"
@@ -10,6 +13,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -318,17 +322,177 @@ class TestProfileEditor : public QObject
         QCOMPARE(lines->text(), u"1"_s);
     }
 
-    // The profile name takes 80 characters, the description 255.
-    void lengthLimits()
+    // The name takes 80 typed characters; typing never cuts what the field already holds.
+    void nameLimit()
     {
         open();
         typeInto(u"Edit3"_s, QString(90, u'n'));
         QCOMPARE(get<QLineEdit>(u"Edit3"_s)->text(), QString(80, u'n'));
+        auto* name = get<QLineEdit>(u"Edit3"_s);
+        QTest::keyClick(name, Qt::Key_Home);
+        QTest::keyClicks(name, u"x"_s);
+        QCOMPARE(name->text(), QString(80, u'n'));
+        QCOMPARE(name->cursorPosition(), 0);
+        QTest::keyClick(name, Qt::Key_Delete);
+        QTest::keyClicks(name, u"xy"_s);
+        QCOMPARE(name->text(), u'x' + QString(79, u'n'));
+    }
+
+    void descriptionLimit_data()
+    {
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<int>("at");
+        QTest::addColumn<QString>("paste"); // empty: "xyz" typed
+        QTest::addColumn<QString>("after");
+        QTest::addColumn<int>("cursor");
+        const QString full = QString(127, u'a') + u'|' + QString(127, u'z');
+        QTest::newRow("typed at the start of a full memo") << full << 0 << QString() << full << 0;
+        QTest::newRow("typed at the end of a full memo") << full << 255 << QString() << full << 255;
+        const QString almost = QString(125, u'a') + QString(125, u'z');
+        QTest::newRow("pasted in the middle, as much as fits")
+            << almost << 125 << u"123456789"_s
+            << QString(125, u'a') + u"12345"_s + QString(125, u'z') << 130;
+        QTest::newRow("typed in the middle, as much as fits")
+            << almost << 125 << QString() << QString(125, u'a') + u"xyz"_s + QString(125, u'z')
+            << 128;
+    }
+    // The description takes 255 characters: a key or a paste that does not fit is cut to what
+    // fits, never the text already there.
+    void descriptionLimit()
+    {
+        QFETCH(QString, before);
+        QFETCH(int, at);
+        QFETCH(QString, paste);
+        QFETCH(QString, after);
+        QFETCH(int, cursor);
+        open();
         auto* memo = get<QPlainTextEdit>(u"Memo1"_s);
         memo->setFocus();
         memo->selectAll();
-        QTest::keyClicks(memo, QString(260, u'b'));
-        QCOMPARE(memo->toPlainText(), QString(255, u'b'));
+        QApplication::clipboard()->setText(before);
+        QTest::keyClick(memo, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(memo->toPlainText(), before);
+        QTest::keyClick(memo, Qt::Key_Home, Qt::ControlModifier);
+        for (int i = 0; i < at; ++i)
+            QTest::keyClick(memo, Qt::Key_Right);
+        if (paste.isEmpty()) {
+            QTest::keyClicks(memo, u"xyz"_s);
+        } else {
+            QApplication::clipboard()->setText(paste);
+            QTest::keyClick(memo, Qt::Key_V, Qt::ControlModifier);
+        }
+        QCOMPARE(memo->toPlainText(), after);
+        QCOMPARE(memo->textCursor().position(), cursor);
+    }
+
+    void foreignCharacters_data()
+    {
+        QTest::addColumn<QString>("control");
+        QTest::newRow("name") << u"Edit3"_s;
+        QTest::newRow("description") << u"Memo1"_s;
+    }
+    // Characters the profile file cannot hold are refused as they are typed, so the file holds
+    // what the field shows.
+    void foreignCharacters()
+    {
+        QFETCH(QString, control);
+        open();
+        QWidget* field = get<QWidget>(control);
+        field->setFocus();
+        QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(field, Qt::Key_Backspace);
+        // keyClicks takes Latin-1 only: keys that carry the character, as a keyboard layout sends.
+        for (const QChar c : u"Łódź"_s) {
+            QTest::sendKeyEvent(QTest::Press, field, Qt::Key_unknown, QString(c), {});
+            QTest::sendKeyEvent(QTest::Release, field, Qt::Key_unknown, QString(c), {});
+        }
+        const auto shown = [&] {
+            if (auto* memo = qobject_cast<QPlainTextEdit*>(field))
+                return memo->toPlainText();
+            return static_cast<QLineEdit*>(field)->text();
+        };
+        QCOMPARE(shown(), u"ód"_s);
+        QApplication::clipboard()->setText(u"€ 5 – Straße 😀"_s);
+        QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(shown(), u"ód€ 5 – Straße "_s);
+        put(u"Titel"_s, u"50"_s);
+        const QString path = QDir(profiles()).filePath(u"fremd.tpf"_s);
+        m_env->files.answers.enqueue(path);
+        clickLink(u"XPHoverLabel9"_s);
+        QCOMPARE(boxTexts(), QStringList{u"Druckprofil wurde erfolgreich gespeichert."_s});
+        QStringList lines;
+        QVERIFY(Cp1252::readLines(path, lines));
+        QCOMPARE(lines.value(control == u"Edit3"_s ? 2 : 3),
+                 (control == u"Edit3"_s ? u"Name="_s : u"Beschreibung="_s) + shown());
+    }
+
+    // A profile whose name and description are longer than typing allows opens and saves whole.
+    void longTextsFromAFileStayWhole()
+    {
+        const QString name = QString(45, u'N') + QString(45, u'm');
+        const QString description = QString(150, u'd') + QString(150, u'e');
+        const QString first = QDir(profiles()).filePath(u"lang.tpf"_s);
+        QVERIFY(Cp1252::writeLines(first, {u"[Druckprofil]"_s, u"Version=1.1"_s, u"Name="_s + name,
+                                           u"Beschreibung="_s + description, u"1"_s, u"0"_s, u"0"_s,
+                                           u"8421631"_s, u"Titel"_s, u"60"_s, u"Arial;8;S"_s,
+                                           u"2"_s, u"0"_s, u"16777215"_s}));
+        open();
+        m_env->files.answers.enqueue(first);
+        clickLink(u"XPHoverLabel8"_s);
+        QVERIFY(m_env->boxes.shown.isEmpty());
+        auto* nameEdit = get<QLineEdit>(u"Edit3"_s);
+        auto* memo = get<QPlainTextEdit>(u"Memo1"_s);
+        QCOMPARE(nameEdit->text(), name);
+        QCOMPARE(memo->toPlainText(), description);
+        // Typing adds nothing to them, but deleting works.
+        nameEdit->setFocus();
+        QTest::keyClick(nameEdit, Qt::Key_End);
+        QTest::keyClicks(nameEdit, u"x"_s);
+        QCOMPARE(nameEdit->text(), name);
+        memo->setFocus();
+        QTest::keyClick(memo, Qt::Key_Home, Qt::ControlModifier);
+        QTest::keyClicks(memo, u"x"_s);
+        QCOMPARE(memo->toPlainText(), description);
+
+        const QString second = QDir(profiles()).filePath(u"wieder.tpf"_s);
+        m_env->files.answers.enqueue(second);
+        clickLink(u"XPHoverLabel9"_s);
+        QCOMPARE(boxTexts(), QStringList{u"Druckprofil wurde erfolgreich gespeichert."_s});
+        QCOMPARE(bytesOf(second), bytesOf(first));
+
+        QTest::keyClick(nameEdit, Qt::Key_Backspace);
+        QCOMPARE(nameEdit->text(), name.chopped(1));
+    }
+
+    void savingOverAProfile_data()
+    {
+        QTest::addColumn<bool>("replace");
+        QTest::newRow("Ja replaces it") << true;
+        QTest::newRow("Nein keeps it") << false;
+    }
+    // The chooser's name gets ".tpf" after the chooser closed, so the editor asks itself.
+    void savingOverAProfile()
+    {
+        QFETCH(bool, replace);
+        const QString path = QDir(profiles()).filePath(u"alt.tpf"_s);
+        QVERIFY(Cp1252::writeLines(path, {u"bisher"_s}));
+        open();
+        put(u"Titel"_s, u"50"_s);
+        m_env->boxes.answers.enqueue(replace ? ui::MessageBoxes::Yes : ui::MessageBoxes::No);
+        m_env->files.answers.enqueue(QDir(profiles()).filePath(u"alt"_s));
+        clickLink(u"XPHoverLabel9"_s);
+        QVERIFY(!m_env->boxes.shown.isEmpty());
+        QCOMPARE(m_env->boxes.shown[0].kind, Kind::Confirmation);
+        QCOMPARE(m_env->boxes.shown[0].text,
+                 u"Die Datei alt.tpf existiert bereits. Soll sie ersetzt werden?"_s);
+        if (replace) {
+            QCOMPARE(boxTexts().mid(1),
+                     QStringList{u"Druckprofil wurde erfolgreich gespeichert."_s});
+            QVERIFY(bytesOf(path).startsWith("[Druckprofil]\r\n"));
+        } else {
+            QCOMPARE(m_env->boxes.shown.size(), 1);
+            QCOMPARE(bytesOf(path), QByteArray("bisher\r\n"));
+        }
     }
 
     // Leaving the combo box with a text that is no caption: message, first caption, focus back.
@@ -560,31 +724,76 @@ class TestProfileEditor : public QObject
         QCOMPARE(get<ui::HoverLink>(u"XPHoverLabel2"_s)->text(), u"Hinzufügen"_s);
     }
 
-    // Vorschau shows the progress window over the field list, then the preview modally.
+    void preview_data()
+    {
+        QTest::addColumn<bool>("landscape");
+        QTest::newRow("Portrait") << false;
+        QTest::newRow("Landscape") << true;
+    }
+    // Vorschau lays out the entries the print dialog chose with the rows and page format as
+    // the editor shows them, unsaved; the progress window stands over the field list meanwhile.
     void preview()
     {
+        QFETCH(bool, landscape);
+        m_catalog->insertEntry(1, 1, {{u"titel"_s, u"Alien"_s}});
+        m_catalog->insertEntry(2, 2, {{u"titel"_s, u"Brazil"_s}});
+        m_catalog->insertEntry(3, 3, {{u"titel"_s, u"Casablanca"_s}});
         open();
         put(u"Titel"_s, u"50"_s);
+        put(u"Nummer"_s, u"20"_s);
+        auto* format = get<QRadioButton>(landscape ? u"RadioItem1"_s : u"RadioItem0"_s);
+        QTest::mouseClick(format, Qt::LeftButton, {}, QPoint(8, format->height() / 2));
+        QVERIFY(format->isChecked());
+
+        auto* progress = m_editor->findChild<ui::ProgressWindow*>();
+        QPoint progressCentre;
+        bool secondLineShown = true;
+        connect(progress->bar(), &QProgressBar::valueChanged, this, [&] {
+            if (!progress->isVisible())
+                return;
+            progressCentre = progress->geometry().center();
+            secondLineShown = progress->secondLine()->isVisible();
+        });
         QStringList seen;
+        QSize paper;
+        QStringList texts;
         bool previewShown = false;
         QTimer answer;
         connect(&answer, &QTimer::timeout, this, [&] {
-            QWidget* modal = QApplication::activeModalWidget();
-            if (modal && modal->objectName() == u"TForm28"_s) {
-                previewShown = true;
-                auto* progress = m_editor->findChild<ui::ProgressWindow*>();
-                seen << progress->windowTitle() << progress->firstLine()->text();
-                if (progress->isVisible())
-                    seen << u"still showing"_s;
-                modal->close();
-                answer.stop();
-            }
+            auto* modal =
+                qobject_cast<print::PrintPreviewWindow*>(QApplication::activeModalWidget());
+            if (!modal)
+                return;
+            previewShown = true;
+            seen << progress->windowTitle() << progress->firstLine()->text();
+            if (progress->isVisible())
+                seen << u"still showing"_s;
+            paper = modal->pages().paperSize();
+            texts = test::replay(modal->pages(), 0).textList();
+            modal->close();
+            answer.stop();
         });
         answer.start(10);
         clickLink(u"XPHoverLabel1"_s);
         QVERIFY(previewShown);
         QCOMPARE(seen, (QStringList{u"Vorschau erstellen"_s, u"Druck vorbereiten..."_s}));
         QVERIFY(m_env->boxes.shown.isEmpty());
+        QCOMPARE(paper, landscape ? QSize(2971, 2101) : QSize(2101, 2971));
+        QVERIFY2(texts.contains(u"Titel"_s) && texts.contains(u"Nummer"_s),
+                 qPrintable(texts.join(u'|')));
+        QVERIFY(texts.contains(u"Alien"_s));
+        QVERIFY(texts.contains(u"Brazil"_s));
+        QVERIFY(!texts.contains(u"Casablanca"_s));
+        QVERIFY(texts.indexOf(u"Titel"_s) < texts.indexOf(u"Nummer"_s));
+        QVERIFY(!progressCentre.isNull());
+        const QWidget* fieldList = list();
+        const QPoint listCentre = fieldList->mapToGlobal(fieldList->rect().center());
+        QVERIFY2((progressCentre - listCentre).manhattanLength() <= 2,
+                 qPrintable(u"%1,%2 vs %3,%4"_s.arg(progressCentre.x())
+                                .arg(progressCentre.y())
+                                .arg(listCentre.x())
+                                .arg(listCentre.y())));
+        QVERIFY(!secondLineShown);
     }
 };
 

@@ -184,6 +184,47 @@ class TestProfileEditorState : public QObject
         QFETCH(QString, path);
         QCOMPARE(ProfileEditorState::withProfileSuffix(chosen), path);
     }
+
+    void typedText_data()
+    {
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QString>("after");
+        QTest::addColumn<int>("cursor");
+        QTest::addColumn<int>("limit");
+        QTest::addColumn<QString>("kept");
+        QTest::addColumn<int>("keptCursor");
+        QTest::newRow("fits") << u"abc"_s << u"abxc"_s << 3 << 5 << u"abxc"_s << 3;
+        QTest::newRow("full, typed at the start")
+            << u"abc"_s << u"xabc"_s << 1 << 3 << u"abc"_s << 0;
+        QTest::newRow("repeated letter placed by the cursor")
+            << u"aaa"_s << u"aaaa"_s << 1 << 3 << u"aaa"_s << 0;
+        QTest::newRow("paste cut to what fits")
+            << u"ab"_s << u"a1234b"_s << 5 << 4 << u"a12b"_s << 3;
+        QTest::newRow("paste over a selection")
+            << u"abcd"_s << u"a12345d"_s << 6 << 5 << u"a123d"_s << 4;
+        QTest::newRow("too long already, deleting works")
+            << u"abcdef"_s << u"abcde"_s << 5 << 3 << u"abcde"_s << 5;
+        QTest::newRow("too long already, typing refused")
+            << u"abcdef"_s << u"abcdefg"_s << 7 << 3 << u"abcdef"_s << 6;
+        QTest::newRow("foreign characters dropped")
+            << u"x"_s << u"xŁódź"_s << 5 << 80 << u"xód"_s << 3;
+        QTest::newRow("euro sign kept") << QString() << u"5 €"_s << 3 << 80 << u"5 €"_s << 3;
+        QTest::newRow("emoji dropped whole") << u"ab"_s << u"a😀b"_s << 3 << 80 << u"ab"_s << 1;
+    }
+    // An edit keeps what it inserted only as far as it fits and the code page holds it; text
+    // that was there stays.
+    void typedText()
+    {
+        QFETCH(QString, before);
+        QFETCH(QString, after);
+        QFETCH(int, cursor);
+        QFETCH(int, limit);
+        QFETCH(QString, kept);
+        QFETCH(int, keptCursor);
+        const auto result = ProfileEditorState::typed(before, after, cursor, limit);
+        QCOMPARE(result.text, kept);
+        QCOMPARE(result.cursor, keptCursor);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestProfileEditorState)
