@@ -220,11 +220,10 @@ ProfileEditor::ProfileEditor(ui::AppContext& context, store::CatalogStore& store
     auto* panel = new ui::TaskPanel(this);
     panel->setFixedWidth(170);
     ui::TaskBox* tasks = panel->addBox(QStringLiteral("XPTask1"), QStringLiteral("Aufgaben"));
+    // every link runs its command guarded, like all of the program's commands
     const auto link = [this](ui::TaskSection* section, const char* name, const QString& text,
                              std::function<void()> fn) {
-        ui::HoverLink* l = section->addLink(QString::fromLatin1(name), text);
-        connect(l, &ui::HoverLink::clicked, this, [this, fn] { command(fn); });
-        return l;
+        return section->addCommand(QString::fromLatin1(name), text, *m_ctx.boxes, std::move(fn));
     };
     ui::TaskSection* field = tasks->addSection(QStringLiteral("Feld"));
     m_put = link(field, "XPHoverLabel2", QStringLiteral("Hinzufügen"), [this] { putField(); });
