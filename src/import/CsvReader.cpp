@@ -46,6 +46,8 @@ QString key(QString name)
 
 int toIndex(const QString& text, const QStringList& items)
 {
+    if (text.isEmpty())
+        return -1;
     bool ok = false;
     const int number = text.toInt(&ok);
     if (ok && number >= 0 && number < items.size())
