@@ -509,7 +509,9 @@ void dropUnresolvedCovers(ReadResult& result)
 ReadResult readXml(const QByteArray& xml, const QString& baseDir)
 {
     try {
-        return parseXml(xml, baseDir);
+        ReadResult result = parseXml(xml, baseDir);
+        dropUnresolvedCovers(result);
+        return result;
     } catch (const Failure& failure) {
         return ReadResult{{}, failure.message};
     }

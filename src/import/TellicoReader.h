@@ -21,9 +21,9 @@ constexpr int kMaxDepth = 64;
 // A zip or a plain XML file, told apart by its first bytes.
 ReadResult readFile(const QString& path);
 
-// The XML from memory. Covers the XML embeds arrive as coverData; a cover it only names
-// stays in coverName with empty data (the zip reader fills those from images/<id>), and a
-// cover given as a local path or file URL becomes coverFile (a relative one against baseDir).
+// The XML from memory. Covers the XML embeds arrive as coverData, a cover given as a local
+// path or file URL becomes coverFile (a relative one against baseDir); a cover the XML only
+// names (kept beside it in a zip) is left out.
 ReadResult readXml(const QByteArray& xml, const QString& baseDir = {});
 
 } // namespace TellicoReader

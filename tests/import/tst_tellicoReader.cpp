@@ -283,13 +283,22 @@ class TestTellicoReader : public QObject
         QVERIFY(result.entries.isEmpty());
     }
 
-    void fromMemoryKeepsNamedCoversForTheZip()
+    // From memory a cover the XML only names cannot be found, and a name with a folder in it
+    // never comes out as coverName.
+    void fromMemoryOnlyEmbeddedCoversArrive()
     {
-        const ReadResult result = TellicoReader::readXml(fixture(QStringLiteral("zipped.xml")));
-        QCOMPARE(result.error, QString());
-        QCOMPARE(result.entries.size(), 1);
-        QCOMPARE(result.entries[0].coverName, QStringLiteral("archiv.png"));
-        QVERIFY(result.entries[0].coverData.isEmpty());
+        const ReadResult named = TellicoReader::readXml(fixture(QStringLiteral("zipped.xml")));
+        QCOMPARE(named.error, QString());
+        QCOMPARE(named.entries.size(), 1);
+        QCOMPARE(named.entries[0].coverName, QString());
+        QVERIFY(named.entries[0].coverData.isEmpty());
+
+        const ReadResult video = TellicoReader::readXml(fixture(QStringLiteral("video.xml")));
+        QCOMPARE(video.entries.size(), 2);
+        QCOMPARE(video.entries[0].coverName, QStringLiteral("abc123.png"));
+        QCOMPARE(video.entries[0].coverData, redPng());
+        QCOMPARE(video.entries[1].coverName, QString()); // covers/linked.png without a folder
+        QCOMPARE(video.entries[1].coverFile, QString());
     }
 };
 
