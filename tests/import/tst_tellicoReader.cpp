@@ -283,6 +283,41 @@ class TestTellicoReader : public QObject
         QVERIFY(result.entries.isEmpty());
     }
 
+    // The sizes an archive declares may lie: a member claiming a few bytes that inflates to
+    // more than its cap is still refused, by the bytes that really come out.
+    void zipBombWithForgedSizesIsRefused()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("gefälscht.tc"));
+        const QByteArray huge(TellicoReader::kMaxImageBytes + 1, '\0');
+        QVERIFY(
+            writeZip(path, {{QStringLiteral("tellico.xml"), fixture(QStringLiteral("zipped.xml"))},
+                            {QStringLiteral("images/archiv.png"), huge}}));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QByteArray bytes = file.readAll();
+        const auto forge = [&bytes](const QByteArray& signature, int sizeOffset, int nameOffset) {
+            int patched = 0;
+            for (qsizetype at = bytes.indexOf(signature); at >= 0;
+                 at = bytes.indexOf(signature, at + 4)) {
+                if (bytes.mid(at + nameOffset, 17) != "images/archiv.png")
+                    continue;
+                const char small[4] = {100, 0, 0, 0};
+                bytes.replace(at + sizeOffset, 4, small, 4);
+                ++patched;
+            }
+            return patched;
+        };
+        QCOMPARE(forge(QByteArray("PK\x03\x04"), 22, 30), 1); // local header
+        QCOMPARE(forge(QByteArray("PK\x01\x02"), 24, 46), 1); // central directory
+        QVERIFY(file.seek(0));
+        QCOMPARE(file.write(bytes), bytes.size());
+        file.close();
+        const ReadResult result = TellicoReader::readFile(path);
+        QCOMPARE(result.error, QStringLiteral("Die Datei ist zu groß und wird nicht gelesen."));
+        QVERIFY(result.entries.isEmpty());
+    }
+
     // From memory a cover the XML only names cannot be found, and a name with a folder in it
     // never comes out as coverName.
     void fromMemoryOnlyEmbeddedCoversArrive()
