@@ -1,3 +1,4 @@
+#include "import/HtmlText.h"
 #include "import/TellicoReader.h"
 
 #include <QFile>
@@ -122,6 +123,98 @@ class TestTellicoReader : public QObject
         QCOMPARE(second.region, QStringLiteral("2"));
         QCOMPARE(second.wertung, 0);
         QVERIFY(second.audio.isEmpty());
+    }
+
+    // One field at a time onto the program's lists; what matches nothing keeps the default.
+    void codedFieldsMapOntoTheLists_data()
+    {
+        QTest::addColumn<QByteArray>("element");
+        QTest::addColumn<QString>("member");
+        QTest::addColumn<QString>("value");
+        QTest::newRow("FSK 0") << QByteArray("<certification>FSK 0 (DE)</certification>")
+                               << QStringLiteral("fsk") << QStringLiteral("o. A.");
+        QTest::newRow("FSK 16") << QByteArray("<certification>FSK 16</certification>")
+                                << QStringLiteral("fsk") << QStringLiteral("16");
+        QTest::newRow("ab 18") << QByteArray("<certification>ab 18</certification>")
+                               << QStringLiteral("fsk") << QStringLiteral("18");
+        QTest::newRow("US rating") << QByteArray("<certification>R (USA)</certification>")
+                                   << QStringLiteral("fsk") << QString();
+        QTest::newRow("VCD") << QByteArray("<medium>VCD</medium>") << QStringLiteral("dvdtyp")
+                             << QStringLiteral("Video-CD");
+        QTest::newRow("HD DVD") << QByteArray("<medium>HD DVD</medium>") << QStringLiteral("dvdtyp")
+                                << QStringLiteral("HD-DVD");
+        QTest::newRow("Blu-ray") << QByteArray("<medium>Blu-ray</medium>")
+                                 << QStringLiteral("dvdtyp") << QStringLiteral("DVD-9");
+        QTest::newRow("region 0") << QByteArray("<region>Region 0</region>")
+                                  << QStringLiteral("region") << QStringLiteral("0");
+        QTest::newRow("region 8") << QByteArray("<region>Region 8</region>")
+                                  << QStringLiteral("region") << QStringLiteral("2");
+        QTest::newRow("16:9")
+            << QByteArray("<aspect-ratios><aspect-ratio>16:9</aspect-ratio></aspect-ratios>")
+            << QStringLiteral("bildformat") << QStringLiteral("1");
+        QTest::newRow("1.33:1")
+            << QByteArray("<aspect-ratios><aspect-ratio>1.33:1</aspect-ratio></aspect-ratios>")
+            << QStringLiteral("bildformat") << QStringLiteral("0");
+        QTest::newRow("rating 5 of 5") << QByteArray("<rating>5</rating>")
+                                       << QStringLiteral("wertung") << QStringLiteral("10");
+        QTest::newRow("rating 1 of 5")
+            << QByteArray("<rating>1</rating>") << QStringLiteral("wertung") << QStringLiteral("2");
+        QTest::newRow("rating past the top") << QByteArray("<rating>50</rating>")
+                                             << QStringLiteral("wertung") << QStringLiteral("10");
+        QTest::newRow("running time with unit")
+            << QByteArray("<running-time>95 min</running-time>") << QStringLiteral("laufzeit")
+            << QStringLiteral("95");
+        QTest::newRow("price with comma") << QByteArray("<pur_price>12,99 €</pur_price>")
+                                          << QStringLiteral("preis") << QStringLiteral("12.99");
+        QTest::newRow("price that is none") << QByteArray("<pur_price>geschenkt</pur_price>")
+                                            << QStringLiteral("preis") << QString();
+        QTest::newRow("UPC with blanks")
+            << QByteArray("<upc>0 12345 67890 5</upc>") << QStringLiteral("ean")
+            << QStringLiteral("0123456789050");
+    }
+    void codedFieldsMapOntoTheLists()
+    {
+        QFETCH(QByteArray, element);
+        QFETCH(QString, member);
+        QFETCH(QString, value);
+        const QByteArray xml = "<tellico><collection title=\"x\" type=\"3\"><entry id=\"1\">"
+                               "<title>T</title>" +
+                               element + "</entry></collection></tellico>";
+        const ReadResult result = TellicoReader::readXml(xml);
+        QCOMPARE(result.error, QString());
+        QCOMPARE(result.entries.size(), 1);
+        const entry::MovieEntry& e = result.entries[0].entry;
+        const QHash<QString, QString> members{
+            {QStringLiteral("fsk"), e.fsk},
+            {QStringLiteral("dvdtyp"), e.dvdtyp},
+            {QStringLiteral("region"), e.region},
+            {QStringLiteral("bildformat"), QString::number(e.bildformat)},
+            {QStringLiteral("wertung"), QString::number(e.wertung)},
+            {QStringLiteral("laufzeit"), e.laufzeit},
+            {QStringLiteral("preis"), e.preis},
+            {QStringLiteral("ean"), e.ean}};
+        QCOMPARE(members.value(member), value);
+    }
+
+    void commentsBecomePlainText_data()
+    {
+        QTest::addColumn<QString>("html");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("plain text keeps its lines")
+            << QStringLiteral("eins\nzwei & drei") << QStringLiteral("eins\nzwei & drei");
+        QTest::newRow("paragraphs") << QStringLiteral("<p>Erster</p>\n<p>Zweiter <b>fett</b></p>")
+                                    << QStringLiteral("Erster\nZweiter fett");
+        QTest::newRow("breaks") << QStringLiteral("a<br>b<BR />c") << QStringLiteral("a\nb\nc");
+        QTest::newRow("references") << QStringLiteral("<i>Gr&uuml;&szlig;e</i>&nbsp;&#8364;&#x41;")
+                                    << QStringLiteral("Grüße €A");
+        QTest::newRow("no code point") << QStringLiteral("<b>x</b>&#0;&#xD800;&#99999999;")
+                                       << QStringLiteral("x&#0;&#xD800;&#99999999;");
+    }
+    void commentsBecomePlainText()
+    {
+        QFETCH(QString, html);
+        QFETCH(QString, text);
+        QCOMPARE(importing::HtmlText::toPlainText(html), text);
     }
 
     void userFieldsAndLoans()
