@@ -61,7 +61,11 @@ QString toPlainText(const QString& html)
         return decodeReferences(html).trimmed();
     QString text = html;
     // source line breaks are no breaks in HTML
-    text.replace(QRegularExpression(QStringLiteral("\\s*\\r?\\n\\s*")), QStringLiteral(" "));
+    // (split rather than a pattern: a pattern around a long run of blanks takes quadratic time)
+    QStringList sourceLines = text.split(u'\n');
+    for (QString& line : sourceLines)
+        line = line.trimmed();
+    text = sourceLines.join(u' ');
     text.replace(QRegularExpression(QStringLiteral("<\\s*br\\s*/?\\s*>"),
                                     QRegularExpression::CaseInsensitiveOption),
                  QStringLiteral("\n"));

@@ -57,6 +57,9 @@ struct Node
         const Node* c = child(childName);
         return c ? c->text.trimmed() : QString();
     }
+    // A coded value is short; the cut keeps the patterns that read it from a long run of
+    // hostile text.
+    QString codeText(const QString& childName) const { return childText(childName).left(64); }
     // The texts of a list field: <directors><director>a</director>...</directors>
     QStringList listTexts(const QString& listName) const
     {
@@ -277,22 +280,22 @@ ImportedEntry mapEntry(const Node& node, const CollectionState& state)
     e.produzent = node.listTexts(QStringLiteral("producers")).join(QStringLiteral(", "));
     e.drehbuch = node.listTexts(QStringLiteral("writers")).join(QStringLiteral(", "));
     e.musik = node.listTexts(QStringLiteral("composers")).join(QStringLiteral(", "));
-    const QString runningTime = node.childText(QStringLiteral("running-time"));
+    const QString runningTime = node.codeText(QStringLiteral("running-time"));
     static const QRegularExpression digits(QStringLiteral("\\d+"));
     e.laufzeit = digits.match(runningTime).captured();
-    e.fsk = ageRating(node.childText(QStringLiteral("certification")));
-    if (const auto type = mediumType(node.childText(QStringLiteral("medium"))))
+    e.fsk = ageRating(node.codeText(QStringLiteral("certification")));
+    if (const auto type = mediumType(node.codeText(QStringLiteral("medium"))))
         e.dvdtyp = *type;
     static const QRegularExpression region(QStringLiteral("^\\D*([0-6])\\b"));
-    const auto regionMatch = region.match(node.childText(QStringLiteral("region")));
+    const auto regionMatch = region.match(node.codeText(QStringLiteral("region")));
     if (regionMatch.hasMatch())
         e.region = regionMatch.captured(1);
-    const QString ratio = node.listTexts(QStringLiteral("aspect-ratios")).value(0);
+    const QString ratio = node.listTexts(QStringLiteral("aspect-ratios")).value(0).left(64);
     if (const auto format = pictureFormat(ratio))
         e.bildformat = *format;
-    else if (node.childText(QStringLiteral("widescreen")) == QLatin1String("true"))
+    else if (node.codeText(QStringLiteral("widescreen")) == QLatin1String("true"))
         e.bildformat = 1;
-    const QString standard = node.childText(QStringLiteral("format")).toUpper();
+    const QString standard = node.codeText(QStringLiteral("format")).toUpper();
     if (standard == QLatin1String("NTSC"))
         e.bildtyp = 1;
     else if (standard == QLatin1String("PAL"))
@@ -303,14 +306,14 @@ ImportedEntry mapEntry(const Node& node, const CollectionState& state)
         e.audio << entry::AudioTrack{languageName(language), {}, {}};
     for (const QString& language : node.listTexts(QStringLiteral("subtitles")))
         e.subtitles << entry::SubtitleTrack{languageName(language), {}};
-    QString ean = node.childText(QStringLiteral("upc"));
+    QString ean = node.codeText(QStringLiteral("upc"));
     if (ean.isEmpty())
-        ean = node.childText(QStringLiteral("ean"));
+        ean = node.codeText(QStringLiteral("ean"));
     ean.remove(QRegularExpression(QStringLiteral("[\\s-]")));
     e.ean = online::LookupProtocol::complete_ean(ean);
-    e.preis = priceText(node.childText(QStringLiteral("pur_price")));
+    e.preis = priceText(node.codeText(QStringLiteral("pur_price")));
     bool ok = false;
-    const double rating = node.childText(QStringLiteral("rating")).toDouble(&ok);
+    const double rating = node.codeText(QStringLiteral("rating")).toDouble(&ok);
     if (ok && rating > 0 && state.ratingMaximum > 0)
         e.wertung = std::clamp(int(std::lround(rating * 10 / state.ratingMaximum)), 0, 10);
     imported.coverName = node.childText(QStringLiteral("cover"));
