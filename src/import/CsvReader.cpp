@@ -203,7 +203,10 @@ Table parse(const QByteArray& bytes, const Format& format)
     bool quoted = false;      // inside a quoted field
     bool fieldQuoted = false; // the field began with a quote
     qsizetype recordChars = 0;
+    qsizetype cells = 0;
     const auto endField = [&] {
+        if (++cells > kMaxCells)
+            throw kTooBig;
         record << field;
         field.clear();
         fieldQuoted = false;

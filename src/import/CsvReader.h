@@ -19,6 +19,7 @@ constexpr int kMaxFieldChars = 256 * 1024;
 constexpr int kMaxRecordChars = 1024 * 1024; // one row with its quoted line breaks
 constexpr int kMaxColumns = 256;
 constexpr int kMaxRows = 500000;
+constexpr int kMaxCells = 4000000; // all fields of all rows
 
 enum class Encoding
 {

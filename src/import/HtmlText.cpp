@@ -66,13 +66,14 @@ QString toPlainText(const QString& html)
     for (QString& line : sourceLines)
         line = line.trimmed();
     text = sourceLines.join(u' ');
-    text.replace(QRegularExpression(QStringLiteral("<\\s*br\\s*/?\\s*>"),
-                                    QRegularExpression::CaseInsensitiveOption),
-                 QStringLiteral("\n"));
-    text.replace(QRegularExpression(QStringLiteral("<\\s*/\\s*(p|div|li|h[1-6]|tr)\\s*>"),
-                                    QRegularExpression::CaseInsensitiveOption),
-                 QStringLiteral("\n"));
-    text.remove(QRegularExpression(QStringLiteral("<[^>]*>")));
+    static const QRegularExpression breakTag(QStringLiteral("<\\s*br\\s*/?\\s*>"),
+                                             QRegularExpression::CaseInsensitiveOption);
+    text.replace(breakTag, QStringLiteral("\n"));
+    static const QRegularExpression blockEnd(QStringLiteral("<\\s*/\\s*(p|div|li|h[1-6]|tr)\\s*>"),
+                                             QRegularExpression::CaseInsensitiveOption);
+    text.replace(blockEnd, QStringLiteral("\n"));
+    static const QRegularExpression anyTag(QStringLiteral("<[^>]*>"));
+    text.remove(anyTag);
     text = decodeReferences(text);
     QStringList lines = text.split(u'\n');
     for (QString& line : lines)

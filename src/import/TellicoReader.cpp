@@ -101,6 +101,8 @@ class XmlParser
     {
         if (depth > kMaxDepth)
             throw Failure{kTooDeep};
+        if (++m_held > kMaxHeldElements)
+            throw Failure{kTooBig};
         Node node;
         node.name = m_reader.name().toString();
         for (const auto& attribute : m_reader.attributes())
@@ -148,6 +150,8 @@ class XmlParser
     }
 
     QXmlStreamReader& reader() { return m_reader; }
+    // A new element tree is about to be read; the one before is let go.
+    void startTree() { m_held = 0; }
 
     void checkError()
     {
@@ -157,12 +161,14 @@ class XmlParser
 
   private:
     QXmlStreamReader m_reader;
+    int m_held = 0;
 };
 
 QString normalized(QString text)
 {
     text = text.toLower();
-    text.remove(QRegularExpression(QStringLiteral("[\\s_-]")));
+    static const QRegularExpression separators(QStringLiteral("[\\s_-]"));
+    text.remove(separators);
     return text;
 }
 
@@ -170,9 +176,11 @@ QString normalized(QString text)
 QString ageRating(const QString& certification)
 {
     QString text = certification.trimmed();
-    text.remove(QRegularExpression(QStringLiteral("\\s*\\([^)]*\\)$")));
-    text.remove(QRegularExpression(QStringLiteral("^(FSK|ab)\\s*"),
-                                   QRegularExpression::CaseInsensitiveOption));
+    static const QRegularExpression countrySuffix(QStringLiteral("\\s*\\([^)]*\\)$"));
+    text.remove(countrySuffix);
+    static const QRegularExpression ratingPrefix(QStringLiteral("^(FSK|ab)\\s*"),
+                                                 QRegularExpression::CaseInsensitiveOption);
+    text.remove(ratingPrefix);
     text = text.trimmed();
     if (text == QLatin1String("0"))
         return QStringLiteral("o. A.");
@@ -232,7 +240,8 @@ std::optional<int> pictureFormat(const QString& ratio)
 QString priceText(const QString& price)
 {
     QString number = price;
-    number.remove(QRegularExpression(QStringLiteral("[^0-9.,]")));
+    static const QRegularExpression notOfANumber(QStringLiteral("[^0-9.,]"));
+    number.remove(notOfANumber);
     if (number.isEmpty())
         return {};
     const auto value = entry::EntryRules::storedPrice(number);
@@ -309,7 +318,8 @@ ImportedEntry mapEntry(const Node& node, const CollectionState& state)
     QString ean = node.codeText(QStringLiteral("upc"));
     if (ean.isEmpty())
         ean = node.codeText(QStringLiteral("ean"));
-    ean.remove(QRegularExpression(QStringLiteral("[\\s-]")));
+    static const QRegularExpression eanGaps(QStringLiteral("[\\s-]"));
+    ean.remove(eanGaps);
     e.ean = online::LookupProtocol::complete_ean(ean);
     e.preis = priceText(node.codeText(QStringLiteral("pur_price")));
     bool ok = false;
@@ -383,6 +393,7 @@ ReadResult parseXml(const QByteArray& xml, const QString& baseDir)
     CollectionState state;
     QList<Node> borrowerLists;
     while (parser.nextChild()) {
+        parser.startTree();
         if (parser.reader().name() == QLatin1String("borrowers")) {
             borrowerLists << parser.readNode(2);
             continue;
@@ -394,8 +405,11 @@ ReadResult parseXml(const QByteArray& xml, const QString& baseDir)
         if (parser.reader().attributes().value(QStringLiteral("type")) != QLatin1String("3"))
             throw Failure{kNoVideos};
         while (parser.nextChild()) {
+            parser.startTree();
             const Node node = parser.readNode(3);
             if (node.name == QLatin1String("entry")) {
+                if (state.entries.size() >= kMaxEntries)
+                    throw Failure{kTooBig};
                 state.entryById.insert(node.attributes.value(QStringLiteral("id")),
                                        int(state.entries.size()));
                 state.entries << mapEntry(node, state);

@@ -17,6 +17,9 @@ constexpr qint64 kMaxXmlBytes = 64 * 1024 * 1024;
 constexpr qint64 kMaxImageBytes = 16 * 1024 * 1024;
 constexpr qint64 kMaxZipBytes = 512 * 1024 * 1024; // everything read from one zip
 constexpr int kMaxDepth = 64;
+constexpr int kMaxEntries = 100000;
+// elements held at once: one entry, or the images or loans of a collection
+constexpr int kMaxHeldElements = 100000;
 
 // A zip or a plain XML file, told apart by its first bytes.
 ReadResult readFile(const QString& path);

@@ -216,6 +216,11 @@ class TestCsvReader : public QObject
         QTest::newRow("endless quote")
             << QByteArray("Titel\n\"") + QByteArray("a\n").repeated(Csv::kMaxRecordChars / 2 + 10)
             << tooLong;
+        // narrow rows of empty fields would otherwise cost far more than the file's size
+        QTest::newRow("too many fields")
+            << QByteArray("Titel") + QByteArray(",").repeated(99) + "\n" +
+                   (QByteArray(",").repeated(99) + "\n").repeated(Csv::kMaxCells / 100)
+            << QStringLiteral("Die CSV-Datei ist zu groß und wird nicht gelesen.");
         QTest::newRow("too many columns")
             << QByteArray("Titel") + QByteArray(",").repeated(Csv::kMaxColumns + 1)
             << QStringLiteral("Die CSV-Datei hat zu viele Spalten und wird nicht gelesen.");

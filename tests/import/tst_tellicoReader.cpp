@@ -326,6 +326,15 @@ class TestTellicoReader : public QObject
             << QByteArray("<tellico>") + QByteArray("<a>").repeated(100) +
                    QByteArray("</a>").repeated(100) + "</tellico>"
             << false << QStringLiteral("Die Tellico-Datei ist zu tief verschachtelt.");
+        const QString tooBig = QStringLiteral("Die Datei ist zu groß und wird nicht gelesen.");
+        QTest::newRow("too many elements in one entry")
+            << head + QByteArray("<a/>").repeated(TellicoReader::kMaxHeldElements) + tail << false
+            << tooBig;
+        QTest::newRow("too many entries")
+            << QByteArray("<tellico><collection title=\"x\" type=\"3\">") +
+                   QByteArray("<entry id=\"1\"/>").repeated(TellicoReader::kMaxEntries + 1) +
+                   "</collection></tellico>"
+            << false << tooBig;
         QTest::newRow("a zip header and nothing behind it")
             << QByteArray("PK\x03\x04 kaputt", 11) << false
             << QStringLiteral("Das Zip-Archiv ist beschädigt.");
@@ -347,6 +356,17 @@ class TestTellicoReader : public QObject
         const ReadResult result = TellicoReader::readFile(path);
         QCOMPARE(result.error, message);
         QVERIFY(result.entries.isEmpty());
+    }
+
+    void asManyEntriesAsAllowedAreRead()
+    {
+        const QByteArray xml =
+            QByteArray("<tellico><collection title=\"x\" type=\"3\">") +
+            QByteArray("<entry id=\"1\"><a/></entry>").repeated(TellicoReader::kMaxEntries) +
+            "</collection></tellico>";
+        const ReadResult result = TellicoReader::readXml(xml);
+        QCOMPARE(result.error, QString());
+        QCOMPARE(result.entries.size(), TellicoReader::kMaxEntries);
     }
 
     void zipWithoutTheCollection()
