@@ -93,7 +93,6 @@ const QHash<QString, Setter>& setters()
         {QStringLiteral("Inhaltsangabe"), text(&MovieEntry::beschreibung)},
         {QStringLiteral("Medientyp"), orDefault(&MovieEntry::dvdtyp)},
         {QStringLiteral("Mastering"), orDefault(&MovieEntry::mastering)},
-        {QStringLiteral("Nummer"), text(&MovieEntry::nummer)},
         {QStringLiteral("Preis"),
          [](ImportedEntry& e, const QString& v) {
              const auto value = entry::EntryRules::storedPrice(v);

@@ -53,7 +53,8 @@ Format detectFormat(const QByteArray& bytes);
 Table parse(const QByteArray& bytes, const Format& format);
 
 // The entry fields a CSV column can fill: the captions of the column vocabulary that name an
-// entry field or loan value, and "Inhaltsangabe" for the plot.
+// entry field or loan value, and "Inhaltsangabe" for the plot. The visible number and the
+// entry date are not among them: an imported entry gets them as a new entry does.
 const QStringList& targetCaptions();
 
 // For each heading a target caption, or an empty text for a column left out. Names are

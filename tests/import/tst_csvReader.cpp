@@ -149,6 +149,16 @@ class TestCsvReader : public QObject
         QCOMPARE(Csv::proposeMapping({heading}), QStringList{caption});
     }
 
+    void byteOrderMarkIsNoPartOfTheHeading()
+    {
+        const QByteArray bytes = "\xEF\xBB\xBFTitel;Genre\nK\xC3\xA4se;Drama\n";
+        const ReadResult result = readProposed(bytes);
+        QCOMPARE(result.error, QString());
+        QCOMPARE(result.entries.size(), 1);
+        QCOMPARE(result.entries[0].entry.titel, QStringLiteral("Käse"));
+        QCOMPARE(result.entries[0].entry.genre, QStringLiteral("Drama"));
+    }
+
     void secondColumnOfTheSameMeaningIsLeftOut()
     {
         QCOMPARE(Csv::proposeMapping({QStringLiteral("Title"), QStringLiteral("Titel")}),
