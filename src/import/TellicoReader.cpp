@@ -324,7 +324,8 @@ ImportedEntry mapEntry(const Node& node, const CollectionState& state)
     e.preis = priceText(node.codeText(QStringLiteral("pur_price")));
     bool ok = false;
     const double rating = node.codeText(QStringLiteral("rating")).toDouble(&ok);
-    if (ok && rating > 0 && state.ratingMaximum > 0)
+    if (ok && std::isfinite(rating) && rating > 0 && std::isfinite(state.ratingMaximum) &&
+        state.ratingMaximum > 0)
         e.wertung = std::clamp(int(std::lround(rating * 10 / state.ratingMaximum)), 0, 10);
     imported.coverName = node.childText(QStringLiteral("cover"));
     return imported;
@@ -361,22 +362,33 @@ void readImages(const Node& images, CollectionState& state)
     for (const Node& image : images.children) {
         const QString id = image.attributes.value(QStringLiteral("id"));
         const QByteArray data = QByteArray::fromBase64(image.text.toLatin1());
-        if (!id.isEmpty() && !data.isEmpty())
-            state.images.insert(id, data);
+        if (id.isEmpty() || data.isEmpty())
+            continue;
+        if (state.images.size() >= kMaxEntries)
+            throw Failure{kTooBig};
+        state.images.insert(id, data);
     }
 }
 
-void readBorrowers(const Node& borrowers, CollectionState& state)
+// Loans name their entry, which may come later in the file: kept small until the end.
+struct PendingLoan
+{
+    QString entryRef;
+    ImportedLoan loan;
+};
+
+void readBorrowers(const Node& borrowers, QList<PendingLoan>& loans)
 {
     for (const Node& borrower : borrowers.children) {
         const QString name = borrower.attributes.value(QStringLiteral("name")).trimmed();
         for (const Node& loan : borrower.children) {
-            const QString ref = loan.attributes.value(QStringLiteral("entryRef"));
-            if (!state.entryById.contains(ref))
-                continue;
-            state.entries[state.entryById.value(ref)].loan = ImportedLoan{
-                name,
-                QDate::fromString(loan.attributes.value(QStringLiteral("loanDate")), Qt::ISODate)};
+            if (loans.size() >= kMaxEntries)
+                throw Failure{kTooBig};
+            loans << PendingLoan{
+                loan.attributes.value(QStringLiteral("entryRef")),
+                ImportedLoan{name,
+                             QDate::fromString(loan.attributes.value(QStringLiteral("loanDate")),
+                                               Qt::ISODate)}};
         }
     }
 }
@@ -391,11 +403,11 @@ ReadResult parseXml(const QByteArray& xml, const QString& baseDir)
         throw Failure{kNoTellicoRoot};
 
     CollectionState state;
-    QList<Node> borrowerLists;
+    QList<PendingLoan> loans;
     while (parser.nextChild()) {
         parser.startTree();
         if (parser.reader().name() == QLatin1String("borrowers")) {
-            borrowerLists << parser.readNode(2);
+            readBorrowers(parser.readNode(2), loans);
             continue;
         }
         if (parser.reader().name() != QLatin1String("collection")) {
@@ -416,7 +428,7 @@ ReadResult parseXml(const QByteArray& xml, const QString& baseDir)
             } else if (node.name == QLatin1String("images")) {
                 readImages(node, state);
             } else if (node.name == QLatin1String("borrowers")) {
-                borrowerLists << node;
+                readBorrowers(node, loans);
             } else if (node.name == QLatin1String("fields")) {
                 for (const Node& field : node.children) {
                     if (field.attributes.value(QStringLiteral("name")) != QLatin1String("rating"))
@@ -435,8 +447,11 @@ ReadResult parseXml(const QByteArray& xml, const QString& baseDir)
     }
     parser.checkError();
 
-    for (const Node& borrowers : borrowerLists)
-        readBorrowers(borrowers, state);
+    for (const PendingLoan& pending : loans) {
+        const auto it = state.entryById.constFind(pending.entryRef);
+        if (it != state.entryById.cend())
+            state.entries[it.value()].loan = pending.loan;
+    }
     for (ImportedEntry& imported : state.entries)
         resolveCover(imported, state, baseDir);
     return ReadResult{state.entries, {}};

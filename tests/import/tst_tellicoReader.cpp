@@ -235,6 +235,24 @@ class TestTellicoReader : public QObject
         QVERIFY(lent.coverData.isEmpty());
     }
 
+    void loansMayComeBeforeTheirEntries()
+    {
+        const QByteArray xml =
+            "<tellico><collection title=\"x\" type=\"3\"><borrowers>"
+            "<borrower name=\"Ute\" uid=\"b\"><loan uid=\"1\" entryRef=\"5\" "
+            "loanDate=\"2023-12-24\"/>"
+            "<loan uid=\"2\" entryRef=\"99\" loanDate=\"2023-12-25\"/></borrower></borrowers>"
+            "<entry id=\"4\"><title>A</title></entry><entry id=\"5\"><title>B</title></entry>"
+            "</collection></tellico>";
+        const ReadResult result = TellicoReader::readXml(xml);
+        QCOMPARE(result.error, QString());
+        QCOMPARE(result.entries.size(), 2);
+        QVERIFY(!result.entries[0].loan);
+        QVERIFY(result.entries[1].loan);
+        QCOMPARE(*result.entries[1].loan,
+                 (ImportedLoan{QStringLiteral("Ute"), QDate(2023, 12, 24)}));
+    }
+
     void coversEmbeddedAndReferenced()
     {
         const ReadResult result = TellicoReader::readFile(kData + QStringLiteral("video.xml"));
