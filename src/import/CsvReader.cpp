@@ -1,0 +1,359 @@
+#include "import/CsvReader.h"
+
+#include "common/Cp1252.h"
+#include "entry/ColumnVocabulary.h"
+#include "entry/DomainLists.h"
+#include "entry/EntryRules.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QStringDecoder>
+
+#include <algorithm>
+#include <functional>
+
+namespace korvel::importing::CsvReader {
+
+namespace {
+
+const QString kEmpty = QStringLiteral("Die CSV-Datei ist leer.");
+const QString kNoHeading = QStringLiteral(
+    "Die CSV-Datei hat keine Überschriftenzeile: keine Spalte lässt sich einem Feld zuordnen.");
+const QString kTooBig = QStringLiteral("Die CSV-Datei ist zu groß und wird nicht gelesen.");
+const QString kTooLong = QStringLiteral(
+    "Die CSV-Datei enthält ein zu langes Feld oder eine zu lange Zeile und wird nicht gelesen.");
+const QString kTooManyColumns =
+    QStringLiteral("Die CSV-Datei hat zu viele Spalten und wird nicht gelesen.");
+const QString kUnreadable = QStringLiteral("Die Datei kann nicht gelesen werden.");
+
+QString decoded(const QByteArray& bytes, Encoding encoding)
+{
+    if (encoding == Encoding::Windows1252)
+        return Cp1252::decode(bytes);
+    QByteArray body = bytes;
+    if (body.startsWith("\xEF\xBB\xBF"))
+        body.remove(0, 3);
+    return QString::fromUtf8(body);
+}
+
+QString key(QString name)
+{
+    name = name.toLower();
+    name.removeIf([](QChar c) { return c.isSpace(); });
+    return name;
+}
+
+int toIndex(const QString& text, const QStringList& items)
+{
+    if (text.isEmpty())
+        return -1;
+    bool ok = false;
+    const int number = text.toInt(&ok);
+    if (ok && number >= 0 && number < items.size())
+        return number;
+    for (int i = 0; i < items.size(); ++i)
+        if (key(items[i]) == key(text) || key(items[i]).startsWith(key(text)))
+            return i;
+    return -1;
+}
+
+using Setter = std::function<void(ImportedEntry&, const QString&)>;
+
+const QHash<QString, Setter>& setters()
+{
+    using entry::MovieEntry;
+    const auto text = [](QString MovieEntry::*member) {
+        return Setter([member](ImportedEntry& e, const QString& v) { e.entry.*member = v; });
+    };
+    // fields that hold a default keep it when the cell is empty
+    const auto orDefault = [](QString MovieEntry::*member) {
+        return Setter([member](ImportedEntry& e, const QString& v) {
+            if (!v.isEmpty())
+                e.entry.*member = v;
+        });
+    };
+    static const QHash<QString, Setter> table{
+        {QStringLiteral("Titel"), text(&MovieEntry::titel)},
+        {QStringLiteral("Darsteller"), text(&MovieEntry::darsteller)},
+        {QStringLiteral("Regie"), text(&MovieEntry::regie)},
+        {QStringLiteral("Musik"), text(&MovieEntry::musik)},
+        {QStringLiteral("Genre"), text(&MovieEntry::genre)},
+        {QStringLiteral("Spieldauer"), text(&MovieEntry::laufzeit)},
+        {QStringLiteral("Datum"), text(&MovieEntry::datum)},
+        {QStringLiteral("Produzent"), text(&MovieEntry::produzent)},
+        {QStringLiteral("Drehbuch"), text(&MovieEntry::drehbuch)},
+        {QStringLiteral("Kostüme"), text(&MovieEntry::kostueme)},
+        {QStringLiteral("Effekte"), text(&MovieEntry::effekte)},
+        {QStringLiteral("FSK"), text(&MovieEntry::fsk)},
+        {QStringLiteral("Originaltitel"), text(&MovieEntry::originaltitel)},
+        {QStringLiteral("EAN"), text(&MovieEntry::ean)},
+        {QStringLiteral("Region"), orDefault(&MovieEntry::region)},
+        {QStringLiteral("Kommentar"), text(&MovieEntry::kommentar)},
+        {QStringLiteral("Inhaltsangabe"), text(&MovieEntry::beschreibung)},
+        {QStringLiteral("Medientyp"), orDefault(&MovieEntry::dvdtyp)},
+        {QStringLiteral("Mastering"), orDefault(&MovieEntry::mastering)},
+        {QStringLiteral("Preis"),
+         [](ImportedEntry& e, const QString& v) {
+             const auto value = entry::EntryRules::storedPrice(v);
+             e.entry.preis = value ? entry::EntryRules::priceText(*value) : QString();
+         }},
+        {QStringLiteral("Wertung"),
+         [](ImportedEntry& e, const QString& v) {
+             e.entry.wertung = std::max(0, toIndex(v, entry::DomainLists::ratings()));
+         }},
+        {QStringLiteral("Bildformat"),
+         [](ImportedEntry& e, const QString& v) {
+             const int index = toIndex(v, entry::DomainLists::pictureFormats());
+             if (index >= 0)
+                 e.entry.bildformat = index;
+         }},
+        {QStringLiteral("Bildtyp"),
+         [](ImportedEntry& e, const QString& v) {
+             const int index = toIndex(v, entry::DomainLists::pictureStandards());
+             if (index >= 0)
+                 e.entry.bildtyp = index;
+         }},
+        {QStringLiteral("Medienanzahl"),
+         [](ImportedEntry& e, const QString& v) {
+             bool ok = false;
+             const int count = v.toInt(&ok);
+             if (ok && count >= 1)
+                 e.entry.medienanzahl = entry::EntryRules::mediaCountText(std::min(count, 99));
+         }},
+        {QStringLiteral("Verliehen an"),
+         [](ImportedEntry& e, const QString& v) {
+             if (v.isEmpty())
+                 return;
+             if (!e.loan)
+                 e.loan = ImportedLoan{};
+             e.loan->borrower = v;
+         }},
+        {QStringLiteral("Verleihdatum"), [](ImportedEntry& e, const QString& v) {
+             QDate date = QDate::fromString(v, Qt::ISODate);
+             if (!date.isValid())
+                 date = QDate::fromString(v, QStringLiteral("dd.MM.yyyy"));
+             if (!date.isValid())
+                 return;
+             if (!e.loan)
+                 e.loan = ImportedLoan{};
+             e.loan->date = date;
+         }}};
+    return table;
+}
+
+} // namespace
+
+bool readBytes(const QString& path, QByteArray& bytes, QString& error)
+{
+    QFile file(path);
+    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly)) {
+        error = kUnreadable;
+        return false;
+    }
+    bytes = file.read(kMaxFileBytes + 1);
+    if (bytes.size() > kMaxFileBytes) {
+        bytes.clear();
+        error = kTooBig;
+        return false;
+    }
+    return true;
+}
+
+Format detectFormat(const QByteArray& bytes)
+{
+    Format format;
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    const QString text = utf8.decode(bytes);
+    format.encoding = utf8.hasError() ? Encoding::Windows1252 : Encoding::Utf8;
+
+    int commas = 0, semicolons = 0, tabs = 0;
+    bool quoted = false;
+    for (const QChar c : text) {
+        if (c == u'"')
+            quoted = !quoted;
+        else if (!quoted && (c == u'\n' || c == u'\r'))
+            break;
+        else if (!quoted && c == u',')
+            ++commas;
+        else if (!quoted && c == u';')
+            ++semicolons;
+        else if (!quoted && c == u'\t')
+            ++tabs;
+    }
+    if (tabs > commas && tabs >= semicolons)
+        format.separator = u'\t';
+    else if (semicolons > commas)
+        format.separator = u';';
+    return format;
+}
+
+Table parse(const QByteArray& bytes, const Format& format)
+{
+    Table table;
+    if (bytes.size() > kMaxFileBytes) {
+        table.error = kTooBig;
+        return table;
+    }
+    const QString text = decoded(bytes, format.encoding);
+    QList<QStringList> records;
+    QStringList record;
+    QString field;
+    bool quoted = false;      // inside a quoted field
+    bool fieldQuoted = false; // the field began with a quote
+    qsizetype recordChars = 0;
+    qsizetype cells = 0;
+    const auto endField = [&] {
+        if (++cells > kMaxCells)
+            throw kTooBig;
+        record << field;
+        field.clear();
+        fieldQuoted = false;
+    };
+    const auto endRecord = [&] {
+        endField();
+        const bool empty = record.size() == 1 && record.first().isEmpty();
+        if (!empty)
+            records << record;
+        record.clear();
+        recordChars = 0;
+    };
+    try {
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            const QChar c = text[i];
+            if (++recordChars > kMaxRecordChars || field.size() >= kMaxFieldChars)
+                throw kTooLong;
+            if (quoted) {
+                if (c == u'"') {
+                    if (i + 1 < text.size() && text[i + 1] == u'"') {
+                        field += u'"';
+                        ++i;
+                    } else {
+                        quoted = false;
+                    }
+                } else if (c == u'\r') {
+                    if (i + 1 < text.size() && text[i + 1] == u'\n')
+                        ++i;
+                    field += u'\n';
+                } else {
+                    field += c;
+                }
+                continue;
+            }
+            if (c == u'"' && field.isEmpty() && !fieldQuoted) {
+                quoted = fieldQuoted = true;
+            } else if (c == format.separator) {
+                endField();
+                if (record.size() >= kMaxColumns)
+                    throw kTooManyColumns;
+            } else if (c == u'\n' || c == u'\r') {
+                if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
+                    ++i;
+                endRecord();
+                if (records.size() > kMaxRows)
+                    throw kTooBig;
+            } else {
+                field += c;
+            }
+        }
+        if (!field.isEmpty() || !record.isEmpty() || fieldQuoted)
+            endRecord();
+    } catch (const QString& message) {
+        table.error = message;
+        return table;
+    }
+    if (records.isEmpty()) {
+        table.error = kEmpty;
+        return table;
+    }
+    table.heading = records.takeFirst();
+    for (QString& name : table.heading)
+        name = name.trimmed();
+    table.rows = records;
+    return table;
+}
+
+const QStringList& targetCaptions()
+{
+    static const QStringList captions = [] {
+        QStringList list;
+        for (const QString& caption : entry::ColumnVocabulary::captions())
+            if (setters().contains(caption))
+                list << caption;
+        list << QStringLiteral("Inhaltsangabe");
+        return list;
+    }();
+    return captions;
+}
+
+QStringList proposeMapping(const QStringList& heading)
+{
+    static const QHash<QString, QString> names = [] {
+        QHash<QString, QString> map;
+        for (const QString& caption : targetCaptions())
+            map.insert(key(caption), caption);
+        const QList<std::pair<const char*, const char*>> english{
+            {"Title", "Titel"},
+            {"Original Title", "Originaltitel"},
+            {"Director", "Regie"},
+            {"Directors", "Regie"},
+            {"Year", "Datum"},
+            {"Genre", "Genre"},
+            {"Cast", "Darsteller"},
+            {"Actors", "Darsteller"},
+            {"Runtime", "Spieldauer"},
+            {"Running Time", "Spieldauer"},
+            {"EAN", "EAN"},
+            {"UPC", "EAN"},
+            {"Price", "Preis"},
+            {"Comments", "Kommentar"},
+            {"Comment", "Kommentar"},
+            {"Plot", "Inhaltsangabe"},
+            {"Beschreibung", "Inhaltsangabe"},
+            {"Rating", "Wertung"},
+            {"Music", "Musik"},
+            {"Composer", "Musik"}};
+        for (const auto& [name, caption] : english)
+            map.insert(key(QString::fromUtf8(name)), QString::fromUtf8(caption));
+        return map;
+    }();
+    QStringList mapping;
+    QStringList used;
+    for (const QString& name : heading) {
+        QString caption = names.value(key(name));
+        // a second column of the same meaning is left out rather than overwriting the first
+        if (used.contains(caption))
+            caption.clear();
+        if (!caption.isEmpty())
+            used << caption;
+        mapping << caption;
+    }
+    return mapping;
+}
+
+ReadResult readEntries(const Table& table, const QStringList& mapping)
+{
+    if (!table.error.isEmpty())
+        return ReadResult{{}, table.error};
+    QList<const Setter*> columns;
+    bool any = false;
+    for (int i = 0; i < table.heading.size(); ++i) {
+        const auto it = setters().find(mapping.value(i));
+        columns << (it == setters().end() ? nullptr : &it.value());
+        any = any || columns.last();
+    }
+    if (!any)
+        return ReadResult{{}, kNoHeading};
+    ReadResult result;
+    result.entries.reserve(table.rows.size());
+    for (const QStringList& row : table.rows) {
+        ImportedEntry imported;
+        for (int i = 0; i < columns.size() && i < row.size(); ++i)
+            if (columns[i])
+                (*columns[i])(imported, row[i].trimmed());
+        result.entries << imported;
+    }
+    return result;
+}
+
+} // namespace korvel::importing::CsvReader

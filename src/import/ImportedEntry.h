@@ -1,0 +1,42 @@
+#pragma once
+
+#include "entry/MovieEntry.h"
+
+#include <QByteArray>
+#include <QDate>
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+namespace korvel::importing {
+
+// A loan the other program recorded for the entry.
+struct ImportedLoan
+{
+    QString borrower;
+    QDate date; // invalid when the file gives none
+    bool operator==(const ImportedLoan&) const = default;
+};
+
+// One entry as a reader found it: the entry form's fields plus what the catalog write still
+// has to turn into files and loan columns.
+struct ImportedEntry
+{
+    entry::MovieEntry entry;
+    // A cover held in the file itself: its name (a bare file name, never a path) and bytes.
+    QString coverName;
+    QByteArray coverData;
+    // A cover the file only points to: a local path to copy from.
+    QString coverFile;
+    std::optional<ImportedLoan> loan;
+};
+
+// What a reader gives: the entries, or a German message and no entries.
+struct ReadResult
+{
+    QList<ImportedEntry> entries;
+    QString error;
+};
+
+} // namespace korvel::importing

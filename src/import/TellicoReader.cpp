@@ -1,0 +1,581 @@
+#include "import/TellicoReader.h"
+
+#include "entry/DomainLists.h"
+#include "entry/EntryRules.h"
+#include "import/HtmlText.h"
+#include "online/LookupProtocol.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QRegularExpression>
+#include <QUrl>
+#include <QXmlStreamReader>
+
+#include <zip.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+namespace korvel::importing::TellicoReader {
+
+namespace {
+
+const QString kNotTellico =
+    QStringLiteral("Die Datei ist keine Tellico-Sammlung (weder ein Zip-Archiv noch XML).");
+const QString kBrokenXml = QStringLiteral("Die Tellico-Datei enthält fehlerhaftes XML (Zeile %1).");
+const QString kNoTellicoRoot = QStringLiteral("Die XML-Datei ist keine Tellico-Sammlung.");
+const QString kNoVideos =
+    QStringLiteral("Die Sammlung ist keine Videosammlung und kann nicht importiert werden.");
+const QString kNoTellicoXml = QStringLiteral("Das Zip-Archiv enthält keine Datei tellico.xml.");
+const QString kBrokenZip = QStringLiteral("Das Zip-Archiv ist beschädigt.");
+const QString kTooBig = QStringLiteral("Die Datei ist zu groß und wird nicht gelesen.");
+const QString kTooDeep = QStringLiteral("Die Tellico-Datei ist zu tief verschachtelt.");
+const QString kEntities =
+    QStringLiteral("Die Tellico-Datei enthält Entity-Deklarationen und wird nicht gelesen.");
+const QString kUnreadable = QStringLiteral("Die Datei kann nicht gelesen werden.");
+
+// One element with its text and child elements; an entry is small enough to hold whole.
+struct Node
+{
+    QString name;
+    QHash<QString, QString> attributes;
+    QString text;
+    QList<Node> children;
+
+    const Node* child(const QString& childName) const
+    {
+        for (const Node& c : children)
+            if (c.name == childName)
+                return &c;
+        return nullptr;
+    }
+    QString childText(const QString& childName) const
+    {
+        const Node* c = child(childName);
+        return c ? c->text.trimmed() : QString();
+    }
+    // A coded value is short; the cut keeps the patterns that read it from a long run of
+    // hostile text.
+    QString codeText(const QString& childName) const { return childText(childName).left(64); }
+    // The texts of a list field: <directors><director>a</director>...</directors>
+    QStringList listTexts(const QString& listName) const
+    {
+        QStringList texts;
+        if (const Node* list = child(listName))
+            for (const Node& item : list->children)
+                if (!item.text.trimmed().isEmpty())
+                    texts << item.text.trimmed();
+        return texts;
+    }
+};
+
+struct Failure
+{
+    QString message;
+};
+
+class XmlParser
+{
+  public:
+    explicit XmlParser(const QByteArray& xml) : m_reader(xml) {}
+
+    // Moves to the next start element, refusing DTD entity declarations; false at the end.
+    bool nextStart()
+    {
+        while (!m_reader.atEnd()) {
+            const auto token = m_reader.readNext();
+            if (token == QXmlStreamReader::DTD && !m_reader.entityDeclarations().isEmpty())
+                throw Failure{kEntities};
+            if (token == QXmlStreamReader::StartElement)
+                return true;
+        }
+        checkError();
+        return false;
+    }
+
+    // Reads the element whose start was just read, children included, up to its end.
+    Node readNode(int depth)
+    {
+        if (depth > kMaxDepth)
+            throw Failure{kTooDeep};
+        if (++m_held > kMaxHeldElements)
+            throw Failure{kTooBig};
+        Node node;
+        node.name = m_reader.name().toString();
+        for (const auto& attribute : m_reader.attributes())
+            node.attributes.insert(attribute.name().toString(), attribute.value().toString());
+        while (!m_reader.atEnd()) {
+            const auto token = m_reader.readNext();
+            if (token == QXmlStreamReader::StartElement)
+                node.children << readNode(depth + 1);
+            else if (token == QXmlStreamReader::Characters)
+                node.text += m_reader.text();
+            else if (token == QXmlStreamReader::EndElement)
+                return node;
+        }
+        checkError();
+        return node;
+    }
+
+    // Passes over the current element, depth still counted.
+    void skip(int depth)
+    {
+        if (depth > kMaxDepth)
+            throw Failure{kTooDeep};
+        while (!m_reader.atEnd()) {
+            const auto token = m_reader.readNext();
+            if (token == QXmlStreamReader::StartElement)
+                skip(depth + 1);
+            else if (token == QXmlStreamReader::EndElement)
+                return;
+        }
+        checkError();
+    }
+
+    // Reads up to the next start element or the end of the element holding it.
+    bool nextChild()
+    {
+        while (!m_reader.atEnd()) {
+            const auto token = m_reader.readNext();
+            if (token == QXmlStreamReader::StartElement)
+                return true;
+            if (token == QXmlStreamReader::EndElement)
+                return false;
+        }
+        checkError();
+        return false;
+    }
+
+    QXmlStreamReader& reader() { return m_reader; }
+    // A new element tree is about to be read; the one before is let go.
+    void startTree() { m_held = 0; }
+
+    void checkError()
+    {
+        if (m_reader.hasError())
+            throw Failure{kBrokenXml.arg(m_reader.lineNumber())};
+    }
+
+  private:
+    QXmlStreamReader m_reader;
+    int m_held = 0;
+};
+
+QString normalized(QString text)
+{
+    text = text.toLower();
+    static const QRegularExpression separators(QStringLiteral("[\\s_-]"));
+    text.remove(separators);
+    return text;
+}
+
+// "FSK 12 (DE)", "ab 16", "12" onto the age ratings; anything else is no rating of ours.
+QString ageRating(const QString& certification)
+{
+    QString text = certification.trimmed();
+    static const QRegularExpression countrySuffix(QStringLiteral("\\s*\\([^)]*\\)$"));
+    text.remove(countrySuffix);
+    static const QRegularExpression ratingPrefix(QStringLiteral("^(FSK|ab)\\s*"),
+                                                 QRegularExpression::CaseInsensitiveOption);
+    text.remove(ratingPrefix);
+    text = text.trimmed();
+    if (text == QLatin1String("0"))
+        return QStringLiteral("o. A.");
+    for (const QString& rating : entry::DomainLists::ageRatings())
+        if (text.compare(rating, Qt::CaseInsensitive) == 0)
+            return rating;
+    return {};
+}
+
+std::optional<QString> mediumType(const QString& medium)
+{
+    const QString key = normalized(medium);
+    static const QHash<QString, QString> aliases{
+        {QStringLiteral("vcd"), QStringLiteral("Video-CD")},
+        {QStringLiteral("svcd"), QStringLiteral("SVideo-CD")},
+        {QStringLiteral("divx"), QStringLiteral("DivX-Video")},
+        {QStringLiteral("dvdr"), QStringLiteral("DVDR")}};
+    if (aliases.contains(key))
+        return aliases.value(key);
+    for (const QString& type : entry::DomainLists::mediumTypes())
+        if (normalized(type) == key)
+            return type;
+    return std::nullopt;
+}
+
+// The program's language names where the other program wrote English ones.
+QString languageName(const QString& language)
+{
+    static const QHash<QString, QString> english{
+        {QStringLiteral("german"), QStringLiteral("Deutsch")},
+        {QStringLiteral("english"), QStringLiteral("Englisch")},
+        {QStringLiteral("italian"), QStringLiteral("Italienisch")},
+        {QStringLiteral("french"), QStringLiteral("Französisch")},
+        {QStringLiteral("spanish"), QStringLiteral("Spanisch")},
+        {QStringLiteral("greek"), QStringLiteral("Griechisch")},
+        {QStringLiteral("turkish"), QStringLiteral("Türkisch")}};
+    const QString key = language.trimmed().toLower();
+    return english.value(key, language.trimmed());
+}
+
+// "4:3" and narrower is full frame, anything wider is wide.
+std::optional<int> pictureFormat(const QString& ratio)
+{
+    static const QRegularExpression pattern(
+        QStringLiteral("^\\s*(\\d+(?:[.,]\\d+)?)\\s*[:x]\\s*(\\d+(?:[.,]\\d+)?)"));
+    const auto match = pattern.match(ratio);
+    if (!match.hasMatch())
+        return std::nullopt;
+    const double width = match.captured(1).replace(u',', u'.').toDouble();
+    const double height = match.captured(2).replace(u',', u'.').toDouble();
+    if (width <= 0 || height <= 0)
+        return std::nullopt;
+    return width / height > 1.4 ? 1 : 0;
+}
+
+// "$12.99", "12,99 €" into the price's text form; nothing readable gives an empty field.
+QString priceText(const QString& price)
+{
+    QString number = price;
+    static const QRegularExpression notOfANumber(QStringLiteral("[^0-9.,]"));
+    number.remove(notOfANumber);
+    if (number.isEmpty())
+        return {};
+    const auto value = entry::EntryRules::storedPrice(number);
+    return value ? entry::EntryRules::priceText(*value) : QString();
+}
+
+// The catalog has no table cell for a role: "Name (Rolle)" as the lookup's extended cast.
+QString castText(const Node& entryNode)
+{
+    QStringList people;
+    if (const Node* casts = entryNode.child(QStringLiteral("casts"))) {
+        for (const Node& cast : casts->children) {
+            QStringList columns;
+            for (const Node& column : cast.children)
+                columns << column.text.trimmed();
+            if (columns.isEmpty() || columns.first().isEmpty())
+                continue;
+            const QString role = columns.value(1);
+            people << (role.isEmpty()
+                           ? columns.first()
+                           : columns.first() + QStringLiteral(" (") + role + QLatin1Char(')'));
+        }
+    }
+    return people.join(QStringLiteral(", "));
+}
+
+struct CollectionState
+{
+    double ratingMaximum = 5;
+    QList<ImportedEntry> entries;
+    QHash<QString, int> entryById;
+    QHash<QString, QByteArray> images;
+};
+
+ImportedEntry mapEntry(const Node& node, const CollectionState& state)
+{
+    ImportedEntry imported;
+    entry::MovieEntry& e = imported.entry;
+    e.titel = node.childText(QStringLiteral("title"));
+    e.originaltitel = node.childText(QStringLiteral("origtitle"));
+    e.datum = node.childText(QStringLiteral("year"));
+    e.regie = node.listTexts(QStringLiteral("directors")).join(QStringLiteral(", "));
+    e.darsteller = castText(node);
+    e.genre = node.listTexts(QStringLiteral("genres")).value(0);
+    e.produzent = node.listTexts(QStringLiteral("producers")).join(QStringLiteral(", "));
+    e.drehbuch = node.listTexts(QStringLiteral("writers")).join(QStringLiteral(", "));
+    e.musik = node.listTexts(QStringLiteral("composers")).join(QStringLiteral(", "));
+    const QString runningTime = node.codeText(QStringLiteral("running-time"));
+    static const QRegularExpression digits(QStringLiteral("\\d+"));
+    e.laufzeit = digits.match(runningTime).captured();
+    e.fsk = ageRating(node.codeText(QStringLiteral("certification")));
+    if (const auto type = mediumType(node.codeText(QStringLiteral("medium"))))
+        e.dvdtyp = *type;
+    static const QRegularExpression region(QStringLiteral("^\\D*([0-6])\\b"));
+    const auto regionMatch = region.match(node.codeText(QStringLiteral("region")));
+    if (regionMatch.hasMatch())
+        e.region = regionMatch.captured(1);
+    const QString ratio = node.listTexts(QStringLiteral("aspect-ratios")).value(0).left(64);
+    if (const auto format = pictureFormat(ratio))
+        e.bildformat = *format;
+    else if (node.codeText(QStringLiteral("widescreen")) == QLatin1String("true"))
+        e.bildformat = 1;
+    const QString standard = node.codeText(QStringLiteral("format")).toUpper();
+    if (standard == QLatin1String("NTSC"))
+        e.bildtyp = 1;
+    else if (standard == QLatin1String("PAL"))
+        e.bildtyp = 0;
+    e.beschreibung = HtmlText::toPlainText(node.childText(QStringLiteral("plot")));
+    e.kommentar = HtmlText::toPlainText(node.childText(QStringLiteral("comments")));
+    for (const QString& language : node.listTexts(QStringLiteral("languages")))
+        e.audio << entry::AudioTrack{languageName(language), {}, {}};
+    for (const QString& language : node.listTexts(QStringLiteral("subtitles")))
+        e.subtitles << entry::SubtitleTrack{languageName(language), {}};
+    QString ean = node.codeText(QStringLiteral("upc"));
+    if (ean.isEmpty())
+        ean = node.codeText(QStringLiteral("ean"));
+    static const QRegularExpression eanGaps(QStringLiteral("[\\s-]"));
+    ean.remove(eanGaps);
+    e.ean = online::LookupProtocol::complete_ean(ean);
+    e.preis = priceText(node.codeText(QStringLiteral("pur_price")));
+    bool ok = false;
+    const double rating = node.codeText(QStringLiteral("rating")).toDouble(&ok);
+    if (ok && std::isfinite(rating) && rating > 0 && std::isfinite(state.ratingMaximum) &&
+        state.ratingMaximum > 0)
+        e.wertung = std::clamp(int(std::lround(rating * 10 / state.ratingMaximum)), 0, 10);
+    imported.coverName = node.childText(QStringLiteral("cover"));
+    return imported;
+}
+
+// A cover the file names: embedded data, a local file, or (zip) images/<id> later.
+void resolveCover(ImportedEntry& imported, const CollectionState& state, const QString& baseDir)
+{
+    const QString id = imported.coverName;
+    if (id.isEmpty())
+        return;
+    if (state.images.contains(id)) {
+        imported.coverData = state.images.value(id);
+        imported.coverName = QFileInfo(id).fileName();
+        return;
+    }
+    const QUrl url(id);
+    QString path;
+    if (url.isLocalFile())
+        path = url.toLocalFile();
+    else if (QDir::isAbsolutePath(id))
+        path = id;
+    else if (url.scheme().isEmpty() && !baseDir.isEmpty() &&
+             QFile::exists(QDir(baseDir).filePath(id)))
+        path = QDir(baseDir).filePath(id);
+    if (!path.isEmpty()) {
+        imported.coverFile = QDir::cleanPath(path);
+        imported.coverName.clear();
+    }
+}
+
+void readImages(const Node& images, CollectionState& state)
+{
+    for (const Node& image : images.children) {
+        const QString id = image.attributes.value(QStringLiteral("id"));
+        const QByteArray data = QByteArray::fromBase64(image.text.toLatin1());
+        if (id.isEmpty() || data.isEmpty())
+            continue;
+        if (state.images.size() >= kMaxEntries)
+            throw Failure{kTooBig};
+        state.images.insert(id, data);
+    }
+}
+
+// Loans name their entry, which may come later in the file: kept small until the end.
+struct PendingLoan
+{
+    QString entryRef;
+    ImportedLoan loan;
+};
+
+void readBorrowers(const Node& borrowers, QList<PendingLoan>& loans)
+{
+    for (const Node& borrower : borrowers.children) {
+        const QString name = borrower.attributes.value(QStringLiteral("name")).trimmed();
+        for (const Node& loan : borrower.children) {
+            if (loans.size() >= kMaxEntries)
+                throw Failure{kTooBig};
+            loans << PendingLoan{
+                loan.attributes.value(QStringLiteral("entryRef")),
+                ImportedLoan{name,
+                             QDate::fromString(loan.attributes.value(QStringLiteral("loanDate")),
+                                               Qt::ISODate)}};
+        }
+    }
+}
+
+ReadResult parseXml(const QByteArray& xml, const QString& baseDir)
+{
+    XmlParser parser(xml);
+    if (!parser.nextStart())
+        throw Failure{kNoTellicoRoot};
+    const QStringView root = parser.reader().name();
+    if (root != QLatin1String("tellico") && root != QLatin1String("bookcase"))
+        throw Failure{kNoTellicoRoot};
+
+    CollectionState state;
+    QList<PendingLoan> loans;
+    while (parser.nextChild()) {
+        parser.startTree();
+        if (parser.reader().name() == QLatin1String("borrowers")) {
+            readBorrowers(parser.readNode(2), loans);
+            continue;
+        }
+        if (parser.reader().name() != QLatin1String("collection")) {
+            parser.skip(2);
+            continue;
+        }
+        if (parser.reader().attributes().value(QStringLiteral("type")) != QLatin1String("3"))
+            throw Failure{kNoVideos};
+        while (parser.nextChild()) {
+            parser.startTree();
+            const Node node = parser.readNode(3);
+            if (node.name == QLatin1String("entry")) {
+                if (state.entries.size() >= kMaxEntries)
+                    throw Failure{kTooBig};
+                state.entryById.insert(node.attributes.value(QStringLiteral("id")),
+                                       int(state.entries.size()));
+                state.entries << mapEntry(node, state);
+            } else if (node.name == QLatin1String("images")) {
+                readImages(node, state);
+            } else if (node.name == QLatin1String("borrowers")) {
+                readBorrowers(node, loans);
+            } else if (node.name == QLatin1String("fields")) {
+                for (const Node& field : node.children) {
+                    if (field.attributes.value(QStringLiteral("name")) != QLatin1String("rating"))
+                        continue;
+                    for (const Node& prop : field.children)
+                        if (prop.attributes.value(QStringLiteral("name")) ==
+                            QLatin1String("maximum"))
+                            state.ratingMaximum = prop.text.trimmed().toDouble();
+                }
+            }
+        }
+    }
+    // the rest of the document must be well-formed too
+    while (parser.nextStart()) {
+        parser.skip(1);
+    }
+    parser.checkError();
+
+    for (const PendingLoan& pending : loans) {
+        const auto it = state.entryById.constFind(pending.entryRef);
+        if (it != state.entryById.cend())
+            state.entries[it.value()].loan = pending.loan;
+    }
+    for (ImportedEntry& imported : state.entries)
+        resolveCover(imported, state, baseDir);
+    return ReadResult{state.entries, {}};
+}
+
+struct ZipCloser
+{
+    void operator()(zip_t* archive) const { zip_discard(archive); }
+};
+struct ZipFileCloser
+{
+    void operator()(zip_file_t* file) const { zip_fclose(file); }
+};
+
+// Reads one member, counting the bytes that really come out rather than trusting the
+// size the archive declares. Nothing when the member is not there.
+std::optional<QByteArray> readMember(zip_t* archive, const QString& name, qint64 limit,
+                                     qint64& budget)
+{
+    const zip_int64_t index = zip_name_locate(archive, name.toUtf8().constData(), 0);
+    if (index < 0)
+        return std::nullopt;
+    zip_stat_t stat;
+    zip_stat_init(&stat);
+    if (zip_stat_index(archive, zip_uint64_t(index), 0, &stat) == 0 &&
+        (stat.valid & ZIP_STAT_SIZE) && stat.size > zip_uint64_t(std::min(limit, budget)))
+        throw Failure{kTooBig};
+    std::unique_ptr<zip_file_t, ZipFileCloser> file(
+        zip_fopen_index(archive, zip_uint64_t(index), 0));
+    if (!file)
+        throw Failure{kBrokenZip};
+    QByteArray data;
+    char chunk[64 * 1024];
+    for (;;) {
+        const zip_int64_t got = zip_fread(file.get(), chunk, sizeof chunk);
+        if (got < 0)
+            throw Failure{kBrokenZip};
+        if (got == 0)
+            break;
+        budget -= got;
+        if (data.size() + got > limit || budget < 0)
+            throw Failure{kTooBig};
+        data.append(chunk, qsizetype(got));
+    }
+    return data;
+}
+
+ReadResult readZip(const QString& path)
+{
+    int error = 0;
+    std::unique_ptr<zip_t, ZipCloser> archive(
+        zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY, &error));
+    if (!archive)
+        throw Failure{kBrokenZip};
+    qint64 budget = kMaxZipBytes;
+    const auto xml = readMember(archive.get(), QStringLiteral("tellico.xml"), kMaxXmlBytes, budget);
+    if (!xml)
+        throw Failure{kNoTellicoXml};
+    ReadResult result = parseXml(*xml, QFileInfo(path).absolutePath());
+    for (ImportedEntry& imported : result.entries) {
+        if (imported.coverName.isEmpty() || !imported.coverData.isEmpty())
+            continue;
+        const QString id = imported.coverName;
+        imported.coverName.clear();
+        // an id is a file name in the images folder, never a way out of it
+        if (id.contains(u'/') || id.contains(u'\\') || id == QLatin1String("..") ||
+            id == QLatin1String("."))
+            continue;
+        if (const auto data =
+                readMember(archive.get(), QStringLiteral("images/") + id, kMaxImageBytes, budget)) {
+            imported.coverData = *data;
+            imported.coverName = id;
+        }
+    }
+    return result;
+}
+
+void dropUnresolvedCovers(ReadResult& result)
+{
+    for (ImportedEntry& imported : result.entries)
+        if (imported.coverData.isEmpty())
+            imported.coverName.clear();
+}
+
+} // namespace
+
+ReadResult readXml(const QByteArray& xml, const QString& baseDir)
+{
+    try {
+        ReadResult result = parseXml(xml, baseDir);
+        dropUnresolvedCovers(result);
+        return result;
+    } catch (const Failure& failure) {
+        return ReadResult{{}, failure.message};
+    }
+}
+
+ReadResult readFile(const QString& path)
+{
+    try {
+        QFile file(path);
+        if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly))
+            throw Failure{kUnreadable};
+        const QByteArray head = file.peek(8);
+        ReadResult result;
+        if (head.startsWith("PK\x03\x04")) {
+            file.close();
+            result = readZip(path);
+        } else {
+            if (file.size() > kMaxXmlBytes)
+                throw Failure{kTooBig};
+            const QByteArray xml = file.read(kMaxXmlBytes + 1);
+            if (xml.size() > kMaxXmlBytes)
+                throw Failure{kTooBig};
+            const QByteArray start = xml.left(64).trimmed();
+            if (!start.startsWith('<') && !start.startsWith("\xEF\xBB\xBF<"))
+                throw Failure{kNotTellico};
+            result = parseXml(xml, QFileInfo(path).absolutePath());
+        }
+        dropUnresolvedCovers(result);
+        return result;
+    } catch (const Failure& failure) {
+        return ReadResult{{}, failure.message};
+    }
+}
+
+} // namespace korvel::importing::TellicoReader

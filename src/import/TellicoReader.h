@@ -1,0 +1,33 @@
+#pragma once
+
+#include "import/ImportedEntry.h"
+
+#include <QByteArray>
+#include <QString>
+
+namespace korvel::importing {
+
+// Reads a video collection of the Tellico catalog program: a ".tc" zip holding tellico.xml
+// (and images/<id> for covers kept beside it), or the plain XML. Hostile files are refused by
+// limits, never by running out of memory.
+namespace TellicoReader {
+
+// Caps on what a file may make us hold.
+constexpr qint64 kMaxXmlBytes = 64 * 1024 * 1024;
+constexpr qint64 kMaxImageBytes = 16 * 1024 * 1024;
+constexpr qint64 kMaxZipBytes = 512 * 1024 * 1024; // everything read from one zip
+constexpr int kMaxDepth = 64;
+constexpr int kMaxEntries = 100000;
+// elements held at once: one entry, or the images or loans of a collection
+constexpr int kMaxHeldElements = 100000;
+
+// A zip or a plain XML file, told apart by its first bytes.
+ReadResult readFile(const QString& path);
+
+// The XML from memory. Covers the XML embeds arrive as coverData, a cover given as a local
+// path or file URL becomes coverFile (a relative one against baseDir); a cover the XML only
+// names (kept beside it in a zip) is left out.
+ReadResult readXml(const QByteArray& xml, const QString& baseDir = {});
+
+} // namespace TellicoReader
+} // namespace korvel::importing

@@ -1,0 +1,472 @@
+#include "import/HtmlText.h"
+#include "import/TellicoReader.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <zip.h>
+
+using namespace korvel;
+using importing::ImportedEntry;
+using importing::ImportedLoan;
+using importing::ReadResult;
+namespace TellicoReader = importing::TellicoReader;
+
+namespace {
+
+const QString kData = QStringLiteral(KORVEL_TEST_DATA "/import/");
+const QString kDtd = QStringLiteral("/usr/share/tellico/tellico.dtd");
+
+QByteArray fixture(const QString& name)
+{
+    QFile file(kData + name);
+    if (!file.open(QIODevice::ReadOnly))
+        qFatal("fixture missing");
+    return file.readAll();
+}
+
+// A zip made with the same library the reader uses; members as name and bytes.
+bool writeZip(const QString& path, const QList<std::pair<QString, QByteArray>>& members)
+{
+    int error = 0;
+    zip_t* archive =
+        zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+    if (!archive)
+        return false;
+    for (const auto& [name, data] : members) {
+        zip_source_t* source =
+            zip_source_buffer(archive, data.constData(), zip_uint64_t(data.size()), 0);
+        if (!source ||
+            zip_file_add(archive, name.toUtf8().constData(), source, ZIP_FL_ENC_UTF_8) < 0) {
+            zip_source_free(source);
+            zip_discard(archive);
+            return false;
+        }
+    }
+    // the buffers must live until the archive is written
+    return zip_close(archive) == 0;
+}
+
+QByteArray redPng()
+{
+    return QByteArray::fromBase64("iVBORw0KGgoAAAANSUhEUgAAAAIAAAACCAIAAAD91JpzAAAAEElEQVR4nGP4z8AA"
+                                  "RAwQCgAf7gP9i18U1AAAAABJRU5ErkJggg==");
+}
+
+} // namespace
+
+class TestTellicoReader : public QObject
+{
+    Q_OBJECT
+
+  private slots:
+    void fixturesAreValidAgainstTheDtd_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("video collection") << QStringLiteral("video.xml");
+        QTest::newRow("for the zip") << QStringLiteral("zipped.xml");
+        QTest::newRow("book collection") << QStringLiteral("books.xml");
+    }
+    void fixturesAreValidAgainstTheDtd()
+    {
+        QFETCH(QString, name);
+        const QString xmllint = QStandardPaths::findExecutable(QStringLiteral("xmllint"));
+        if (xmllint.isEmpty() || !QFile::exists(kDtd))
+            QSKIP("xmllint or the collection DTD is not installed");
+        QProcess process;
+        process.start(xmllint, {QStringLiteral("--noout"), QStringLiteral("--nonet"),
+                                QStringLiteral("--dtdvalid"), kDtd, kData + name});
+        QVERIFY(process.waitForFinished(30000));
+        QVERIFY2(process.exitCode() == 0, process.readAllStandardError().constData());
+    }
+
+    void everyFieldArrivesInItsMember()
+    {
+        const ReadResult result = TellicoReader::readFile(kData + QStringLiteral("video.xml"));
+        QCOMPARE(result.error, QString());
+        QCOMPARE(result.entries.size(), 2);
+        const entry::MovieEntry& e = result.entries[0].entry;
+        QCOMPARE(e.titel, QStringLiteral("Männer & Mörder"));
+        QCOMPARE(e.datum, QStringLiteral("1979"));
+        QCOMPARE(e.regie, QStringLiteral("Jürgen Müller, Anna Öz"));
+        QCOMPARE(e.darsteller, QStringLiteral("Günter Grün (Kommissar Kühn), Eva Weiß"));
+        QCOMPARE(e.genre, QStringLiteral("Komödie"));
+        QCOMPARE(e.laufzeit, QStringLiteral("142"));
+        QCOMPARE(e.fsk, QStringLiteral("12"));
+        QCOMPARE(e.dvdtyp, QStringLiteral("VHS"));
+        QCOMPARE(e.region, QStringLiteral("1"));
+        QCOMPARE(e.bildformat, 0);
+        QCOMPARE(e.bildtyp, 1);
+        QCOMPARE(e.beschreibung, QStringLiteral("Eine Geschichte über Ärger."));
+        QCOMPARE(e.kommentar, QStringLiteral("Erste Zeile\nZweite & Übrige"));
+        const QList<entry::AudioTrack> audio{{QStringLiteral("Deutsch"), {}, {}},
+                                             {QStringLiteral("Türkisch"), {}, {}}};
+        QCOMPARE(e.audio, audio);
+        const QList<entry::SubtitleTrack> subtitles{{QStringLiteral("Englisch"), {}},
+                                                    {QStringLiteral("Französisch"), {}}};
+        QCOMPARE(e.subtitles, subtitles);
+        QCOMPARE(e.preis, QStringLiteral("12.50"));
+        QCOMPARE(e.wertung, 8); // 4 of 5 stars
+        QCOMPARE(e.nummer, QString());
+        QVERIFY(!result.entries[0].loan);
+
+        // what the file leaves out keeps the form's state after clearing
+        const entry::MovieEntry& second = result.entries[1].entry;
+        QCOMPARE(second.titel, QStringLiteral("Zweiter Film"));
+        QCOMPARE(second.bildformat, 1); // 2.35:1
+        QCOMPARE(second.bildtyp, 0);
+        QCOMPARE(second.fsk, QString()); // no rating of ours
+        QCOMPARE(second.dvdtyp, QStringLiteral("DVD-9"));
+        QCOMPARE(second.region, QStringLiteral("2"));
+        QCOMPARE(second.wertung, 0);
+        QVERIFY(second.audio.isEmpty());
+    }
+
+    // One field at a time onto the program's lists; what matches nothing keeps the default.
+    void codedFieldsMapOntoTheLists_data()
+    {
+        QTest::addColumn<QByteArray>("element");
+        QTest::addColumn<QString>("member");
+        QTest::addColumn<QString>("value");
+        QTest::newRow("FSK 0") << QByteArray("<certification>FSK 0 (DE)</certification>")
+                               << QStringLiteral("fsk") << QStringLiteral("o. A.");
+        QTest::newRow("FSK 16") << QByteArray("<certification>FSK 16</certification>")
+                                << QStringLiteral("fsk") << QStringLiteral("16");
+        QTest::newRow("ab 18") << QByteArray("<certification>ab 18</certification>")
+                               << QStringLiteral("fsk") << QStringLiteral("18");
+        QTest::newRow("US rating") << QByteArray("<certification>R (USA)</certification>")
+                                   << QStringLiteral("fsk") << QString();
+        QTest::newRow("VCD") << QByteArray("<medium>VCD</medium>") << QStringLiteral("dvdtyp")
+                             << QStringLiteral("Video-CD");
+        QTest::newRow("HD DVD") << QByteArray("<medium>HD DVD</medium>") << QStringLiteral("dvdtyp")
+                                << QStringLiteral("HD-DVD");
+        QTest::newRow("Blu-ray") << QByteArray("<medium>Blu-ray</medium>")
+                                 << QStringLiteral("dvdtyp") << QStringLiteral("DVD-9");
+        QTest::newRow("region 0") << QByteArray("<region>Region 0</region>")
+                                  << QStringLiteral("region") << QStringLiteral("0");
+        QTest::newRow("region 8") << QByteArray("<region>Region 8</region>")
+                                  << QStringLiteral("region") << QStringLiteral("2");
+        QTest::newRow("16:9")
+            << QByteArray("<aspect-ratios><aspect-ratio>16:9</aspect-ratio></aspect-ratios>")
+            << QStringLiteral("bildformat") << QStringLiteral("1");
+        QTest::newRow("1.33:1")
+            << QByteArray("<aspect-ratios><aspect-ratio>1.33:1</aspect-ratio></aspect-ratios>")
+            << QStringLiteral("bildformat") << QStringLiteral("0");
+        QTest::newRow("rating 5 of 5") << QByteArray("<rating>5</rating>")
+                                       << QStringLiteral("wertung") << QStringLiteral("10");
+        QTest::newRow("rating 1 of 5")
+            << QByteArray("<rating>1</rating>") << QStringLiteral("wertung") << QStringLiteral("2");
+        QTest::newRow("rating past the top") << QByteArray("<rating>50</rating>")
+                                             << QStringLiteral("wertung") << QStringLiteral("10");
+        QTest::newRow("running time with unit")
+            << QByteArray("<running-time>95 min</running-time>") << QStringLiteral("laufzeit")
+            << QStringLiteral("95");
+        QTest::newRow("price with comma") << QByteArray("<pur_price>12,99 €</pur_price>")
+                                          << QStringLiteral("preis") << QStringLiteral("12.99");
+        QTest::newRow("price that is none") << QByteArray("<pur_price>geschenkt</pur_price>")
+                                            << QStringLiteral("preis") << QString();
+        QTest::newRow("UPC with blanks")
+            << QByteArray("<upc>0 12345 67890 5</upc>") << QStringLiteral("ean")
+            << QStringLiteral("0123456789050");
+    }
+    void codedFieldsMapOntoTheLists()
+    {
+        QFETCH(QByteArray, element);
+        QFETCH(QString, member);
+        QFETCH(QString, value);
+        const QByteArray xml = "<tellico><collection title=\"x\" type=\"3\"><entry id=\"1\">"
+                               "<title>T</title>" +
+                               element + "</entry></collection></tellico>";
+        const ReadResult result = TellicoReader::readXml(xml);
+        QCOMPARE(result.error, QString());
+        QCOMPARE(result.entries.size(), 1);
+        const entry::MovieEntry& e = result.entries[0].entry;
+        const QHash<QString, QString> members{
+            {QStringLiteral("fsk"), e.fsk},
+            {QStringLiteral("dvdtyp"), e.dvdtyp},
+            {QStringLiteral("region"), e.region},
+            {QStringLiteral("bildformat"), QString::number(e.bildformat)},
+            {QStringLiteral("wertung"), QString::number(e.wertung)},
+            {QStringLiteral("laufzeit"), e.laufzeit},
+            {QStringLiteral("preis"), e.preis},
+            {QStringLiteral("ean"), e.ean}};
+        QCOMPARE(members.value(member), value);
+    }
+
+    void commentsBecomePlainText_data()
+    {
+        QTest::addColumn<QString>("html");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("plain text keeps its lines")
+            << QStringLiteral("eins\nzwei & drei") << QStringLiteral("eins\nzwei & drei");
+        QTest::newRow("paragraphs") << QStringLiteral("<p>Erster</p>\n<p>Zweiter <b>fett</b></p>")
+                                    << QStringLiteral("Erster\nZweiter fett");
+        QTest::newRow("breaks") << QStringLiteral("a<br>b<BR />c") << QStringLiteral("a\nb\nc");
+        QTest::newRow("references") << QStringLiteral("<i>Gr&uuml;&szlig;e</i>&nbsp;&#8364;&#x41;")
+                                    << QStringLiteral("Grüße €A");
+        QTest::newRow("no code point") << QStringLiteral("<b>x</b>&#0;&#xD800;&#99999999;")
+                                       << QStringLiteral("x&#0;&#xD800;&#99999999;");
+    }
+    void commentsBecomePlainText()
+    {
+        QFETCH(QString, html);
+        QFETCH(QString, text);
+        QCOMPARE(importing::HtmlText::toPlainText(html), text);
+    }
+
+    void userFieldsAndLoans()
+    {
+        const ReadResult result =
+            TellicoReader::readFile(kData + QStringLiteral("extra-fields.xml"));
+        QCOMPARE(result.error, QString());
+        QCOMPARE(result.entries.size(), 2);
+        const ImportedEntry& lent = result.entries[0];
+        QCOMPARE(lent.entry.originaltitel, QStringLiteral("Above the Clouds"));
+        // 12 digits get their check digit as a looked-up EAN does
+        QCOMPARE(lent.entry.ean, QStringLiteral("0123456789050"));
+        QCOMPARE(result.entries[1].entry.ean, QStringLiteral("4006381333931"));
+        QVERIFY(lent.loan);
+        QCOMPARE(*lent.loan, (ImportedLoan{QStringLiteral("Jörg Bäcker"), QDate(2024, 3, 5)}));
+        QVERIFY(!result.entries[1].loan);
+        QCOMPARE(lent.coverFile, QStringLiteral("/tmp/nirgendwo/hülle.jpg"));
+        QVERIFY(lent.coverData.isEmpty());
+    }
+
+    void loansMayComeBeforeTheirEntries()
+    {
+        const QByteArray xml =
+            "<tellico><collection title=\"x\" type=\"3\"><borrowers>"
+            "<borrower name=\"Ute\" uid=\"b\"><loan uid=\"1\" entryRef=\"5\" "
+            "loanDate=\"2023-12-24\"/>"
+            "<loan uid=\"2\" entryRef=\"99\" loanDate=\"2023-12-25\"/></borrower></borrowers>"
+            "<entry id=\"4\"><title>A</title></entry><entry id=\"5\"><title>B</title></entry>"
+            "</collection></tellico>";
+        const ReadResult result = TellicoReader::readXml(xml);
+        QCOMPARE(result.error, QString());
+        QCOMPARE(result.entries.size(), 2);
+        QVERIFY(!result.entries[0].loan);
+        QVERIFY(result.entries[1].loan);
+        QCOMPARE(*result.entries[1].loan,
+                 (ImportedLoan{QStringLiteral("Ute"), QDate(2023, 12, 24)}));
+    }
+
+    void coversEmbeddedAndReferenced()
+    {
+        const ReadResult result = TellicoReader::readFile(kData + QStringLiteral("video.xml"));
+        QCOMPARE(result.entries.size(), 2);
+        QCOMPARE(result.entries[0].coverName, QStringLiteral("abc123.png"));
+        QCOMPARE(result.entries[0].coverData, redPng());
+        QCOMPARE(result.entries[0].coverFile, QString());
+        QCOMPARE(result.entries[1].coverFile, kData + QStringLiteral("covers/linked.png"));
+        QVERIFY(result.entries[1].coverData.isEmpty());
+        QCOMPARE(result.entries[1].coverName, QString());
+    }
+
+    void zippedCollectionWithItsImages()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("filme.tc"));
+        QVERIFY(
+            writeZip(path, {{QStringLiteral("tellico.xml"), fixture(QStringLiteral("zipped.xml"))},
+                            {QStringLiteral("images/archiv.png"), redPng()}}));
+        const ReadResult result = TellicoReader::readFile(path);
+        QCOMPARE(result.error, QString());
+        QCOMPARE(result.entries.size(), 1);
+        QCOMPARE(result.entries[0].entry.titel, QStringLiteral("Im Archiv"));
+        QCOMPARE(result.entries[0].coverName, QStringLiteral("archiv.png"));
+        QCOMPARE(result.entries[0].coverData, redPng());
+
+        // the embedded images of the XML serve inside a zip as well
+        QVERIFY(writeZip(path,
+                         {{QStringLiteral("tellico.xml"), fixture(QStringLiteral("video.xml"))}}));
+        const ReadResult video = TellicoReader::readFile(path);
+        QCOMPARE(video.error, QString());
+        QCOMPARE(video.entries.size(), 2);
+        QCOMPARE(video.entries[0].coverData, redPng());
+        QCOMPARE(video.entries[0].entry.titel, QStringLiteral("Männer & Mörder"));
+    }
+
+    void coverIdsNeverLeaveTheImagesFolder()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("filme.tc"));
+        QByteArray xml = fixture(QStringLiteral("zipped.xml"));
+        xml.replace("<cover>archiv.png</cover>", "<cover>../tellico.xml</cover>");
+        QVERIFY(writeZip(path, {{QStringLiteral("tellico.xml"), xml}}));
+        const ReadResult result = TellicoReader::readFile(path);
+        QCOMPARE(result.error, QString());
+        QCOMPARE(result.entries.size(), 1);
+        QVERIFY(result.entries[0].coverData.isEmpty());
+        QCOMPARE(result.entries[0].coverName, QString());
+    }
+
+    void badInputIsRefused_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<bool>("zipped"); // content goes into a zip as tellico.xml
+        QTest::addColumn<QString>("message");
+        const QByteArray head = "<tellico><collection title=\"x\" type=\"3\"><entry id=\"1\">";
+        const QByteArray tail = "</entry></collection></tellico>";
+        QTest::newRow("neither zip nor XML")
+            << QByteArray("Titel;Regie\nEin Film;Jemand\n") << false
+            << QStringLiteral(
+                   "Die Datei ist keine Tellico-Sammlung (weder ein Zip-Archiv noch XML).");
+        QTest::newRow("broken XML")
+            << QByteArray("<tellico>\n<collection title=\"x\" type=\"3\">\n<entry "
+                          "id=\"1\">\n</collection>\n</tellico>")
+            << false << QStringLiteral("Die Tellico-Datei enthält fehlerhaftes XML (Zeile 4).");
+        QTest::newRow("broken XML in a zip")
+            << QByteArray("<tellico><collection") << true
+            << QStringLiteral("Die Tellico-Datei enthält fehlerhaftes XML (Zeile 1).");
+        QTest::newRow("other XML") << QByteArray("<html><body/></html>") << false
+                                   << QStringLiteral("Die XML-Datei ist keine Tellico-Sammlung.");
+        QTest::newRow("books") << fixture(QStringLiteral("books.xml")) << false
+                               << QStringLiteral("Die Sammlung ist keine Videosammlung und kann "
+                                                 "nicht importiert werden.");
+        QTest::newRow("books in a zip")
+            << fixture(QStringLiteral("books.xml")) << true
+            << QStringLiteral(
+                   "Die Sammlung ist keine Videosammlung und kann nicht importiert werden.");
+        QTest::newRow("entity expansion")
+            << QByteArray("<?xml version=\"1.0\"?>\n<!DOCTYPE tellico [\n<!ENTITY a "
+                          "\"aaaaaaaaaa\">\n<!ENTITY b \"&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;\">\n]>\n") +
+                   head + "<title>&b;</title>" + tail
+            << false
+            << QStringLiteral(
+                   "Die Tellico-Datei enthält Entity-Deklarationen und wird nicht gelesen.");
+        QTest::newRow("deep nesting")
+            << head + QByteArray("<a>").repeated(100) + QByteArray("</a>").repeated(100) + tail
+            << false << QStringLiteral("Die Tellico-Datei ist zu tief verschachtelt.");
+        QTest::newRow("deep nesting outside the collection")
+            << QByteArray("<tellico>") + QByteArray("<a>").repeated(100) +
+                   QByteArray("</a>").repeated(100) + "</tellico>"
+            << false << QStringLiteral("Die Tellico-Datei ist zu tief verschachtelt.");
+        const QString tooBig = QStringLiteral("Die Datei ist zu groß und wird nicht gelesen.");
+        QTest::newRow("too many elements in one entry")
+            << head + QByteArray("<a/>").repeated(TellicoReader::kMaxHeldElements) + tail << false
+            << tooBig;
+        QTest::newRow("too many entries")
+            << QByteArray("<tellico><collection title=\"x\" type=\"3\">") +
+                   QByteArray("<entry id=\"1\"/>").repeated(TellicoReader::kMaxEntries + 1) +
+                   "</collection></tellico>"
+            << false << tooBig;
+        QTest::newRow("a zip header and nothing behind it")
+            << QByteArray("PK\x03\x04 kaputt", 11) << false
+            << QStringLiteral("Das Zip-Archiv ist beschädigt.");
+    }
+    void badInputIsRefused()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(bool, zipped);
+        QFETCH(QString, message);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("sammlung.tc"));
+        if (zipped) {
+            QVERIFY(writeZip(path, {{QStringLiteral("tellico.xml"), content}}));
+        } else {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(content);
+        }
+        const ReadResult result = TellicoReader::readFile(path);
+        QCOMPARE(result.error, message);
+        QVERIFY(result.entries.isEmpty());
+    }
+
+    void asManyEntriesAsAllowedAreRead()
+    {
+        const QByteArray xml =
+            QByteArray("<tellico><collection title=\"x\" type=\"3\">") +
+            QByteArray("<entry id=\"1\"><a/></entry>").repeated(TellicoReader::kMaxEntries) +
+            "</collection></tellico>";
+        const ReadResult result = TellicoReader::readXml(xml);
+        QCOMPARE(result.error, QString());
+        QCOMPARE(result.entries.size(), TellicoReader::kMaxEntries);
+    }
+
+    void zipWithoutTheCollection()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("leer.tc"));
+        QVERIFY(
+            writeZip(path, {{QStringLiteral("images/a.png"), redPng()},
+                            {QStringLiteral("andere.xml"), fixture(QStringLiteral("video.xml"))}}));
+        const ReadResult result = TellicoReader::readFile(path);
+        QCOMPARE(result.error, QStringLiteral("Das Zip-Archiv enthält keine Datei tellico.xml."));
+        QVERIFY(result.entries.isEmpty());
+    }
+
+    // A member that inflates past its cap is refused while reading, not held in memory.
+    void zipBombIsRefused()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("bombe.tc"));
+        const QByteArray huge(TellicoReader::kMaxImageBytes + 1, '\0');
+        QVERIFY(
+            writeZip(path, {{QStringLiteral("tellico.xml"), fixture(QStringLiteral("zipped.xml"))},
+                            {QStringLiteral("images/archiv.png"), huge}}));
+        QVERIFY(QFileInfo(path).size() < 100 * 1024);
+        const ReadResult result = TellicoReader::readFile(path);
+        QCOMPARE(result.error, QStringLiteral("Die Datei ist zu groß und wird nicht gelesen."));
+        QVERIFY(result.entries.isEmpty());
+    }
+
+    // The sizes an archive declares may lie: a member claiming a few bytes that inflates to
+    // more than its cap is still refused, by the bytes that really come out.
+    void zipBombWithForgedSizesIsRefused()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("gefälscht.tc"));
+        const QByteArray huge(TellicoReader::kMaxImageBytes + 1, '\0');
+        QVERIFY(
+            writeZip(path, {{QStringLiteral("tellico.xml"), fixture(QStringLiteral("zipped.xml"))},
+                            {QStringLiteral("images/archiv.png"), huge}}));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QByteArray bytes = file.readAll();
+        const auto forge = [&bytes](const QByteArray& signature, int sizeOffset, int nameOffset) {
+            int patched = 0;
+            for (qsizetype at = bytes.indexOf(signature); at >= 0;
+                 at = bytes.indexOf(signature, at + 4)) {
+                if (bytes.mid(at + nameOffset, 17) != "images/archiv.png")
+                    continue;
+                const char small[4] = {100, 0, 0, 0};
+                bytes.replace(at + sizeOffset, 4, small, 4);
+                ++patched;
+            }
+            return patched;
+        };
+        QCOMPARE(forge(QByteArray("PK\x03\x04"), 22, 30), 1); // local header
+        QCOMPARE(forge(QByteArray("PK\x01\x02"), 24, 46), 1); // central directory
+        QVERIFY(file.seek(0));
+        QCOMPARE(file.write(bytes), bytes.size());
+        file.close();
+        const ReadResult result = TellicoReader::readFile(path);
+        QCOMPARE(result.error, QStringLiteral("Die Datei ist zu groß und wird nicht gelesen."));
+        QVERIFY(result.entries.isEmpty());
+    }
+
+    // From memory a cover the XML only names cannot be found, and a name with a folder in it
+    // never comes out as coverName.
+    void fromMemoryOnlyEmbeddedCoversArrive()
+    {
+        const ReadResult named = TellicoReader::readXml(fixture(QStringLiteral("zipped.xml")));
+        QCOMPARE(named.error, QString());
+        QCOMPARE(named.entries.size(), 1);
+        QCOMPARE(named.entries[0].coverName, QString());
+        QVERIFY(named.entries[0].coverData.isEmpty());
+
+        const ReadResult video = TellicoReader::readXml(fixture(QStringLiteral("video.xml")));
+        QCOMPARE(video.entries.size(), 2);
+        QCOMPARE(video.entries[0].coverName, QStringLiteral("abc123.png"));
+        QCOMPARE(video.entries[0].coverData, redPng());
+        QCOMPARE(video.entries[1].coverName, QString()); // covers/linked.png without a folder
+        QCOMPARE(video.entries[1].coverFile, QString());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestTellicoReader)
+#include "tst_tellicoReader.moc"
