@@ -12,6 +12,7 @@
 #include <QSaveFile>
 
 #include <exception>
+#include <limits>
 
 namespace korvel::importing {
 
@@ -133,6 +134,7 @@ ImportOutcome importEntries(store::CatalogStore& store, store::EntryNumbers& num
     const QString catalogPath = store.database().path();
     store.closeEntrySets();
     int key = store::EntryNumbers::nextEntryKey(store.haupt());
+    int nextNumber = working.getnextfreenumber();
     const int total = int(entries.size());
     store::Transaction t(store.database());
     for (int i = 0; i < total; ++i) {
@@ -150,13 +152,17 @@ ImportOutcome importEntries(store::CatalogStore& store, store::EntryNumbers& num
                 ++outcome.skipped;
             } else {
                 entry::MovieEntry e = in.entry;
-                e.nummer = QString::number(working.getnextfreenumber());
+                e.nummer = QString::number(nextNumber);
                 e.cover = placeCover(in, catalogPath, written);
                 entry::saveNewEntry(store, working, e, key, options.today, options.thumbnail);
                 if (in.loan)
                     writeLoan(store, key, *in.loan);
                 ++key;
                 ++outcome.imported;
+                // every number below the one just given is in use: the next free one lies
+                // above it (asking the set again would sort all numbers for each entry)
+                while (nextNumber < std::numeric_limits<int>::max() && working.contains(nextNumber))
+                    ++nextNumber;
             }
         } catch (const std::exception& e) {
             throw store::StoreError(

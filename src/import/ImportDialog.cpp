@@ -75,6 +75,7 @@ ImportDialog::ImportDialog(ui::AppContext& context, store::CatalogStore& store,
     row->addWidget(m_panel);
 
     auto* right = new QVBoxLayout;
+    right->setContentsMargins(0, 8, 0, 0);
     m_file = new QLabel(QStringLiteral("Keine Datei gewählt."), this);
     m_file->setObjectName(QStringLiteral("ImportFileLabel"));
     m_file->setTextInteractionFlags(Qt::TextSelectableByMouse);
