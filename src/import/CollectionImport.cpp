@@ -57,12 +57,16 @@ class WrittenFiles
             return;
         for (const QString& path : std::as_const(m_paths))
             QFile::remove(path);
+        if (!m_createdFolder.isEmpty())
+            QDir().rmdir(m_createdFolder); // only when nothing else was put there meanwhile
     }
     void add(const QString& path) { m_paths << path; }
+    void createdFolder(const QString& path) { m_createdFolder = path; }
     void keep() { m_keep = true; }
 
   private:
     QStringList m_paths;
+    QString m_createdFolder;
     bool m_keep = false;
 };
 
@@ -74,9 +78,12 @@ QString placeCover(const ImportedEntry& in, const QString& catalogPath, WrittenF
     if (!embedded && (in.coverFile.isEmpty() || !QFileInfo(in.coverFile).isFile()))
         return {};
     QDir folder(coverFolder(catalogPath));
-    if (!folder.exists() && !QDir().mkpath(folder.path()))
-        throw store::StoreError(
-            QStringLiteral("Der Ordner \"%1\" kann nicht angelegt werden.").arg(folder.path()));
+    if (!folder.exists()) {
+        if (!QDir().mkpath(folder.path()))
+            throw store::StoreError(
+                QStringLiteral("Der Ordner \"%1\" kann nicht angelegt werden.").arg(folder.path()));
+        written.createdFolder(folder.path());
+    }
     const QString path = uniquePath(
         folder, safeFileName(embedded ? in.coverName : QFileInfo(in.coverFile).fileName()));
     if (embedded) {

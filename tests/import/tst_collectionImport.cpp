@@ -266,8 +266,8 @@ void TestCollectionImport::nothingLandsOnFailureOrCancel()
     QCOMPARE(rows(cat, "select *from untertitel"), 0);
     QCOMPARE(rows(cat, "select *from haupt where verliehen = 'Ja'"), 0);
     QCOMPARE(numbers.numbers(), QList<int>{7});
-    const QDir covers(QFileInfo(cat.path()).absolutePath() + "/Cover");
-    QCOMPARE(covers.entryList(QDir::Files), QStringList());
+    // the folder the import made for its covers goes with them
+    QVERIFY(!QFileInfo::exists(QFileInfo(cat.path()).absolutePath() + "/Cover"));
     // the catalog still takes an import afterwards
     QCOMPARE(importing::importEntries(cat.store(), numbers, films(2), options()).imported, 2);
     QCOMPARE(rows(cat, "select *from haupt"), 3);
