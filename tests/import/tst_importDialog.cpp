@@ -7,7 +7,9 @@
 #include "ui/TaskPanel.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -169,6 +171,13 @@ class TestImportDialog : public QObject
         QCOMPARE(boxTexts(Kind::Information), QStringList{u"2 Filme wurden importiert."_s});
         QCOMPARE(rows(*m_cat, u"select *from haupt"_s), 3);
         QCOMPARE(rows(*m_cat, u"select *from haupt where titel = 'Männer & Mörder'"_s), 1);
+        // the embedded cover and the one the file points to, beside the catalog with thumbnails
+        const QDir covers(QFileInfo(m_cat->path()).absolutePath() + u"/Cover"_s);
+        QCOMPARE(covers.entryList(QDir::Files, QDir::Name),
+                 (QStringList{u"abc123.png"_s, u"linked.png"_s}));
+        QCOMPARE(rows(*m_cat, u"select *from haupt where cover_thumb is not null and "
+                              u"length(cover_thumb) > 0"_s),
+                 2);
     }
 
     void badInputImportsNothing_data()
