@@ -302,6 +302,7 @@ void MainWindow::buildMenus()
           [this] { switchCatalog(); });
     entry(file, "Datenbanksichern1", QStringLiteral("Datenbank sichern"),
           [this] { backupCatalog(); });
+    entry(file, "Importieren1", QStringLiteral("Importieren..."), [this] { importCollection(); });
     file->addSeparator();
     entry(file, "Programmbeenden1", QStringLiteral("Programm beenden"), [this] { close(); });
 

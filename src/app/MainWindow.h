@@ -168,6 +168,8 @@ class MainWindow : public QMainWindow
     // The exports ("Export" menu, list menu): the list's rows and selection in list order.
     void exportHtml();
     void exportSpreadsheet();
+    // "Datei" > "Importieren...": a collection of another catalog program into this catalog.
+    void importCollection();
     // The print dialog ("Drucken" link, list menu, Ctrl+D), beside the task link.
     void openPrintDialog();
     // "Extras" > "Optionen" > "MovieDB" > "Proxy-Setup", and "?" > "Updates".

@@ -1,0 +1,23 @@
+// The main window's import command: the dialog writes into the catalog, the window shows it.
+#include "app/MainWindow.h"
+
+#include "import/ImportDialog.h"
+
+namespace korvel::app {
+
+void MainWindow::importCollection()
+{
+    // the import writes through the shared queries; nothing may hold them open meanwhile
+    m_store.closeEntrySets();
+    importing::ImportDialog dialog(m_ctx, m_store, m_numbers, this);
+    dialog.move(geometry().center() - dialog.rect().center());
+    dialog.exec();
+    if (dialog.importedCount() == 0)
+        return;
+    // the imported entries, their visible numbers and their loans join what the list shows
+    m_lent.reload(m_store);
+    m_numbers.clear();
+    fillList();
+}
+
+} // namespace korvel::app

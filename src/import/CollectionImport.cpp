@@ -1,0 +1,190 @@
+#include "import/CollectionImport.h"
+
+#include "store/CatalogDatabase.h"
+#include "store/CatalogStore.h"
+#include "store/EntryNumbers.h"
+#include "store/StoreError.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSaveFile>
+
+#include <exception>
+#include <limits>
+
+namespace korvel::importing {
+
+namespace {
+
+// A bare, harmless file name: never a path, never a name the file system treats specially.
+QString safeFileName(const QString& wanted)
+{
+    QString name = QFileInfo(QString(wanted).replace(u'\\', u'/')).fileName();
+    static const QRegularExpression bad(QStringLiteral("[^\\w.\\- ]"),
+                                        QRegularExpression::UseUnicodePropertiesOption);
+    name.replace(bad, QStringLiteral("_"));
+    while (name.startsWith(u'.') || name.startsWith(u' '))
+        name.remove(0, 1);
+    name = name.trimmed();
+    if (name.size() > 120)
+        name = name.right(120);
+    if (name.isEmpty())
+        name = QStringLiteral("cover.jpg");
+    return name;
+}
+
+// A name in folder that no file has yet: "name.jpg", "name-2.jpg", ...
+QString uniquePath(const QDir& folder, const QString& name)
+{
+    const QFileInfo info(name);
+    const QString base = info.completeBaseName();
+    const QString suffix = info.suffix().isEmpty() ? QString() : u'.' + info.suffix();
+    QString path = folder.filePath(name);
+    for (int i = 2; QFileInfo::exists(path); ++i)
+        path = folder.filePath(QStringLiteral("%1-%2%3").arg(base).arg(i).arg(suffix));
+    return path;
+}
+
+// The cover files written by one import; removed again unless the import lands.
+class WrittenFiles
+{
+  public:
+    ~WrittenFiles()
+    {
+        if (m_keep)
+            return;
+        for (const QString& path : std::as_const(m_paths))
+            QFile::remove(path);
+        if (!m_createdFolder.isEmpty())
+            QDir().rmdir(m_createdFolder); // only when nothing else was put there meanwhile
+    }
+    void add(const QString& path) { m_paths << path; }
+    void createdFolder(const QString& path) { m_createdFolder = path; }
+    void keep() { m_keep = true; }
+
+  private:
+    QStringList m_paths;
+    QString m_createdFolder;
+    bool m_keep = false;
+};
+
+// The cover of an imported entry as a file in the cover folder; empty when it has none or the
+// referenced file is missing (the entry is still imported, without a cover).
+QString placeCover(const ImportedEntry& in, const QString& catalogPath, WrittenFiles& written)
+{
+    const bool embedded = !in.coverData.isEmpty();
+    if (!embedded && (in.coverFile.isEmpty() || !QFileInfo(in.coverFile).isFile()))
+        return {};
+    QDir folder(coverFolder(catalogPath));
+    if (!folder.exists()) {
+        if (!QDir().mkpath(folder.path()))
+            throw store::StoreError(
+                QStringLiteral("Der Ordner \"%1\" kann nicht angelegt werden.").arg(folder.path()));
+        written.createdFolder(folder.path());
+    }
+    const QString path = uniquePath(
+        folder, safeFileName(embedded ? in.coverName : QFileInfo(in.coverFile).fileName()));
+    if (embedded) {
+        QSaveFile f(path);
+        if (!f.open(QIODevice::WriteOnly) || f.write(in.coverData) != in.coverData.size() ||
+            !f.commit())
+            throw store::StoreError(
+                QStringLiteral("Die Datei \"%1\" kann nicht geschrieben werden.").arg(path));
+    } else if (!QFile::copy(in.coverFile, path)) {
+        throw store::StoreError(
+            QStringLiteral("Die Datei \"%1\" kann nicht kopiert werden.").arg(in.coverFile));
+    }
+    written.add(path);
+    return QDir::toNativeSeparators(path);
+}
+
+// The loan columns as the lend command writes them.
+void writeLoan(store::CatalogStore& store, int key, const ImportedLoan& loan)
+{
+    store::BorrowedQuery q(store.haupt(),
+                           {QStringLiteral("select *from haupt where nummer = :nummer")},
+                           {{QStringLiteral("nummer"), key}});
+    if (q->atEnd())
+        return;
+    q->edit();
+    q->setText(QStringLiteral("verliehen"), QStringLiteral("Ja"));
+    q->setText(QStringLiteral("verliehen_an"), loan.borrower);
+    q->setText(QStringLiteral("verliehen_datum"),
+               loan.date.isValid() ? loan.date.toString(QStringLiteral("dd.MM.yyyy")) : QString());
+    q->setText(QStringLiteral("verliehen_kommentar"), QString());
+    q->post();
+}
+
+QString describe(const std::exception& e)
+{
+    if (const auto* own = dynamic_cast<const Error*>(&e))
+        return own->message();
+    return QString::fromUtf8(e.what());
+}
+
+} // namespace
+
+QString coverFolder(const QString& catalogPath)
+{
+    return QFileInfo(catalogPath).absoluteDir().filePath(QStringLiteral("Cover"));
+}
+
+ImportOutcome importEntries(store::CatalogStore& store, store::EntryNumbers& numbers,
+                            const QList<ImportedEntry>& entries, const ImportOptions& options)
+{
+    ImportOutcome outcome;
+    // the used numbers follow the catalog only once the import has landed
+    store::EntryNumbers working = numbers;
+    WrittenFiles written;
+    const QString catalogPath = store.database().path();
+    store.closeEntrySets();
+    int key = store::EntryNumbers::nextEntryKey(store.haupt());
+    int nextNumber = working.getnextfreenumber();
+    const int total = int(entries.size());
+    store::Transaction t(store.database());
+    for (int i = 0; i < total; ++i) {
+        if (options.cancelled && options.cancelled()) {
+            outcome = {};
+            outcome.cancelled = true;
+            return outcome; // the transaction rolls back, the files go
+        }
+        const ImportedEntry& in = entries[i];
+        try {
+            if (options.beforeEntry)
+                options.beforeEntry(i);
+            if (options.duplicates == Duplicates::Skip &&
+                entry::titleExists(store.haupt(), in.entry.titel)) {
+                ++outcome.skipped;
+            } else {
+                entry::MovieEntry e = in.entry;
+                e.nummer = QString::number(nextNumber);
+                e.cover = placeCover(in, catalogPath, written);
+                entry::saveNewEntry(store, working, e, key, options.today, options.thumbnail);
+                if (in.loan)
+                    writeLoan(store, key, *in.loan);
+                ++key;
+                ++outcome.imported;
+                // every number below the one just given is in use: the next free one lies
+                // above it (asking the set again would sort all numbers for each entry)
+                while (nextNumber < std::numeric_limits<int>::max() && working.contains(nextNumber))
+                    ++nextNumber;
+            }
+        } catch (const std::exception& e) {
+            throw store::StoreError(
+                QStringLiteral("Der Eintrag %1 (\"%2\") konnte nicht importiert werden: %3\n"
+                               "Es wurde nichts importiert.")
+                    .arg(i + 1)
+                    .arg(in.entry.titel, describe(e)));
+        }
+        if (options.progress)
+            options.progress(int(qint64(i + 1) * 100 / total));
+    }
+    t.commit();
+    written.keep();
+    numbers = working;
+    return outcome;
+}
+
+} // namespace korvel::importing

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "entry/EntrySave.h"
+#include "import/ImportedEntry.h"
+
+#include <QDate>
+#include <QList>
+
+#include <functional>
+
+namespace korvel::store {
+class CatalogStore;
+class EntryNumbers;
+} // namespace korvel::store
+
+namespace korvel::importing {
+
+// What happens to an entry whose title the catalog already holds.
+enum class Duplicates
+{
+    Import,
+    Skip
+};
+
+struct ImportOptions
+{
+    Duplicates duplicates = Duplicates::Import;
+    QDate today;                       // eingabedatum of every imported entry
+    entry::ThumbnailMaker thumbnail;   // as the add dialog makes it
+    std::function<void(int)> progress; // percent done, after each entry
+    std::function<bool()> cancelled;   // asked between entries; true rolls everything back
+    // Called before each entry is written with its position (0-based). Lets tests make an
+    // entry fail; whatever it throws fails the import like a failed write.
+    std::function<void(int)> beforeEntry;
+};
+
+struct ImportOutcome
+{
+    int imported = 0;
+    int skipped = 0;
+    bool cancelled = false; // nothing was written
+};
+
+// The folder the cover files of a catalog are kept in: "Cover" beside the catalog file.
+QString coverFolder(const QString& catalogPath);
+
+// Writes the entries into the open catalog as the add command would, one after another, each
+// with the next entry key and the next free visible number, in ONE transaction: a cancel or a
+// failure leaves the catalog as it was and removes the cover files written for it. A failure
+// throws a StoreError naming the entry (position and title). Covers become files in the cover
+// folder (embedded bytes under a unique name, referenced files copied) with their thumbnail;
+// loans go onto the loan columns. The used numbers are updated only when the import lands;
+// the caller refills the list and the lent set.
+ImportOutcome importEntries(store::CatalogStore& store, store::EntryNumbers& numbers,
+                            const QList<ImportedEntry>& entries, const ImportOptions& options);
+
+} // namespace korvel::importing

@@ -1,0 +1,344 @@
+#include "import/ImportDialog.h"
+
+#include "entry/Thumbnail.h"
+#include "import/CollectionImport.h"
+#include "import/TellicoReader.h"
+#include "store/CatalogStore.h"
+#include "ui/AppContext.h"
+#include "ui/FileChooser.h"
+#include "ui/MessageBoxes.h"
+#include "ui/TaskPanel.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScopeGuard>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace korvel::importing {
+
+namespace {
+constexpr int kPreviewRows = 5;
+const QString kNoTarget = QStringLiteral("(nicht übernehmen)");
+
+const QList<QPair<QString, QChar>> kSeparators{{QStringLiteral("Komma"), u','},
+                                               {QStringLiteral("Semikolon"), u';'},
+                                               {QStringLiteral("Tabulator"), u'\t'}};
+
+bool isCsv(const QString& path)
+{
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    return suffix == QLatin1String("csv") || suffix == QLatin1String("txt");
+}
+} // namespace
+
+const QString ImportDialog::FileFilter =
+    QStringLiteral("Tellico-Sammlung (*.tc *.xml);;CSV-Datei (*.csv *.txt);;Alle Dateien (*)");
+
+ImportDialog::ImportDialog(ui::AppContext& context, store::CatalogStore& store,
+                           store::EntryNumbers& numbers, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                          Qt::WindowCloseButtonHint),
+      m_ctx(context), m_store(store), m_numbers(numbers)
+{
+    setObjectName(QStringLiteral("ImportForm"));
+    setWindowTitle(QStringLiteral("Sammlung importieren"));
+    resize(720, 520);
+
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 8, 8);
+    m_panel = new ui::TaskPanel(this);
+    m_panel->setFixedWidth(160);
+    ui::TaskBox* tasks = m_panel->addBox(QStringLiteral("ImportTasks"), QStringLiteral("Aufgaben"));
+    const auto link = [this](ui::TaskSection* section, const char* name, const QString& text,
+                             std::function<void()> fn) {
+        connect(section->addLink(QString::fromLatin1(name), text), &ui::HoverLink::clicked, this,
+                [this, fn] { command(fn); });
+    };
+    ui::TaskSection* import = tasks->addSection(QStringLiteral("Import"));
+    link(import, "ImportChooseFile", QStringLiteral("Datei wählen"), [this] { chooseFile(); });
+    link(import, "ImportRun", QStringLiteral("Importieren"), [this] { runImport(); });
+    link(tasks->addSection(QStringLiteral("Fenster")), "ImportClose", QStringLiteral("Schließen"),
+         [this] { close(); });
+    m_panel->addStretch();
+    row->addWidget(m_panel);
+
+    auto* right = new QVBoxLayout;
+    right->setContentsMargins(0, 8, 0, 0);
+    m_file = new QLabel(QStringLiteral("Keine Datei gewählt."), this);
+    m_file->setObjectName(QStringLiteral("ImportFileLabel"));
+    m_file->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    right->addWidget(m_file);
+    m_found = new QLabel(this);
+    m_found->setObjectName(QStringLiteral("ImportFoundLabel"));
+    right->addWidget(m_found);
+
+    m_preview = new QTableWidget(0, 3, this);
+    m_preview->setObjectName(QStringLiteral("ImportPreview"));
+    m_preview->setHorizontalHeaderLabels(
+        {QStringLiteral("Titel"), QStringLiteral("Regie"), QStringLiteral("Jahr")});
+    m_preview->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
+    m_preview->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_preview->verticalHeader()->hide();
+    m_preview->setMaximumHeight(150);
+    right->addWidget(m_preview);
+
+    auto* duplicates = new QGroupBox(QStringLiteral("Titel schon im Katalog"), this);
+    duplicates->setObjectName(QStringLiteral("ImportDuplicates"));
+    auto* dupRow = new QHBoxLayout(duplicates);
+    m_importAnyway = new QRadioButton(QStringLiteral("Trotzdem importieren"), duplicates);
+    m_importAnyway->setObjectName(QStringLiteral("ImportAnyway"));
+    m_skip = new QRadioButton(QStringLiteral("Überspringen"), duplicates);
+    m_skip->setObjectName(QStringLiteral("ImportSkip"));
+    m_importAnyway->setChecked(true);
+    dupRow->addWidget(m_importAnyway);
+    dupRow->addWidget(m_skip);
+    dupRow->addStretch();
+    right->addWidget(duplicates);
+
+    m_csvBox = new QGroupBox(QStringLiteral("CSV-Datei"), this);
+    m_csvBox->setObjectName(QStringLiteral("ImportCsv"));
+    auto* csvGrid = new QGridLayout(m_csvBox);
+    csvGrid->addWidget(new QLabel(QStringLiteral("Trennzeichen:"), m_csvBox), 0, 0);
+    m_separator = new QComboBox(m_csvBox);
+    m_separator->setObjectName(QStringLiteral("ImportSeparator"));
+    for (const auto& s : kSeparators)
+        m_separator->addItem(s.first);
+    csvGrid->addWidget(m_separator, 0, 1);
+    csvGrid->addWidget(new QLabel(QStringLiteral("Zeichensatz:"), m_csvBox), 0, 2);
+    m_encoding = new QComboBox(m_csvBox);
+    m_encoding->setObjectName(QStringLiteral("ImportEncoding"));
+    m_encoding->addItems({QStringLiteral("UTF-8"), QStringLiteral("Windows-1252")});
+    csvGrid->addWidget(m_encoding, 0, 3);
+    csvGrid->setColumnStretch(4, 1);
+    m_mapping = new QTableWidget(0, 2, m_csvBox);
+    m_mapping->setObjectName(QStringLiteral("ImportMapping"));
+    m_mapping->setHorizontalHeaderLabels(
+        {QStringLiteral("Spalte der Datei"), QStringLiteral("Feld")});
+    m_mapping->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    m_mapping->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_mapping->verticalHeader()->hide();
+    csvGrid->addWidget(m_mapping, 1, 0, 1, 5);
+    m_csvBox->setVisible(false);
+    right->addWidget(m_csvBox, 1);
+
+    auto* progressRow = new QHBoxLayout;
+    m_progress = new QProgressBar(this);
+    m_progress->setObjectName(QStringLiteral("ImportProgress"));
+    m_progress->setRange(0, 100);
+    m_cancel = new QPushButton(QStringLiteral("Abbrechen"), this);
+    m_cancel->setObjectName(QStringLiteral("ImportCancel"));
+    progressRow->addWidget(m_progress, 1);
+    progressRow->addWidget(m_cancel);
+    m_progress->setVisible(false);
+    m_cancel->setVisible(false);
+    right->addStretch();
+    right->addLayout(progressRow);
+    row->addLayout(right, 1);
+
+    connect(m_cancel, &QPushButton::clicked, this,
+            [this] { command([this] { m_cancelRequested = true; }); });
+    connect(m_separator, &QComboBox::currentIndexChanged, this,
+            [this] { command([this] { reparseCsv(); }); });
+    connect(m_encoding, &QComboBox::currentIndexChanged, this,
+            [this] { command([this] { reparseCsv(); }); });
+}
+
+void ImportDialog::command(const std::function<void()>& fn)
+{
+    ui::guarded(*m_ctx.boxes, this, fn);
+}
+
+void ImportDialog::reject()
+{
+    if (m_running) {
+        m_cancelRequested = true;
+        return;
+    }
+    QDialog::reject();
+}
+
+void ImportDialog::chooseFile()
+{
+    if (m_running)
+        return;
+    const QString path =
+        m_ctx.files->openFile(this, QStringLiteral("Sammlung importieren"), FileFilter);
+    if (!path.isEmpty())
+        loadFile(path);
+}
+
+void ImportDialog::clearEntries()
+{
+    m_entries.clear();
+    m_found->clear();
+    m_preview->setRowCount(0);
+}
+
+void ImportDialog::loadFile(const QString& path)
+{
+    clearEntries();
+    m_csvBytes.clear();
+    m_table = {};
+    m_mapping->setRowCount(0);
+    m_file->setText(QDir::toNativeSeparators(path));
+    m_isCsv = isCsv(path);
+    m_csvBox->setVisible(m_isCsv);
+    if (!m_isCsv) {
+        ReadResult read = TellicoReader::readFile(path);
+        if (!read.error.isEmpty()) {
+            m_ctx.boxes->error(this, read.error);
+            return;
+        }
+        m_entries = std::move(read.entries);
+        showEntries();
+        return;
+    }
+    QString error;
+    if (!CsvReader::readBytes(path, m_csvBytes, error)) {
+        m_isCsv = false;
+        m_ctx.boxes->error(this, error);
+        return;
+    }
+    const CsvReader::Format format = CsvReader::detectFormat(m_csvBytes);
+    {
+        const QSignalBlocker a(m_separator), b(m_encoding);
+        for (int i = 0; i < kSeparators.size(); ++i)
+            if (kSeparators[i].second == format.separator)
+                m_separator->setCurrentIndex(i);
+        m_encoding->setCurrentIndex(format.encoding == CsvReader::Encoding::Utf8 ? 0 : 1);
+    }
+    reparseCsv();
+}
+
+void ImportDialog::reparseCsv()
+{
+    if (!m_isCsv || m_running)
+        return;
+    clearEntries();
+    CsvReader::Format format;
+    format.separator = kSeparators.value(m_separator->currentIndex()).second;
+    format.encoding = m_encoding->currentIndex() == 1 ? CsvReader::Encoding::Windows1252
+                                                      : CsvReader::Encoding::Utf8;
+    m_table = CsvReader::parse(m_csvBytes, format);
+    fillMapping();
+    if (!m_table.error.isEmpty()) {
+        m_ctx.boxes->error(this, m_table.error);
+        return;
+    }
+    readCsvEntries();
+}
+
+void ImportDialog::fillMapping()
+{
+    m_mapping->setRowCount(0);
+    const QStringList proposed = CsvReader::proposeMapping(m_table.heading);
+    m_mapping->setRowCount(int(m_table.heading.size()));
+    for (int i = 0; i < m_table.heading.size(); ++i) {
+        m_mapping->setItem(i, 0, new QTableWidgetItem(m_table.heading[i]));
+        auto* combo = new QComboBox(m_mapping);
+        combo->setObjectName(QStringLiteral("ImportMapping%1").arg(i));
+        combo->addItem(kNoTarget);
+        combo->addItems(CsvReader::targetCaptions());
+        const int at = combo->findText(proposed.value(i));
+        combo->setCurrentIndex(proposed.value(i).isEmpty() || at < 0 ? 0 : at);
+        connect(combo, &QComboBox::currentIndexChanged, this,
+                [this] { command([this] { readCsvEntries(); }); });
+        m_mapping->setCellWidget(i, 1, combo);
+    }
+}
+
+QStringList ImportDialog::mapping() const
+{
+    QStringList out;
+    for (int i = 0; i < m_mapping->rowCount(); ++i) {
+        const auto* combo = qobject_cast<QComboBox*>(m_mapping->cellWidget(i, 1));
+        out << (combo && combo->currentIndex() > 0 ? combo->currentText() : QString());
+    }
+    return out;
+}
+
+void ImportDialog::readCsvEntries()
+{
+    if (m_running)
+        return;
+    clearEntries();
+    ReadResult read = CsvReader::readEntries(m_table, mapping());
+    if (!read.error.isEmpty()) {
+        m_ctx.boxes->error(this, read.error);
+        return;
+    }
+    m_entries = std::move(read.entries);
+    showEntries();
+}
+
+void ImportDialog::showEntries()
+{
+    m_found->setText(QStringLiteral("%1 Einträge gefunden.").arg(m_entries.size()));
+    const int n = int(qMin<qsizetype>(m_entries.size(), kPreviewRows));
+    m_preview->setRowCount(n);
+    for (int i = 0; i < n; ++i) {
+        const entry::MovieEntry& e = m_entries[i].entry;
+        m_preview->setItem(i, 0, new QTableWidgetItem(e.titel));
+        m_preview->setItem(i, 1, new QTableWidgetItem(e.regie));
+        m_preview->setItem(i, 2, new QTableWidgetItem(e.datum));
+    }
+}
+
+void ImportDialog::runImport()
+{
+    if (m_running)
+        return;
+    if (m_entries.isEmpty()) {
+        m_ctx.boxes->warning(this,
+                             QStringLiteral("Es wurden keine Einträge zum Importieren gefunden."));
+        return;
+    }
+    m_running = true;
+    m_cancelRequested = false;
+    m_panel->setEnabled(false);
+    m_progress->setValue(0);
+    m_progress->setVisible(true);
+    m_cancel->setVisible(true);
+    const auto done = qScopeGuard([this] {
+        m_running = false;
+        m_panel->setEnabled(true);
+        m_progress->setVisible(false);
+        m_cancel->setVisible(false);
+    });
+
+    ImportOptions options;
+    options.duplicates = m_skip->isChecked() ? Duplicates::Skip : Duplicates::Import;
+    options.today = m_ctx.today();
+    options.thumbnail = entry::Thumbnail::fromFile;
+    options.progress = [this](int percent) {
+        m_progress->setValue(percent);
+        // lets "Abbrechen" be clicked while the entries are written
+        QApplication::processEvents();
+    };
+    options.cancelled = [this] { return m_cancelRequested; };
+
+    const ImportOutcome outcome = importEntries(m_store, m_numbers, m_entries, options);
+    if (outcome.cancelled) {
+        m_ctx.boxes->information(
+            this, QStringLiteral("Der Import wurde abgebrochen. Es wurde nichts importiert."));
+        return;
+    }
+    m_importedCount = outcome.imported;
+    m_ctx.boxes->information(this,
+                             QStringLiteral("%1 Filme wurden importiert.").arg(outcome.imported));
+    accept();
+}
+
+} // namespace korvel::importing

@@ -1,0 +1,277 @@
+#include "entry/Thumbnail.h"
+#include "import/CollectionImport.h"
+#include "store/EntryNumbers.h"
+#include "store/StoreError.h"
+
+#include "support/TempCatalog.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QImage>
+#include <QtTest>
+
+using namespace korvel;
+using importing::Duplicates;
+using importing::ImportedEntry;
+using importing::ImportOptions;
+using testsupport::TempCatalog;
+
+namespace {
+ImportedEntry film(const QString& titel)
+{
+    ImportedEntry in;
+    in.entry.titel = titel;
+    in.entry.regie = QStringLiteral("Regisseurin Ärger");
+    in.entry.audio = {{"Deutsch", "Dolby AC-3", "5.1"}, {"Englisch", "DTS", "5.1"}};
+    in.entry.subtitles = {{"Deutsch", "caption/normal size char"}};
+    return in;
+}
+
+QList<ImportedEntry> films(int n)
+{
+    QList<ImportedEntry> list;
+    for (int i = 1; i <= n; ++i)
+        list << film(QStringLiteral("Film %1").arg(i));
+    return list;
+}
+
+QByteArray png(int w, int h)
+{
+    QImage img(w, h, QImage::Format_RGB32);
+    img.fill(Qt::darkCyan);
+    QByteArray bytes;
+    QBuffer buf(&bytes);
+    buf.open(QIODevice::WriteOnly);
+    img.save(&buf, "PNG");
+    return bytes;
+}
+
+int rows(TempCatalog& cat, const QString& sql)
+{
+    store::RecordSet rs(cat.db(), QStringLiteral("probe"), {sql});
+    rs.open();
+    return rs.recordCount();
+}
+
+QVariant stored(TempCatalog& cat, int key, const QString& column)
+{
+    store::RecordSet rs(cat.db(), QStringLiteral("probe"),
+                        {QStringLiteral("select *from haupt where nummer = :k")});
+    rs.bind(QStringLiteral("k"), key);
+    rs.open();
+    return rs.atEnd() ? QVariant() : rs.value(column);
+}
+
+ImportOptions options(Duplicates d = Duplicates::Import)
+{
+    ImportOptions o;
+    o.duplicates = d;
+    o.today = QDate(2026, 12, 13);
+    o.thumbnail = entry::Thumbnail::fromFile;
+    return o;
+}
+} // namespace
+
+class TestCollectionImport : public QObject
+{
+    Q_OBJECT
+
+  private slots:
+    void keysAndNumbersInOrder();
+    void duplicates_data();
+    void duplicates();
+    void coversBecomeFilesWithThumbnails();
+    void loansOntoLoanColumns();
+    void nothingLandsOnFailureOrCancel_data();
+    void nothingLandsOnFailureOrCancel();
+};
+
+void TestCollectionImport::keysAndNumbersInOrder()
+{
+    TempCatalog cat;
+    cat.insertEntry(5, 1, {{"titel", "Alt"}});
+    cat.insertEntry(6, 3, {{"titel", "Älter"}});
+    store::EntryNumbers numbers;
+    numbers.addnumber(1);
+    numbers.addnumber(3);
+    QList<int> percents;
+    ImportOptions o = options();
+    o.progress = [&](int p) { percents << p; };
+
+    const auto out = importing::importEntries(cat.store(), numbers, films(3), o);
+
+    QCOMPARE(out.imported, 3);
+    QCOMPARE(percents, (QList<int>{33, 66, 100}));
+    // keys follow the highest key; visible numbers fill the gap first, as the add command does
+    QCOMPARE(stored(cat, 7, "titel").toString(), QStringLiteral("Film 1"));
+    QCOMPARE(stored(cat, 7, "visiblenr").toInt(), 2);
+    QCOMPARE(stored(cat, 8, "titel").toString(), QStringLiteral("Film 2"));
+    QCOMPARE(stored(cat, 8, "visiblenr").toInt(), 4);
+    QCOMPARE(stored(cat, 9, "visiblenr").toInt(), 5);
+    QCOMPARE(stored(cat, 9, "regie").toString(), QStringLiteral("Regisseurin Ärger"));
+    QCOMPARE(stored(cat, 9, "eingabedatum").toDate(), QDate(2026, 12, 13));
+    QCOMPARE(rows(cat, "select *from sprachen where nummer = 8"), 2);
+    QCOMPARE(rows(cat, "select *from untertitel where nummer = 9"), 1);
+    QCOMPARE(numbers.numbers(), (QList<int>{1, 2, 3, 4, 5}));
+}
+
+void TestCollectionImport::duplicates_data()
+{
+    QTest::addColumn<Duplicates>("choice");
+    QTest::addColumn<int>("imported");
+    QTest::addColumn<int>("skipped");
+    QTest::addColumn<int>("matrixRows");
+    QTest::newRow("import anyway") << Duplicates::Import << 3 << 0 << 3;
+    QTest::newRow("skip") << Duplicates::Skip << 1 << 2 << 1;
+}
+
+void TestCollectionImport::duplicates()
+{
+    QFETCH(Duplicates, choice);
+    QFETCH(int, imported);
+    QFETCH(int, skipped);
+    QFETCH(int, matrixRows);
+    TempCatalog cat;
+    cat.insertEntry(1, 1, {{"titel", "Matrix"}});
+    store::EntryNumbers numbers;
+    numbers.addnumber(1);
+    // one duplicate by case, one repeated inside the file, one new
+    const QList<ImportedEntry> in{film("MATRIX"), film("Brazil"), film("Matrix")};
+
+    const auto out = importing::importEntries(cat.store(), numbers, in, options(choice));
+
+    QCOMPARE(out.imported, imported);
+    QCOMPARE(out.skipped, skipped);
+    QCOMPARE(rows(cat, "select *from haupt where titel = 'Matrix'"), matrixRows);
+    QCOMPARE(rows(cat, "select *from haupt where titel = 'Brazil'"), 1);
+    QCOMPARE(numbers.size(), 1 + imported);
+}
+
+void TestCollectionImport::coversBecomeFilesWithThumbnails()
+{
+    TempCatalog cat;
+    QTemporaryDir elsewhere;
+    const QString referenced = elsewhere.filePath("poster.png");
+    {
+        QFile f(referenced);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(png(300, 450));
+    }
+    QList<ImportedEntry> in = films(5);
+    in[0].coverName = "../../boese.png"; // a path in the file never leaves the cover folder
+    in[0].coverData = png(400, 600);
+    in[1].coverName = "boese.png"; // the same name again gets a name of its own
+    in[1].coverData = png(200, 100);
+    in[2].coverFile = referenced;
+    in[3].coverFile = elsewhere.filePath("fehlt.png"); // missing: imported without cover
+    store::EntryNumbers numbers;
+
+    importing::importEntries(cat.store(), numbers, in, options());
+
+    const QDir covers(QFileInfo(cat.path()).absolutePath() + "/Cover");
+    QCOMPARE(covers.entryList(QDir::Files, QDir::Name),
+             (QStringList{"boese-2.png", "boese.png", "poster.png"}));
+    QCOMPARE(QDir::fromNativeSeparators(stored(cat, 1, "cover").toString()),
+             covers.filePath("boese.png"));
+    QCOMPARE(QDir::fromNativeSeparators(stored(cat, 2, "cover").toString()),
+             covers.filePath("boese-2.png"));
+    QCOMPARE(QDir::fromNativeSeparators(stored(cat, 3, "cover").toString()),
+             covers.filePath("poster.png"));
+    QVERIFY(QFile::exists(referenced)); // copied, not moved
+    for (int key : {1, 2, 3}) {
+        const QImage thumb =
+            QImage::fromData(stored(cat, key, "cover_thumb").toByteArray(), "JPEG");
+        QVERIFY2(!thumb.isNull(), qPrintable(QString::number(key)));
+        QCOMPARE(thumb.size(),
+                 entry::Thumbnail::sizeFor(key == 2 ? QSize(200, 100) : QSize(300, 450)));
+    }
+    QVERIFY(stored(cat, 4, "cover").toString().isEmpty());
+    QVERIFY(stored(cat, 5, "cover_thumb").toByteArray().isEmpty());
+}
+
+void TestCollectionImport::loansOntoLoanColumns()
+{
+    TempCatalog cat;
+    QList<ImportedEntry> in = films(3);
+    in[0].loan = importing::ImportedLoan{"Jürgen Weiß", QDate(2024, 3, 7)};
+    in[2].loan = importing::ImportedLoan{"Ana", QDate()};
+    store::EntryNumbers numbers;
+
+    importing::importEntries(cat.store(), numbers, in, options());
+
+    QCOMPARE(stored(cat, 1, "verliehen").toString(), QStringLiteral("Ja"));
+    QCOMPARE(stored(cat, 1, "verliehen_an").toString(), QStringLiteral("Jürgen Weiß"));
+    QCOMPARE(stored(cat, 1, "verliehen_datum").toString(), QStringLiteral("07.03.2024"));
+    QVERIFY(stored(cat, 2, "verliehen").toString() != QStringLiteral("Ja"));
+    QCOMPARE(stored(cat, 3, "verliehen").toString(), QStringLiteral("Ja"));
+    QCOMPARE(stored(cat, 3, "verliehen_datum").toString(), QString());
+    QCOMPARE(rows(cat, "select *from haupt where verliehen = 'Ja'"), 2);
+}
+
+void TestCollectionImport::nothingLandsOnFailureOrCancel_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("failure on the 50th") << "throw"
+                                         << "Der Eintrag 50 (\"Film 50\") konnte nicht importiert "
+                                            "werden: Schreibfehler\nEs wurde nichts importiert.";
+    QTest::newRow("a price that is none")
+        << "price"
+        << "Der Eintrag 50 (\"Film 50\") konnte nicht importiert werden: Ein ungültiges "
+           "Währungsformat wurde angegeben. Das korrekte Format ist \"1000,00\" oder "
+           "\"1000.00\"\nEs wurde nichts importiert.";
+    QTest::newRow("cancelled after 60") << "cancel" << QString();
+}
+
+void TestCollectionImport::nothingLandsOnFailureOrCancel()
+{
+    QFETCH(QString, how);
+    QFETCH(QString, message);
+    TempCatalog cat;
+    cat.insertEntry(1, 7, {{"titel", "Vorher"}});
+    store::EntryNumbers numbers;
+    numbers.addnumber(7);
+    QList<ImportedEntry> in = films(100);
+    for (int i = 0; i < 100; ++i) {
+        in[i].coverName = "c.png";
+        in[i].coverData = png(20, 30);
+        if (i % 3 == 0)
+            in[i].loan = importing::ImportedLoan{"Ana", QDate(2024, 1, 2)};
+    }
+    ImportOptions o = options();
+    int written = 0;
+    o.beforeEntry = [&](int i) {
+        written = i;
+        if (how == "throw" && i == 49)
+            throw store::StoreError("Schreibfehler");
+    };
+    if (how == "price")
+        in[49].entry.preis = "zwölf Euro";
+    if (how == "cancel")
+        o.cancelled = [&] { return written == 59; };
+
+    try {
+        const auto out = importing::importEntries(cat.store(), numbers, in, o);
+        QVERIFY(how == "cancel");
+        QVERIFY(out.cancelled);
+        QCOMPARE(out.imported, 0);
+    } catch (const store::StoreError& e) {
+        QVERIFY(how != "cancel");
+        QCOMPARE(e.message(), message);
+    }
+
+    QVERIFY(written >= 49);
+    QCOMPARE(rows(cat, "select *from haupt"), 1);
+    QCOMPARE(rows(cat, "select *from sprachen"), 0);
+    QCOMPARE(rows(cat, "select *from untertitel"), 0);
+    QCOMPARE(rows(cat, "select *from haupt where verliehen = 'Ja'"), 0);
+    QCOMPARE(numbers.numbers(), QList<int>{7});
+    // the folder the import made for its covers goes with them
+    QVERIFY(!QFileInfo::exists(QFileInfo(cat.path()).absolutePath() + "/Cover"));
+    // the catalog still takes an import afterwards
+    QCOMPARE(importing::importEntries(cat.store(), numbers, films(2), options()).imported, 2);
+    QCOMPARE(rows(cat, "select *from haupt"), 3);
+}
+
+QTEST_MAIN(TestCollectionImport)
+#include "tst_collectionImport.moc"

@@ -1,0 +1,239 @@
+// The import dialog driven as a user: a file chosen, the CSV settings changed, the import run
+// or cancelled, and what the catalog holds afterwards.
+#include "import/ImportDialog.h"
+#include "store/EntryNumbers.h"
+#include "support/ScriptedDialogs.h"
+#include "support/TempCatalog.h"
+#include "ui/TaskPanel.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableWidget>
+#include <QTest>
+#include <QTimer>
+
+using namespace korvel;
+using namespace Qt::StringLiterals;
+using Kind = ui::MessageBoxes::Kind;
+
+namespace {
+int rows(testsupport::TempCatalog& cat, const QString& sql)
+{
+    store::RecordSet rs(cat.db(), u"probe"_s, {sql});
+    rs.open();
+    return rs.recordCount();
+}
+} // namespace
+
+class TestImportDialog : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<test::TestEnvironment> m_env;
+    std::unique_ptr<testsupport::TempCatalog> m_cat;
+    store::EntryNumbers m_numbers;
+    std::unique_ptr<importing::ImportDialog> m_dialog;
+
+    QString writeFile(const QString& name, const QByteArray& bytes)
+    {
+        const QString path = m_env->programDir() + u'/' + name;
+        QFile f(path);
+        if (!f.open(QIODevice::WriteOnly))
+            qFatal("cannot write %s", qPrintable(path));
+        f.write(bytes);
+        return path;
+    }
+    void click(const char* link)
+    {
+        auto* l = test::child<ui::HoverLink>(*m_dialog, QString::fromLatin1(link));
+        QTest::mouseClick(l, Qt::LeftButton, {}, l->rect().center());
+    }
+    void choose(const QString& path)
+    {
+        m_env->files.answers.enqueue(path);
+        click("ImportChooseFile");
+    }
+    QString found() const { return test::child<QLabel>(*m_dialog, u"ImportFoundLabel"_s)->text(); }
+    QStringList previewColumn(int column) const
+    {
+        auto* t = test::child<QTableWidget>(*m_dialog, u"ImportPreview"_s);
+        QStringList out;
+        for (int r = 0; r < t->rowCount(); ++r)
+            out << (t->item(r, column) ? t->item(r, column)->text() : QString());
+        return out;
+    }
+    QStringList boxTexts(Kind kind) const
+    {
+        QStringList out;
+        for (const auto& b : m_env->boxes.shown)
+            if (b.kind == kind)
+                out << b.text;
+        return out;
+    }
+
+  private slots:
+    void init()
+    {
+        m_env = std::make_unique<test::TestEnvironment>();
+        m_cat = std::make_unique<testsupport::TempCatalog>();
+        m_cat->insertEntry(1, 1, {{u"titel"_s, u"Schöne Grüße"_s}});
+        m_numbers = {};
+        m_numbers.addnumber(1);
+        m_dialog =
+            std::make_unique<importing::ImportDialog>(m_env->context, m_cat->store(), m_numbers);
+        m_dialog->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_dialog.get()));
+    }
+    void cleanup()
+    {
+        m_dialog.reset();
+        m_cat.reset();
+        m_env.reset();
+    }
+
+    // A semicolon file read as detected, misread with commas, read right again, imported.
+    void csvSeparatorChangedAndImported()
+    {
+        const QString path = writeFile(u"filme.csv"_s, "Titel;Regie;Datum;Verliehen an\n"
+                                                       "Zwei, drei;Anna Ölsen;1999;\n"
+                                                       "Schöne Grüße;B;2001;Jörg\n");
+        choose(path);
+        QCOMPARE(m_env->files.titles, QStringList{u"Sammlung importieren"_s});
+        auto* separator = test::child<QComboBox>(*m_dialog, u"ImportSeparator"_s);
+        auto* encoding = test::child<QComboBox>(*m_dialog, u"ImportEncoding"_s);
+        QCOMPARE(separator->currentText(), u"Semikolon"_s);
+        QCOMPARE(encoding->currentText(), u"UTF-8"_s);
+        QCOMPARE(found(), u"2 Einträge gefunden."_s);
+        QCOMPARE(previewColumn(0), (QStringList{u"Zwei, drei"_s, u"Schöne Grüße"_s}));
+        QCOMPARE(previewColumn(1), (QStringList{u"Anna Ölsen"_s, u"B"_s}));
+        QCOMPARE(previewColumn(2), (QStringList{u"1999"_s, u"2001"_s}));
+        auto* firstMapping = test::child<QComboBox>(*m_dialog, u"ImportMapping0"_s);
+        QCOMPARE(firstMapping->currentText(), u"Titel"_s);
+
+        // commas: one heading no field takes, so nothing to import
+        separator->setFocus();
+        QTest::keyClick(separator, Qt::Key_Home);
+        QCOMPARE(separator->currentText(), u"Komma"_s);
+        QCOMPARE(boxTexts(Kind::Error),
+                 QStringList{u"Die CSV-Datei hat keine Überschriftenzeile: keine Spalte lässt "
+                             u"sich einem Feld zuordnen."_s});
+        QCOMPARE(found(), QString());
+        click("ImportRun");
+        QCOMPARE(boxTexts(Kind::Warning),
+                 QStringList{u"Es wurden keine Einträge zum Importieren gefunden."_s});
+        QCOMPARE(rows(*m_cat, u"select *from haupt"_s), 1);
+
+        QTest::keyClick(separator, Qt::Key_Down);
+        QCOMPARE(separator->currentText(), u"Semikolon"_s);
+        QCOMPARE(found(), u"2 Einträge gefunden."_s);
+
+        // skip the title the catalog holds already
+        QTest::mouseClick(test::child<QRadioButton>(*m_dialog, u"ImportSkip"_s), Qt::LeftButton);
+        click("ImportRun");
+        QCOMPARE(boxTexts(Kind::Information), QStringList{u"1 Filme wurden importiert."_s});
+        QCOMPARE(m_dialog->importedCount(), 1);
+        QVERIFY(!m_dialog->isVisible());
+        QCOMPARE(rows(*m_cat, u"select *from haupt where titel = 'Zwei, drei'"_s), 1);
+        QCOMPARE(rows(*m_cat, u"select *from haupt where regie = 'Anna Ölsen'"_s), 1);
+        QCOMPARE(rows(*m_cat, u"select *from haupt"_s), 2);
+        QCOMPARE(m_numbers.numbers(), (QList<int>{1, 2}));
+    }
+
+    // Windows-1252 bytes read as detected; a changed mapping shows in the preview.
+    void csvEncodingAndMapping()
+    {
+        choose(writeFile(u"alt.txt"_s, "Titel,Regie\r\nM\xe4nner,\xd6tzi\r\n"));
+        auto* encoding = test::child<QComboBox>(*m_dialog, u"ImportEncoding"_s);
+        QCOMPARE(encoding->currentText(), u"Windows-1252"_s);
+        QCOMPARE(previewColumn(0), QStringList{u"Männer"_s});
+        QCOMPARE(previewColumn(1), QStringList{u"Ötzi"_s});
+        auto* director = test::child<QComboBox>(*m_dialog, u"ImportMapping1"_s);
+        QCOMPARE(director->currentText(), u"Regie"_s);
+        director->setFocus();
+        QTest::keyClick(director, Qt::Key_Home);
+        QCOMPARE(director->currentText(), u"(nicht übernehmen)"_s);
+        QCOMPARE(previewColumn(1), QStringList{QString()});
+        QVERIFY(m_env->boxes.shown.isEmpty());
+    }
+
+    void tellicoFileImported()
+    {
+        choose(QStringLiteral(KORVEL_TEST_DATA "/import/video.xml"));
+        QVERIFY(!test::child<QWidget>(*m_dialog, u"ImportCsv"_s)->isVisible());
+        QCOMPARE(found(), u"2 Einträge gefunden."_s);
+        QCOMPARE(previewColumn(0).value(0), u"Männer & Mörder"_s);
+        click("ImportRun");
+        QCOMPARE(boxTexts(Kind::Information), QStringList{u"2 Filme wurden importiert."_s});
+        QCOMPARE(rows(*m_cat, u"select *from haupt"_s), 3);
+        QCOMPARE(rows(*m_cat, u"select *from haupt where titel = 'Männer & Mörder'"_s), 1);
+        // the embedded cover and the one the file points to, beside the catalog with thumbnails
+        const QDir covers(QFileInfo(m_cat->path()).absolutePath() + u"/Cover"_s);
+        QCOMPARE(covers.entryList(QDir::Files, QDir::Name),
+                 (QStringList{u"abc123.png"_s, u"linked.png"_s}));
+        QCOMPARE(rows(*m_cat, u"select *from haupt where cover_thumb is not null and "
+                              u"length(cover_thumb) > 0"_s),
+                 2);
+    }
+
+    void badInputImportsNothing_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("broken xml")
+            << u"kaputt.xml"_s << QByteArray("<?xml version=\"1.0\"?>\n<tellico>\n<collection")
+            << u"Die Tellico-Datei enthält fehlerhaftes XML (Zeile 3)."_s;
+        QTest::newRow("no collection") << u"bild.tc"_s << QByteArray("GIF89a")
+                                       << u"Die Datei ist keine Tellico-Sammlung (weder ein "
+                                          "Zip-Archiv noch XML)."_s;
+        QTest::newRow("empty csv") << u"leer.csv"_s << QByteArray() << u"Die CSV-Datei ist leer."_s;
+    }
+    void badInputImportsNothing()
+    {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, message);
+        choose(writeFile(name, bytes));
+        QCOMPARE(boxTexts(Kind::Error), QStringList{message});
+        QCOMPARE(found(), QString());
+        click("ImportRun");
+        QCOMPARE(boxTexts(Kind::Information), QStringList());
+        QCOMPARE(rows(*m_cat, u"select *from haupt"_s), 1);
+        QVERIFY(m_dialog->isVisible());
+    }
+
+    // "Abbrechen" while the entries are written: nothing lands.
+    void cancelLeavesCatalogUnchanged()
+    {
+        QByteArray csv = "Titel;Verliehen an\n";
+        for (int i = 1; i <= 300; ++i)
+            csv += "Film " + QByteArray::number(i) + ";Ana\n";
+        choose(writeFile(u"viele.csv"_s, csv));
+        QCOMPARE(found(), u"300 Einträge gefunden."_s);
+        auto* cancel = test::child<QPushButton>(*m_dialog, u"ImportCancel"_s);
+        QVERIFY(!cancel->isVisible());
+        bool wasVisible = false;
+        // clicked as soon as the import lets events through
+        QTimer::singleShot(0, cancel, [&] {
+            wasVisible = cancel->isVisible();
+            QTest::mouseClick(cancel, Qt::LeftButton);
+        });
+        click("ImportRun");
+        QVERIFY(wasVisible);
+        QCOMPARE(boxTexts(Kind::Information),
+                 QStringList{u"Der Import wurde abgebrochen. Es wurde nichts importiert."_s});
+        QCOMPARE(rows(*m_cat, u"select *from haupt"_s), 1);
+        QCOMPARE(m_numbers.numbers(), QList<int>{1});
+        QCOMPARE(m_dialog->importedCount(), 0);
+        QVERIFY(m_dialog->isVisible());
+        QVERIFY(!cancel->isVisible());
+    }
+};
+
+QTEST_MAIN(TestImportDialog)
+#include "tst_importDialog.moc"
