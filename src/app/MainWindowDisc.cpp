@@ -31,22 +31,23 @@ namespace {
 const QStringList& discBlockingWindows()
 {
     static const QStringList names{
-        QStringLiteral("TForm3"),  // edit dialog
-        QStringLiteral("TForm4"),  // detail window
-        QStringLiteral("TForm5"),  // quicklinks dialog
-        QStringLiteral("TForm6"),  // lend dialog
-        QStringLiteral("TForm7"),  // about box
-        QStringLiteral("TForm8"),  // progress window
-        QStringLiteral("TForm9"),  // cover viewer
-        QStringLiteral("TForm10"), // add-dialog lookup
-        QStringLiteral("TForm12"), // saved notice
-        QStringLiteral("TForm13"), // edit-dialog lookup
-        QStringLiteral("TForm14"), // view setup dialog
-        QStringLiteral("TForm15"), // loan tooltip window (not built yet)
-        QStringLiteral("TForm16"), // loan overview
-        QStringLiteral("TForm17"), // print dialog (not built yet)
-        QStringLiteral("TForm18"), // cover print target dialog (not built yet)
-        QStringLiteral("TForm19"), // disc-inserted dialog
+        QStringLiteral("TForm3"),     // edit dialog
+        QStringLiteral("TForm4"),     // detail window
+        QStringLiteral("TForm5"),     // quicklinks dialog
+        QStringLiteral("TForm6"),     // lend dialog
+        QStringLiteral("TForm7"),     // about box
+        QStringLiteral("TForm8"),     // progress window
+        QStringLiteral("TForm9"),     // cover viewer
+        QStringLiteral("TForm10"),    // add-dialog lookup
+        QStringLiteral("TForm12"),    // saved notice
+        QStringLiteral("TForm13"),    // edit-dialog lookup
+        QStringLiteral("TForm14"),    // view setup dialog
+        QStringLiteral("TForm15"),    // loan tooltip window (not built yet)
+        QStringLiteral("TForm16"),    // loan overview
+        QStringLiteral("TForm17"),    // print dialog (not built yet)
+        QStringLiteral("TForm18"),    // cover print target dialog (not built yet)
+        QStringLiteral("TForm19"),    // disc-inserted dialog
+        QStringLiteral("ImportForm"), // import dialog
     };
     return names;
 }

@@ -1,6 +1,7 @@
 // The main window's import command: the dialog writes into the catalog, the window shows it.
 #include "app/MainWindow.h"
 
+#include "entry/AddDialog.h"
 #include "import/ImportDialog.h"
 
 namespace korvel::app {
@@ -16,8 +17,11 @@ void MainWindow::importCollection()
         return;
     // the imported entries, their visible numbers and their loans join what the list shows
     m_lent.reload(m_store);
-    m_numbers.clear();
     fillList();
+    // an open add dialog took its next key before the import used it; it takes the next
+    // free one, or its next save would give an imported entry's key a second time
+    if (m_addDialog)
+        m_addDialog->takeNextKey();
 }
 
 } // namespace korvel::app

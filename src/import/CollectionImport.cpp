@@ -154,8 +154,10 @@ ImportOutcome importEntries(store::CatalogStore& store, store::EntryNumbers& num
         try {
             if (options.beforeEntry)
                 options.beforeEntry(i);
-            if (options.duplicates == Duplicates::Skip &&
-                entry::titleExists(store.haupt(), in.entry.titel)) {
+            // a row of separators or an entry without a title would become a blank entry
+            if (in.entry.titel.trimmed().isEmpty() ||
+                (options.duplicates == Duplicates::Skip &&
+                 entry::titleExists(store.haupt(), in.entry.titel))) {
                 ++outcome.skipped;
             } else {
                 entry::MovieEntry e = in.entry;
@@ -180,6 +182,12 @@ ImportOutcome importEntries(store::CatalogStore& store, store::EntryNumbers& num
         }
         if (options.progress)
             options.progress(int(qint64(i + 1) * 100 / total));
+    }
+    // "Abbrechen" during the last entry is only seen here: nothing may land after it
+    if (options.cancelled && options.cancelled()) {
+        outcome = {};
+        outcome.cancelled = true;
+        return outcome;
     }
     t.commit();
     written.keep();

@@ -28,7 +28,8 @@ struct ImportOptions
     QDate today;                       // eingabedatum of every imported entry
     entry::ThumbnailMaker thumbnail;   // as the add dialog makes it
     std::function<void(int)> progress; // percent done, after each entry
-    std::function<bool()> cancelled;   // asked between entries; true rolls everything back
+    std::function<bool()> cancelled;   // asked between entries and before the commit;
+                                       // true rolls everything back
     // Called before each entry is written with its position (0-based). Lets tests make an
     // entry fail; whatever it throws fails the import like a failed write.
     std::function<void(int)> beforeEntry;
@@ -49,8 +50,8 @@ QString coverFolder(const QString& catalogPath);
 // failure leaves the catalog as it was and removes the cover files written for it. A failure
 // throws a StoreError naming the entry (position and title). Covers become files in the cover
 // folder (embedded bytes under a unique name, referenced files copied) with their thumbnail;
-// loans go onto the loan columns. The used numbers are updated only when the import lands;
-// the caller refills the list and the lent set.
+// loans go onto the loan columns. An entry whose title is blank is skipped. The used numbers are
+// updated only when the import lands; the caller refills the list and the lent set.
 ImportOutcome importEntries(store::CatalogStore& store, store::EntryNumbers& numbers,
                             const QList<ImportedEntry>& entries, const ImportOptions& options);
 

@@ -315,12 +315,21 @@ ImportedEntry mapEntry(const Node& node, const CollectionState& state)
         e.audio << entry::AudioTrack{languageName(language), {}, {}};
     for (const QString& language : node.listTexts(QStringLiteral("subtitles")))
         e.subtitles << entry::SubtitleTrack{languageName(language), {}};
-    QString ean = node.codeText(QStringLiteral("upc"));
-    if (ean.isEmpty())
-        ean = node.codeText(QStringLiteral("ean"));
     static const QRegularExpression eanGaps(QStringLiteral("[\\s-]"));
+    static const QRegularExpression upcA(QStringLiteral("^[0-9]{12}$"));
+    QString ean = node.codeText(QStringLiteral("upc"));
     ean.remove(eanGaps);
-    e.ean = online::LookupProtocol::complete_ean(ean);
+    if (upcA.match(ean).hasMatch()) {
+        // a UPC-A already ends in its check digit; its EAN-13 is the same code behind a "0"
+        e.ean = QLatin1Char('0') + ean;
+    } else {
+        if (ean.isEmpty()) {
+            ean = node.codeText(QStringLiteral("ean"));
+            ean.remove(eanGaps);
+        }
+        // 12 digits of an EAN get their check digit as a looked-up EAN does
+        e.ean = online::LookupProtocol::complete_ean(ean);
+    }
     e.preis = priceText(node.codeText(QStringLiteral("pur_price")));
     bool ok = false;
     const double rating = node.codeText(QStringLiteral("rating")).toDouble(&ok);

@@ -1,5 +1,6 @@
 #include "entry/Thumbnail.h"
 #include "import/CollectionImport.h"
+#include "import/CsvReader.h"
 #include "store/EntryNumbers.h"
 #include "store/StoreError.h"
 
@@ -84,6 +85,8 @@ class TestCollectionImport : public QObject
     void loansOntoLoanColumns();
     void nothingLandsOnFailureOrCancel_data();
     void nothingLandsOnFailureOrCancel();
+    void entriesWithoutTitleSkipped_data();
+    void entriesWithoutTitleSkipped();
 };
 
 void TestCollectionImport::keysAndNumbersInOrder()
@@ -221,6 +224,7 @@ void TestCollectionImport::nothingLandsOnFailureOrCancel_data()
            "Währungsformat wurde angegeben. Das korrekte Format ist \"1000,00\" oder "
            "\"1000.00\"\nEs wurde nichts importiert.";
     QTest::newRow("cancelled after 60") << "cancel" << QString();
+    QTest::newRow("cancelled at 100 %") << "cancel at end" << QString();
 }
 
 void TestCollectionImport::nothingLandsOnFailureOrCancel()
@@ -249,14 +253,20 @@ void TestCollectionImport::nothingLandsOnFailureOrCancel()
         in[49].entry.preis = "zwölf Euro";
     if (how == "cancel")
         o.cancelled = [&] { return written == 59; };
+    // "Abbrechen" pressed while the last entry was written: only the progress shows it
+    bool cancelPressed = false;
+    if (how == "cancel at end") {
+        o.progress = [&](int p) { cancelPressed = cancelPressed || p == 100; };
+        o.cancelled = [&] { return cancelPressed; };
+    }
 
     try {
         const auto out = importing::importEntries(cat.store(), numbers, in, o);
-        QVERIFY(how == "cancel");
+        QVERIFY(how.startsWith("cancel"));
         QVERIFY(out.cancelled);
         QCOMPARE(out.imported, 0);
     } catch (const store::StoreError& e) {
-        QVERIFY(how != "cancel");
+        QVERIFY(!how.startsWith("cancel"));
         QCOMPARE(e.message(), message);
     }
 
@@ -271,6 +281,41 @@ void TestCollectionImport::nothingLandsOnFailureOrCancel()
     // the catalog still takes an import afterwards
     QCOMPARE(importing::importEntries(cat.store(), numbers, films(2), options()).imported, 2);
     QCOMPARE(rows(cat, "select *from haupt"), 3);
+}
+
+void TestCollectionImport::entriesWithoutTitleSkipped_data()
+{
+    QTest::addColumn<Duplicates>("choice");
+    QTest::newRow("import anyway") << Duplicates::Import;
+    QTest::newRow("skip duplicates") << Duplicates::Skip;
+}
+
+void TestCollectionImport::entriesWithoutTitleSkipped()
+{
+    QFETCH(Duplicates, choice);
+    TempCatalog cat;
+    store::EntryNumbers numbers;
+    // rows of separators only, and a row whose title is only blanks
+    const QByteArray csv = "Titel;Regie;Genre\n"
+                           ";;\n"
+                           "Erster Film;Ana;Drama\n"
+                           "  ;Bert;Komödie\n"
+                           ";;\n"
+                           "Zweiter Film;;\n";
+    namespace Csv = importing::CsvReader;
+    const Csv::Table table = Csv::parse(csv, Csv::detectFormat(csv));
+    const importing::ReadResult read = Csv::readEntries(table, Csv::proposeMapping(table.heading));
+    QVERIFY(read.error.isEmpty());
+
+    const auto out = importing::importEntries(cat.store(), numbers, read.entries, options(choice));
+
+    QCOMPARE(out.imported, 2);
+    QCOMPARE(out.skipped, 3);
+    QCOMPARE(rows(cat, "select *from haupt"), 2);
+    QCOMPARE(rows(cat, "select *from haupt where trim(coalesce(titel, '')) = ''"), 0);
+    QCOMPARE(stored(cat, 1, "titel").toString(), QStringLiteral("Erster Film"));
+    QCOMPARE(stored(cat, 2, "titel").toString(), QStringLiteral("Zweiter Film"));
+    QCOMPARE(numbers.numbers(), (QList<int>{1, 2}));
 }
 
 QTEST_MAIN(TestCollectionImport)

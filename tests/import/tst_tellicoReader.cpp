@@ -170,7 +170,13 @@ class TestTellicoReader : public QObject
                                             << QStringLiteral("preis") << QString();
         QTest::newRow("UPC with blanks")
             << QByteArray("<upc>0 12345 67890 5</upc>") << QStringLiteral("ean")
-            << QStringLiteral("0123456789050");
+            << QStringLiteral("0012345678905");
+        QTest::newRow("EAN-13 in the UPC field")
+            << QByteArray("<upc>4006381333931</upc>") << QStringLiteral("ean")
+            << QStringLiteral("4006381333931");
+        QTest::newRow("EAN without check digit")
+            << QByteArray("<ean>400638133393</ean>") << QStringLiteral("ean")
+            << QStringLiteral("4006381333931");
     }
     void codedFieldsMapOntoTheLists()
     {
@@ -225,8 +231,8 @@ class TestTellicoReader : public QObject
         QCOMPARE(result.entries.size(), 2);
         const ImportedEntry& lent = result.entries[0];
         QCOMPARE(lent.entry.originaltitel, QStringLiteral("Above the Clouds"));
-        // 12 digits get their check digit as a looked-up EAN does
-        QCOMPARE(lent.entry.ean, QStringLiteral("0123456789050"));
+        // a UPC-A becomes its EAN-13: a "0" before the 12 digits, the check digit kept
+        QCOMPARE(lent.entry.ean, QStringLiteral("0012345678905"));
         QCOMPARE(result.entries[1].entry.ean, QStringLiteral("4006381333931"));
         QVERIFY(lent.loan);
         QCOMPARE(*lent.loan, (ImportedLoan{QStringLiteral("Jörg Bäcker"), QDate(2024, 3, 5)}));
