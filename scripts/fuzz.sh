@@ -6,16 +6,21 @@
 #   scripts/fuzz.sh [seconds] [target...]
 #
 # FUZZ_JOBS=2 runs that many fuzzing processes side by side on one target (one per core);
-# the runs printed are then their sum.
+# the runs printed are then their sum. FUZZ_ASAN=0 builds into build-fuzz-fast/ without
+# AddressSanitizer (UBSan and the fuzzer's own checks only): several times the runs, for
+# reaching deep; the default build is the one that finds memory errors.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 seconds=${1:-600}
 shift || true
 "$here/scripts/install-deps.sh"
 command -v clang++ >/dev/null || apt-get install -y -q --no-install-recommends clang
-CXX=clang++ cmake -S "$here" -B "$here/build-fuzz" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DKORVEL_FUZZ=ON
-cmake --build "$here/build-fuzz"
+out="$here/build-fuzz"
+asan=ON
+if [ "${FUZZ_ASAN:-1}" = 0 ]; then out="$here/build-fuzz-fast"; asan=OFF; fi
+CXX=clang++ cmake -S "$here" -B "$out" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DKORVEL_FUZZ=ON -DKORVEL_FUZZ_ASAN=$asan
+cmake --build "$out"
 targets=("$@")
 [ ${#targets[@]} -gt 0 ] || mapfile -t targets < <(cd "$here/fuzz/corpus" && ls)
 # The allocator's stack for every allocation is what makes the readers slow under
@@ -23,17 +28,17 @@ targets=("$@")
 export ASAN_OPTIONS=${ASAN_OPTIONS:-malloc_context_size=0}
 jobs=${FUZZ_JOBS:-1}
 for t in "${targets[@]}"; do
-  work="$here/build-fuzz/corpus/$t"
+  work="$out/corpus/$t"
   mkdir -p "$work"
-  log="$here/build-fuzz/$t.log"
+  log="$out/$t.log"
   if [ "$jobs" -le 1 ]; then
-    (cd "$here/build-fuzz" && "bin/$t" -max_total_time="$seconds" -print_final_stats=1 \
+    (cd "$out" && "bin/$t" -max_total_time="$seconds" -print_final_stats=1 \
        "$work" "$here/fuzz/corpus/$t") >"$log" 2>&1 || { tail -40 "$log"; exit 1; }
     runs=$(grep -m1 'stat::number_of_executed_units' "$log" | awk '{print $2}')
   else
     pids=()
     for j in $(seq 1 "$jobs"); do
-      (cd "$here/build-fuzz" && "bin/$t" -max_total_time="$seconds" -print_final_stats=1 \
+      (cd "$out" && "bin/$t" -max_total_time="$seconds" -print_final_stats=1 \
          "$work" "$here/fuzz/corpus/$t") >"$log.$j" 2>&1 &
       pids+=($!)
     done
