@@ -7,6 +7,8 @@
 #include <QHash>
 #include <QStorageInfo>
 
+#include <cstring>
+
 namespace korvel::disc {
 
 namespace {
@@ -41,6 +43,13 @@ class IfoFile
     IfoFile(QIODevice& device, const QString& name)
         : m_device(device), m_name(name), m_size(device.size())
     {
+        // Information files are small: read once, every later access is a copy from memory
+        // instead of a seek and a read on the device.
+        if (m_size <= inMemoryLimit && m_device.seek(0)) {
+            m_data = m_device.read(m_size);
+            if (m_data.size() != m_size)
+                m_data.clear();
+        }
     }
 
     qint64 size() const { return m_size; }
@@ -60,7 +69,13 @@ class IfoFile
     // times.
     void readInto(qint64 pos, char* out, int length)
     {
-        if (!holds(pos, length) || !m_device.seek(pos) || m_device.read(out, length) != length)
+        if (!holds(pos, length))
+            throw IfoError(tooShort(pos, length));
+        if (m_data.size() == m_size) {
+            std::memcpy(out, m_data.constData() + pos, size_t(length));
+            return;
+        }
+        if (!m_device.seek(pos) || m_device.read(out, length) != length)
             throw IfoError(tooShort(pos, length));
     }
 
@@ -90,9 +105,12 @@ class IfoFile
             .arg(pos + length);
     }
 
+    static constexpr qint64 inMemoryLimit = 16 * 1024 * 1024;
+
     QIODevice& m_device;
     QString m_name;
     qint64 m_size;
+    QByteArray m_data; // the whole file when it was read at once
 };
 
 QString codingName(quint8 byte0)
