@@ -94,7 +94,8 @@ const QHash<QString, Setter>& setters()
         {QStringLiteral("Effekte"), text(&MovieEntry::effekte)},
         {QStringLiteral("FSK"), converted(&MovieEntry::fsk, ImportValues::ageRating)},
         {QStringLiteral("Originaltitel"), text(&MovieEntry::originaltitel)},
-        {QStringLiteral("EAN"), converted(&MovieEntry::ean, EanText::ean13)},
+        {QStringLiteral("EAN"),
+         [](ImportedEntry& e, const QString& v) { e.entry.ean = EanText::ean13(v); }},
         {QStringLiteral("Region"), orDefault(&MovieEntry::region)},
         {QStringLiteral("Kommentar"), text(&MovieEntry::kommentar)},
         {QStringLiteral("Inhaltsangabe"), text(&MovieEntry::beschreibung)},
@@ -369,6 +370,15 @@ ReadResult readEntries(const Table& table, const QStringList& mapping)
     }
     if (!any)
         return ReadResult{{}, kNoHeading};
+    // twelve digits under a heading that names them a UPC are one; elsewhere they are an EAN
+    // without its check digit, as this program exports it
+    static const Setter upc = [](ImportedEntry& e, const QString& v) {
+        e.entry.ean = EanText::ean13(v, EanText::Twelve::Upc);
+    };
+    for (int i = 0; i < columns.size(); ++i)
+        if (mapping.value(i) == QLatin1String("EAN") &&
+            key(table.heading.value(i)).startsWith(QLatin1String("upc")))
+            columns[i] = &upc;
     ReadResult result;
     result.entries.reserve(table.rows.size());
     for (const QStringList& row : table.rows) {

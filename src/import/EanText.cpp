@@ -7,7 +7,7 @@
 
 namespace korvel::importing::EanText {
 
-QString ean13(const QString& code)
+QString ean13(const QString& code, Twelve twelve)
 {
     QString digits = code;
     digits.removeIf([](QChar c) { return c.isSpace() || c == u'-'; });
@@ -21,9 +21,8 @@ QString ean13(const QString& code)
         candidate = QStringLiteral("00000") + digits;
         break;
     case 12:
-        candidate = QLatin1Char('0') + digits;
-        if (!entry::EntryRules::isValidEan13(candidate))
-            candidate = online::LookupProtocol::complete_ean(digits);
+        candidate = twelve == Twelve::Upc ? QLatin1Char('0') + digits
+                                          : online::LookupProtocol::complete_ean(digits);
         break;
     case 13:
         candidate = digits;

@@ -33,7 +33,7 @@ QString fieldOf(const entry::MovieEntry& e, const QString& caption)
 {
     if (caption == u"Preis"_s)
         return e.preis;
-    if (caption == u"EAN"_s)
+    if (caption == u"EAN"_s || caption == u"UPC"_s)
         return e.ean;
     if (caption == u"FSK"_s)
         return e.fsk;
@@ -234,7 +234,10 @@ class TestCsvReader : public QObject
         row("ean: as typed", ean, u"4006381333931"_s, u"4006381333931"_s);
         row("ean: blanks", ean, u"4 006381 333931"_s, u"4006381333931"_s);
         row("ean: dashes", ean, u"4-006381-333931"_s, u"4006381333931"_s);
-        row("ean: UPC-A", ean, u"036000291452"_s, u"0036000291452"_s);
+        // twelve digits are a UPC only under a heading that says so; under any other they
+        // are this program's own EAN without check digit, even when they pass as a UPC-A
+        row("ean: UPC-A under a UPC heading", u"UPC"_s, u"036000291452"_s, u"0036000291452"_s);
+        row("ean: UPC-A digits under an EAN heading", ean, u"036000291452"_s, u"0360002914522"_s);
         row("ean: 12 digits as this program exports them", ean, u"400638133393"_s,
             u"4006381333931"_s);
         row("ean: EAN-8", ean, u"9638-5074"_s, u"0000096385074"_s);
