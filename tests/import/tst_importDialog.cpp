@@ -309,7 +309,7 @@ class TestImportDialog : public QObject
     void collectorsValuesAreStoredAsTheProgramStoresThem()
     {
         choose(writeFile(u"sammlung.csv"_s,
-                         "Titel;Kaufpreis;Barcode;Altersfreigabe;Bewertung;Laufzeit;"
+                         "Titel;Kaufpreis;UPC;Altersfreigabe;Bewertung;Laufzeit;"
                          "Erscheinungsjahr\n"
                          "Alien;EUR 12,99;036000291452;freigegeben ab 16 Jahren;4/5;1h 57m;"
                          "01.05.1979\n"
