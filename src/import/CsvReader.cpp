@@ -4,6 +4,8 @@
 #include "entry/ColumnVocabulary.h"
 #include "entry/DomainLists.h"
 #include "entry/EntryRules.h"
+#include "import/EanText.h"
+#include "import/ImportValues.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -66,6 +68,11 @@ const QHash<QString, Setter>& setters()
     const auto text = [](QString MovieEntry::*member) {
         return Setter([member](ImportedEntry& e, const QString& v) { e.entry.*member = v; });
     };
+    // the field as the form's own rules would leave it
+    const auto converted = [](QString MovieEntry::*member, QString (*rule)(const QString&)) {
+        return Setter(
+            [member, rule](ImportedEntry& e, const QString& v) { e.entry.*member = rule(v); });
+    };
     // fields that hold a default keep it when the cell is empty
     const auto orDefault = [](QString MovieEntry::*member) {
         return Setter([member](ImportedEntry& e, const QString& v) {
@@ -79,29 +86,24 @@ const QHash<QString, Setter>& setters()
         {QStringLiteral("Regie"), text(&MovieEntry::regie)},
         {QStringLiteral("Musik"), text(&MovieEntry::musik)},
         {QStringLiteral("Genre"), text(&MovieEntry::genre)},
-        {QStringLiteral("Spieldauer"), text(&MovieEntry::laufzeit)},
-        {QStringLiteral("Datum"), text(&MovieEntry::datum)},
+        {QStringLiteral("Spieldauer"), converted(&MovieEntry::laufzeit, ImportValues::runningTime)},
+        {QStringLiteral("Datum"), converted(&MovieEntry::datum, ImportValues::year)},
         {QStringLiteral("Produzent"), text(&MovieEntry::produzent)},
         {QStringLiteral("Drehbuch"), text(&MovieEntry::drehbuch)},
         {QStringLiteral("Kostüme"), text(&MovieEntry::kostueme)},
         {QStringLiteral("Effekte"), text(&MovieEntry::effekte)},
-        {QStringLiteral("FSK"), text(&MovieEntry::fsk)},
+        {QStringLiteral("FSK"), converted(&MovieEntry::fsk, ImportValues::ageRating)},
         {QStringLiteral("Originaltitel"), text(&MovieEntry::originaltitel)},
-        {QStringLiteral("EAN"), text(&MovieEntry::ean)},
+        {QStringLiteral("EAN"),
+         [](ImportedEntry& e, const QString& v) { e.entry.ean = EanText::ean13(v); }},
         {QStringLiteral("Region"), orDefault(&MovieEntry::region)},
         {QStringLiteral("Kommentar"), text(&MovieEntry::kommentar)},
         {QStringLiteral("Inhaltsangabe"), text(&MovieEntry::beschreibung)},
         {QStringLiteral("Medientyp"), orDefault(&MovieEntry::dvdtyp)},
         {QStringLiteral("Mastering"), orDefault(&MovieEntry::mastering)},
-        {QStringLiteral("Preis"),
-         [](ImportedEntry& e, const QString& v) {
-             const auto value = entry::EntryRules::storedPrice(v);
-             e.entry.preis = value ? entry::EntryRules::priceText(*value) : QString();
-         }},
+        {QStringLiteral("Preis"), converted(&MovieEntry::preis, ImportValues::price)},
         {QStringLiteral("Wertung"),
-         [](ImportedEntry& e, const QString& v) {
-             e.entry.wertung = std::max(0, toIndex(v, entry::DomainLists::ratings()));
-         }},
+         [](ImportedEntry& e, const QString& v) { e.entry.wertung = ImportValues::rating(v); }},
         {QStringLiteral("Bildformat"),
          [](ImportedEntry& e, const QString& v) {
              const int index = toIndex(v, entry::DomainLists::pictureFormats());
@@ -292,28 +294,52 @@ QStringList proposeMapping(const QStringList& heading)
         QHash<QString, QString> map;
         for (const QString& caption : targetCaptions())
             map.insert(key(caption), caption);
-        const QList<std::pair<const char*, const char*>> english{
-            {"Title", "Titel"},
-            {"Original Title", "Originaltitel"},
-            {"Director", "Regie"},
-            {"Directors", "Regie"},
-            {"Year", "Datum"},
-            {"Genre", "Genre"},
-            {"Cast", "Darsteller"},
-            {"Actors", "Darsteller"},
-            {"Runtime", "Spieldauer"},
-            {"Running Time", "Spieldauer"},
-            {"EAN", "EAN"},
-            {"UPC", "EAN"},
-            {"Price", "Preis"},
-            {"Comments", "Kommentar"},
-            {"Comment", "Kommentar"},
-            {"Plot", "Inhaltsangabe"},
-            {"Beschreibung", "Inhaltsangabe"},
-            {"Rating", "Wertung"},
-            {"Music", "Musik"},
-            {"Composer", "Musik"}};
-        for (const auto& [name, caption] : english)
+        // the names other catalog programs and collectors' spreadsheets give their columns
+        const QList<std::pair<const char*, const char*>> known{{"Title", "Titel"},
+                                                               {"Original Title", "Originaltitel"},
+                                                               {"Director", "Regie"},
+                                                               {"Directors", "Regie"},
+                                                               {"Regisseur", "Regie"},
+                                                               {"Year", "Datum"},
+                                                               {"Jahr", "Datum"},
+                                                               {"Erscheinungsjahr", "Datum"},
+                                                               {"Cast", "Darsteller"},
+                                                               {"Actors", "Darsteller"},
+                                                               {"Schauspieler", "Darsteller"},
+                                                               {"Besetzung", "Darsteller"},
+                                                               {"Runtime", "Spieldauer"},
+                                                               {"Running Time", "Spieldauer"},
+                                                               {"Length", "Spieldauer"},
+                                                               {"Laufzeit", "Spieldauer"},
+                                                               {"Länge", "Spieldauer"},
+                                                               {"Dauer", "Spieldauer"},
+                                                               {"Altersfreigabe", "FSK"},
+                                                               {"Certification", "FSK"},
+                                                               {"Audience Rating", "FSK"},
+                                                               {"UPC", "EAN"},
+                                                               {"Barcode", "EAN"},
+                                                               {"Price", "Preis"},
+                                                               {"Kaufpreis", "Preis"},
+                                                               {"Rating", "Wertung"},
+                                                               {"Bewertung", "Wertung"},
+                                                               {"Note", "Wertung"},
+                                                               {"Comments", "Kommentar"},
+                                                               {"Comment", "Kommentar"},
+                                                               {"Bemerkung", "Kommentar"},
+                                                               {"Notizen", "Kommentar"},
+                                                               {"Notes", "Kommentar"},
+                                                               {"Plot", "Inhaltsangabe"},
+                                                               {"Beschreibung", "Inhaltsangabe"},
+                                                               {"Handlung", "Inhaltsangabe"},
+                                                               {"Inhalt", "Inhaltsangabe"},
+                                                               {"Medium", "Medientyp"},
+                                                               {"Format", "Medientyp"},
+                                                               {"Music", "Musik"},
+                                                               {"Composer", "Musik"},
+                                                               {"Ausgeliehen an", "Verliehen an"},
+                                                               {"Borrower", "Verliehen an"},
+                                                               {"Loan Date", "Verleihdatum"}};
+        for (const auto& [name, caption] : known)
             map.insert(key(QString::fromUtf8(name)), QString::fromUtf8(caption));
         return map;
     }();
@@ -344,6 +370,15 @@ ReadResult readEntries(const Table& table, const QStringList& mapping)
     }
     if (!any)
         return ReadResult{{}, kNoHeading};
+    // twelve digits under a heading that names them a UPC are one; elsewhere they are an EAN
+    // without its check digit, as this program exports it
+    static const Setter upc = [](ImportedEntry& e, const QString& v) {
+        e.entry.ean = EanText::ean13(v, EanText::Twelve::Upc);
+    };
+    for (int i = 0; i < columns.size(); ++i)
+        if (mapping.value(i) == QLatin1String("EAN") &&
+            key(table.heading.value(i)).startsWith(QLatin1String("upc")))
+            columns[i] = &upc;
     ReadResult result;
     result.entries.reserve(table.rows.size());
     for (const QStringList& row : table.rows) {

@@ -58,11 +58,13 @@ Table parse(const QByteArray& bytes, const Format& format);
 const QStringList& targetCaptions();
 
 // For each heading a target caption, or an empty text for a column left out. Names are
-// compared without regard to case and blanks; a few common English names are known.
+// compared without regard to case and blanks; the German and English names other catalog
+// programs and collectors' spreadsheets use are known as well.
 QStringList proposeMapping(const QStringList& heading);
 
-// The rows as entries, column i going to mapping[i]. Fails when the table failed or the
-// mapping uses no column.
+// The rows as entries, column i going to mapping[i]; prices, bar codes, age ratings, ratings,
+// running times and years as other programs write them become what the entry form holds.
+// Fails when the table failed or the mapping uses no column.
 ReadResult readEntries(const Table& table, const QStringList& mapping);
 
 } // namespace CsvReader

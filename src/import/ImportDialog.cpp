@@ -2,6 +2,7 @@
 
 #include "entry/Thumbnail.h"
 #include "import/CollectionImport.h"
+#include "import/ImportValues.h"
 #include "import/TellicoReader.h"
 #include "store/CatalogStore.h"
 #include "ui/AppContext.h"
@@ -13,7 +14,7 @@
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QDir>
-#include <QFileInfo>
+#include <QFile>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -36,15 +37,21 @@ const QList<QPair<QString, QChar>> kSeparators{{QStringLiteral("Komma"), u','},
                                                {QStringLiteral("Semikolon"), u';'},
                                                {QStringLiteral("Tabulator"), u'\t'}};
 
+// Files are named carelessly (a Tellico XML saved as ".csv", a spreadsheet's export as
+// ".txt"), so the first bytes choose the reader. A file that cannot be opened goes to the CSV
+// reader, which names the fault.
 bool isCsv(const QString& path)
 {
-    const QString suffix = QFileInfo(path).suffix().toLower();
-    return suffix == QLatin1String("csv") || suffix == QLatin1String("txt");
+    constexpr qint64 kHeadBytes = 4096;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return true;
+    return !ImportValues::looksLikeTellico(file.read(kHeadBytes));
 }
 } // namespace
 
-const QString ImportDialog::FileFilter =
-    QStringLiteral("Tellico-Sammlung (*.tc *.xml);;CSV-Datei (*.csv *.txt);;Alle Dateien (*)");
+const QString ImportDialog::FileFilter = QStringLiteral(
+    "Tellico-Sammlung (*.tc *.xml);;CSV-Datei (*.csv *.tsv *.txt);;Alle Dateien (*)");
 
 ImportDialog::ImportDialog(ui::AppContext& context, store::CatalogStore& store,
                            store::EntryNumbers& numbers, QWidget* parent)

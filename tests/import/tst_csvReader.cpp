@@ -4,6 +4,7 @@
 #include <QTest>
 
 using namespace korvel;
+using namespace Qt::StringLiterals;
 using importing::ImportedLoan;
 using importing::ReadResult;
 namespace Csv = importing::CsvReader;
@@ -25,6 +26,24 @@ ReadResult readProposed(const QByteArray& bytes)
 {
     const Csv::Table table = Csv::parse(bytes, Csv::detectFormat(bytes));
     return Csv::readEntries(table, Csv::proposeMapping(table.heading));
+}
+
+// The form field a mapping target fills, as text.
+QString fieldOf(const entry::MovieEntry& e, const QString& caption)
+{
+    if (caption == u"Preis"_s)
+        return e.preis;
+    if (caption == u"EAN"_s || caption == u"UPC"_s)
+        return e.ean;
+    if (caption == u"FSK"_s)
+        return e.fsk;
+    if (caption == u"Wertung"_s)
+        return QString::number(e.wertung);
+    if (caption == u"Spieldauer"_s)
+        return e.laufzeit;
+    if (caption == u"Datum"_s)
+        return e.datum;
+    qFatal("no field for %s", qPrintable(caption));
 }
 
 } // namespace
@@ -138,6 +157,39 @@ class TestCsvReader : public QObject
         QTest::newRow("upc") << QStringLiteral("upc") << QStringLiteral("EAN");
         QTest::newRow("runtime") << QStringLiteral("Runtime") << QStringLiteral("Spieldauer");
         QTest::newRow("genre") << QStringLiteral("Genre") << QStringLiteral("Genre");
+        const QList<std::pair<QString, QString>> collectorsNames{
+            {u"Jahr"_s, u"Datum"_s},
+            {u"Erscheinungsjahr"_s, u"Datum"_s},
+            {u"Laufzeit"_s, u"Spieldauer"_s},
+            {u"Länge"_s, u"Spieldauer"_s},
+            {u"Dauer"_s, u"Spieldauer"_s},
+            {u"Length"_s, u"Spieldauer"_s},
+            {u"Altersfreigabe"_s, u"FSK"_s},
+            {u"FSK"_s, u"FSK"_s},
+            {u"Certification"_s, u"FSK"_s},
+            {u"Audience Rating"_s, u"FSK"_s},
+            {u"Preis"_s, u"Preis"_s},
+            {u"Kaufpreis"_s, u"Preis"_s},
+            {u"Bewertung"_s, u"Wertung"_s},
+            {u"Note"_s, u"Wertung"_s},
+            {u"Schauspieler"_s, u"Darsteller"_s},
+            {u"Besetzung"_s, u"Darsteller"_s},
+            {u"Regisseur"_s, u"Regie"_s},
+            {u"Handlung"_s, u"Inhaltsangabe"_s},
+            {u"Inhalt"_s, u"Inhaltsangabe"_s},
+            {u"Beschreibung"_s, u"Inhaltsangabe"_s},
+            {u"Bemerkung"_s, u"Kommentar"_s},
+            {u"Notizen"_s, u"Kommentar"_s},
+            {u"Notes"_s, u"Kommentar"_s},
+            {u"Barcode"_s, u"EAN"_s},
+            {u"Medium"_s, u"Medientyp"_s},
+            {u"Format"_s, u"Medientyp"_s},
+            {u"Verliehen an"_s, u"Verliehen an"_s},
+            {u"Ausgeliehen an"_s, u"Verliehen an"_s},
+            {u"Borrower"_s, u"Verliehen an"_s},
+            {u"Loan Date"_s, u"Verleihdatum"_s}};
+        for (const auto& [name, caption] : collectorsNames)
+            QTest::newRow(qPrintable(name)) << name << caption;
         QTest::newRow("unknown") << QStringLiteral("Lagerort") << QString();
         QTest::newRow("entry date is the import's own")
             << QStringLiteral("Eingabedatum") << QString();
@@ -147,6 +199,122 @@ class TestCsvReader : public QObject
         QFETCH(QString, heading);
         QFETCH(QString, caption);
         QCOMPARE(Csv::proposeMapping({heading}), QStringList{caption});
+    }
+
+    // Cells as other programs and spreadsheets write them arrive as the entry form holds them
+    // after its own rules, so the save stores them as for a typed entry.
+    void cellsBecomeFormValues_data()
+    {
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("cell");
+        QTest::addColumn<QString>("value");
+        const auto row = [](const char* name, const QString& caption, const QString& cell,
+                            const QString& value) {
+            QTest::newRow(name) << caption << cell << value;
+        };
+        const QString price = u"Preis"_s;
+        row("price: euro sign behind", price, u"12,99 €"_s, u"12.99"_s);
+        row("price: euro sign before", price, u"€ 12,99"_s, u"12.99"_s);
+        row("price: point", price, u"12.99"_s, u"12.99"_s);
+        row("price: EUR before", price, u"EUR 12,99"_s, u"12.99"_s);
+        row("price: as the list shows it", price, u"12.99€"_s, u"12.99"_s);
+        row("price: German thousands", price, u"1.299,00"_s, u"1299.00"_s);
+        row("price: English thousands", price, u"$1,299.00"_s, u"1299.00"_s);
+        row("price: thousands without cents", price, u"1.299"_s, u"1299.00"_s);
+        row("price: one decimal", price, u"9,5"_s, u"9.50"_s);
+        row("price: whole euros with dash", price, u"15,-"_s, u"15.00"_s);
+        row("price: words", price, u"zwölf Euro"_s, QString());
+        row("price: text behind", price, u"12,99 im Angebot"_s, QString());
+        row("price: two decimal marks", price, u"1,2,3"_s, QString());
+        row("price: points not in thousands", price, u"1.2.3"_s, QString());
+        row("price: negative", price, u"-5,00"_s, QString());
+        row("price: empty", price, QString(), QString());
+
+        const QString ean = u"EAN"_s;
+        row("ean: as typed", ean, u"4006381333931"_s, u"4006381333931"_s);
+        row("ean: blanks", ean, u"4 006381 333931"_s, u"4006381333931"_s);
+        row("ean: dashes", ean, u"4-006381-333931"_s, u"4006381333931"_s);
+        // twelve digits are a UPC only under a heading that says so; under any other they
+        // are this program's own EAN without check digit, even when they pass as a UPC-A
+        row("ean: UPC-A under a UPC heading", u"UPC"_s, u"036000291452"_s, u"0036000291452"_s);
+        row("ean: UPC-A digits under an EAN heading", ean, u"036000291452"_s, u"0360002914522"_s);
+        row("ean: 12 digits as this program exports them", ean, u"400638133393"_s,
+            u"4006381333931"_s);
+        row("ean: EAN-8", ean, u"9638-5074"_s, u"0000096385074"_s);
+        row("ean: wrong check digit", ean, u"4006381333932"_s, QString());
+        row("ean: wrong EAN-8 check digit", ean, u"96385075"_s, QString());
+        row("ean: ten digits", ean, u"3123456789"_s, QString());
+        row("ean: letters", ean, u"ISBN 4006381333931"_s, QString());
+
+        const QString fsk = u"FSK"_s;
+        row("fsk: FSK and number", fsk, u"FSK 12"_s, u"12"_s);
+        row("fsk: ab", fsk, u"ab 12"_s, u"12"_s);
+        row("fsk: number", fsk, u"12"_s, u"12"_s);
+        row("fsk: run together", fsk, u"FSK12"_s, u"12"_s);
+        row("fsk: sentence", fsk, u"freigegeben ab 16 Jahren"_s, u"16"_s);
+        row("fsk: FSK ab", fsk, u"FSK ab 6"_s, u"6"_s);
+        row("fsk: FSK 0", fsk, u"FSK 0"_s, u"o. A."_s);
+        row("fsk: without limit", fsk, u"ohne Altersbeschränkung"_s, u"o. A."_s);
+        row("fsk: released without limit", fsk, u"Freigegeben ohne Altersbeschränkung"_s,
+            u"o. A."_s);
+        row("fsk: no youth release", fsk, u"Keine Jugendfreigabe"_s, u"18"_s);
+        row("fsk: list text", fsk, u"o. A."_s, u"o. A."_s);
+        row("fsk: list text turned round", fsk, u"SPIO/JK"_s, u"JK/SPIO"_s);
+        row("fsk: unknown kept as written", fsk, u"PG-13"_s, u"PG-13"_s);
+        row("fsk: age not on the list kept", fsk, u"ab 14"_s, u"ab 14"_s);
+
+        const QString rating = u"Wertung"_s;
+        row("rating: number", rating, u"7"_s, u"7"_s);
+        row("rating: top of the scale", rating, u"10"_s, u"10"_s);
+        row("rating: decimal comma half up", rating, u"7,5"_s, u"8"_s);
+        row("rating: decimal point down", rating, u"7.4"_s, u"7"_s);
+        row("rating: a half", rating, u"0,5"_s, u"1"_s);
+        row("rating: out of ten", rating, u"8/10"_s, u"8"_s);
+        row("rating: out of five", rating, u"4/5"_s, u"8"_s);
+        row("rating: von", rating, u"3 von 5"_s, u"6"_s);
+        row("rating: halves of five", rating, u"4,5/5"_s, u"9"_s);
+        row("rating: a quarter lands on a half", rating, u"2,25 von 5"_s, u"5"_s);
+        row("rating: black stars", rating, u"★★★★"_s, u"8"_s);
+        row("rating: asterisks", rating, u"****"_s, u"8"_s);
+        row("rating: stars with empty ones", rating, u"★★★☆☆"_s, u"6"_s);
+        row("rating: half a star", rating, u"★★★½"_s, u"7"_s);
+        row("rating: list text", rating, u"Gut"_s, u"7"_s);
+        row("rating: list text in other case", rating, u"sehr gut"_s, u"8"_s);
+        row("rating: beyond the scale", rating, u"11"_s, u"0"_s);
+        row("rating: more than the whole", rating, u"6/5"_s, u"0"_s);
+        row("rating: unknown word", rating, u"Meisterwerk"_s, u"0"_s);
+        row("rating: empty", rating, QString(), u"0"_s);
+
+        const QString time = u"Spieldauer"_s;
+        row("time: minutes", time, u"120"_s, u"120"_s);
+        row("time: min", time, u"120 min"_s, u"120"_s);
+        row("time: Min.", time, u"120 Min."_s, u"120"_s);
+        row("time: Minuten", time, u"95 Minuten"_s, u"95"_s);
+        row("time: clock", time, u"2:00"_s, u"120"_s);
+        row("time: clock with seconds", time, u"1:45:30"_s, u"105"_s);
+        row("time: h and m", time, u"2h 00m"_s, u"120"_s);
+        row("time: Std. and Min.", time, u"1 Std. 45 Min."_s, u"105"_s);
+        row("time: minutes past the hour", time, u"2:75"_s, QString());
+        row("time: more than the field holds", time, u"10000"_s, QString());
+        row("time: words", time, u"abendfüllend"_s, QString());
+
+        const QString year = u"Datum"_s;
+        row("year: year", year, u"1999"_s, u"1999"_s);
+        row("year: ISO date", year, u"1999-05-01"_s, u"1999"_s);
+        row("year: German date", year, u"01.05.1999"_s, u"1999"_s);
+        row("year: slashes", year, u"5/1/1999"_s, u"1999"_s);
+        row("year: words", year, u"Mai 1999"_s, QString());
+    }
+    void cellsBecomeFormValues()
+    {
+        QFETCH(QString, caption);
+        QFETCH(QString, cell);
+        QFETCH(QString, value);
+        const QByteArray bytes = "Titel;" + caption.toUtf8() + "\nA; " + cell.toUtf8() + " \n";
+        const ReadResult result = readProposed(bytes);
+        QCOMPARE(result.error, QString());
+        QCOMPARE(result.entries.size(), 1);
+        QCOMPARE(fieldOf(result.entries[0].entry, caption), value);
     }
 
     void byteOrderMarkIsNoPartOfTheHeading()

@@ -17,6 +17,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include <zip.h>
+
 using namespace korvel;
 using namespace Qt::StringLiterals;
 using Kind = ui::MessageBoxes::Kind;
@@ -27,6 +29,43 @@ int rows(testsupport::TempCatalog& cat, const QString& sql)
     store::RecordSet rs(cat.db(), u"probe"_s, {sql});
     rs.open();
     return rs.recordCount();
+}
+
+QByteArray fixture(const QString& name)
+{
+    QFile file(QStringLiteral(KORVEL_TEST_DATA "/import/") + name);
+    if (!file.open(QIODevice::ReadOnly))
+        qFatal("fixture missing");
+    return file.readAll();
+}
+
+// A zip holding the members given, its bytes as a file holds them.
+QByteArray zipBytes(const QList<std::pair<QString, QByteArray>>& members)
+{
+    zip_error_t error;
+    zip_error_init(&error);
+    zip_source_t* target = zip_source_buffer_create(nullptr, 0, 0, &error);
+    zip_t* archive = target ? zip_open_from_source(target, ZIP_TRUNCATE, &error) : nullptr;
+    if (!archive)
+        qFatal("cannot make a zip");
+    zip_source_keep(target);
+    for (const auto& [name, data] : members) {
+        zip_source_t* member =
+            zip_source_buffer(archive, data.constData(), zip_uint64_t(data.size()), 0);
+        if (!member || zip_file_add(archive, name.toUtf8().constData(), member, 0) < 0)
+            qFatal("cannot add to the zip");
+    }
+    if (zip_close(archive) != 0 || zip_source_open(target) != 0)
+        qFatal("cannot write the zip");
+    zip_source_seek(target, 0, SEEK_END);
+    const zip_int64_t size = zip_source_tell(target);
+    zip_source_seek(target, 0, SEEK_SET);
+    QByteArray bytes(qsizetype(size), '\0');
+    zip_source_read(target, bytes.data(), zip_uint64_t(size));
+    zip_source_close(target);
+    zip_source_free(target);
+    zip_error_fini(&error);
+    return bytes;
 }
 } // namespace
 
@@ -188,9 +227,14 @@ class TestImportDialog : public QObject
         QTest::newRow("broken xml")
             << u"kaputt.xml"_s << QByteArray("<?xml version=\"1.0\"?>\n<tellico>\n<collection")
             << u"Die Tellico-Datei enthält fehlerhaftes XML (Zeile 3)."_s;
-        QTest::newRow("no collection") << u"bild.tc"_s << QByteArray("GIF89a")
-                                       << u"Die Datei ist keine Tellico-Sammlung (weder ein "
-                                          "Zip-Archiv noch XML)."_s;
+        // neither a zip nor XML, whatever its name: read as CSV, which finds no heading
+        QTest::newRow("picture named as a collection")
+            << u"bild.tc"_s << QByteArray("GIF89a")
+            << u"Die CSV-Datei hat keine Überschriftenzeile: keine Spalte lässt sich einem Feld "
+               "zuordnen."_s;
+        QTest::newRow("zip without collection named as CSV")
+            << u"liste.csv"_s << zipBytes({{u"notiz.txt"_s, "Titel\nAlien\n"}})
+            << u"Das Zip-Archiv enthält keine Datei tellico.xml."_s;
         QTest::newRow("empty csv") << u"leer.csv"_s << QByteArray() << u"Die CSV-Datei ist leer."_s;
     }
     void badInputImportsNothing()
@@ -205,6 +249,89 @@ class TestImportDialog : public QObject
         QCOMPARE(boxTexts(Kind::Information), QStringList());
         QCOMPARE(rows(*m_cat, u"select *from haupt"_s), 1);
         QVERIFY(m_dialog->isVisible());
+    }
+
+    // The first bytes choose the reader, not the file's name.
+    void readerIsChosenByContent_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("csv");
+        QTest::addColumn<QString>("separator"); // as the CSV settings show it
+        QTest::addColumn<QStringList>("titles");
+        const QByteArray xml = fixture(u"video.xml"_s);
+        const QStringList tellicoTitles{u"Männer & Mörder"_s, u"Zweiter Film"_s};
+        QTest::newRow("Tellico XML named x.csv")
+            << u"x.csv"_s << xml << false << QString() << tellicoTitles;
+        QTest::newRow("Tellico XML after a byte order mark")
+            << u"x.txt"_s << "\xEF\xBB\xBF" + xml << false << QString() << tellicoTitles;
+        // blanks may stand before the document type, not before the XML declaration
+        QTest::newRow("Tellico XML after blank lines")
+            << u"x.txt"_s << " \r\n\t\n" + xml.mid(xml.indexOf("<!DOCTYPE")) << false << QString()
+            << tellicoTitles;
+        QTest::newRow("Tellico zip named x.csv")
+            << u"x.csv"_s << zipBytes({{u"tellico.xml"_s, xml}}) << false << QString()
+            << tellicoTitles;
+        QTest::newRow("CSV named x.tc") << u"x.tc"_s << QByteArray("Titel;Regie\nAlien;Scott\n")
+                                        << true << u"Semikolon"_s << QStringList{u"Alien"_s};
+        QTest::newRow("CSV named x.xml")
+            << u"x.xml"_s << QByteArray("Titel,Regie\n\"<Alien>\",Scott\n") << true << u"Komma"_s
+            << QStringList{u"<Alien>"_s};
+        QTest::newRow("tab-separated x.tsv")
+            << u"x.tsv"_s << QByteArray("Titel\tRegie\tJahr\nDie Brücke\tWicki\t1959\n") << true
+            << u"Tabulator"_s << QStringList{u"Die Brücke"_s};
+    }
+    void readerIsChosenByContent()
+    {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, csv);
+        QFETCH(QString, separator);
+        QFETCH(QStringList, titles);
+        QCOMPARE(
+            importing::ImportDialog::FileFilter,
+            u"Tellico-Sammlung (*.tc *.xml);;CSV-Datei (*.csv *.tsv *.txt);;Alle Dateien (*)"_s);
+        choose(writeFile(name, bytes));
+        QCOMPARE(boxTexts(Kind::Error), QStringList());
+        QCOMPARE(test::child<QWidget>(*m_dialog, u"ImportCsv"_s)->isVisible(), csv);
+        if (csv)
+            QCOMPARE(test::child<QComboBox>(*m_dialog, u"ImportSeparator"_s)->currentText(),
+                     separator);
+        QCOMPARE(previewColumn(0), titles);
+        click("ImportRun");
+        QCOMPARE(boxTexts(Kind::Information),
+                 QStringList{u"%1 Filme wurden importiert."_s.arg(titles.size())});
+        QCOMPARE(rows(*m_cat, u"select *from haupt"_s), 1 + titles.size());
+        QCOMPARE(rows(*m_cat, u"select *from haupt where titel = '%1'"_s.arg(titles.last())), 1);
+    }
+
+    // A collector's spreadsheet: its values land in the catalog as a typed entry's would.
+    void collectorsValuesAreStoredAsTheProgramStoresThem()
+    {
+        choose(writeFile(u"sammlung.csv"_s,
+                         "Titel;Kaufpreis;UPC;Altersfreigabe;Bewertung;Laufzeit;"
+                         "Erscheinungsjahr\n"
+                         "Alien;EUR 12,99;036000291452;freigegeben ab 16 Jahren;4/5;1h 57m;"
+                         "01.05.1979\n"
+                         "Brazil;1.299,00;4-006381-333931;ohne Altersbeschränkung;★★★☆☆;2:22;"
+                         "1985-02-20\n"
+                         "Heat;Ramsch;12345;PG-13;Meisterwerk;lang;irgendwann\n"));
+        QCOMPARE(found(), u"3 Einträge gefunden."_s);
+        click("ImportRun");
+        QCOMPARE(boxTexts(Kind::Information), QStringList{u"3 Filme wurden importiert."_s});
+        // the EAN is stored without its check digit, like a typed one
+        QCOMPARE(rows(*m_cat, u"select *from haupt where titel = 'Alien' and preis = 12.99 and "
+                              u"ean = '003600029145' and fsk = '16' and wertung = 8 and "
+                              u"laufzeit = '117' and datum = '1979'"_s),
+                 1);
+        QCOMPARE(rows(*m_cat, u"select *from haupt where titel = 'Brazil' and preis = 1299 and "
+                              u"ean = '400638133393' and fsk = 'o. A.' and wertung = 6 and "
+                              u"laufzeit = '142' and datum = '1985'"_s),
+                 1);
+        QCOMPARE(rows(*m_cat, u"select *from haupt where titel = 'Heat' and preis = 0 and "
+                              u"ean = '' and fsk = 'PG-13' and wertung = 0 and laufzeit = '' and "
+                              u"datum = ''"_s),
+                 1);
     }
 
     // "Abbrechen" while the entries are written: nothing lands.
