@@ -138,11 +138,15 @@ std::optional<CoverSource> coverSource(const ImportedEntry& in,
 
 // The cover of an imported entry as a file in the cover folder; empty when it has none.
 QString placeCover(const ImportedEntry& in, const QString& catalogPath, WrittenFiles& written,
-                   std::unique_ptr<TellicoReader::ImageArchive>& archive)
+                   std::unique_ptr<TellicoReader::ImageArchive>& archive, qint64& budget)
 {
     const auto source = coverSource(in, archive);
     if (!source)
         return {};
+    budget -= source->data.size();
+    if (budget < 0)
+        throw store::StoreError(
+            QStringLiteral("Die Cover der Sammlung sind zusammen zu groß für einen Import."));
     QDir folder(coverFolder(catalogPath));
     if (!folder.exists()) {
         if (!QDir().mkpath(folder.path()))
@@ -204,6 +208,7 @@ ImportOutcome importEntries(store::CatalogStore& store, store::EntryNumbers& num
     store::EntryNumbers working = numbers;
     WrittenFiles written;
     std::unique_ptr<TellicoReader::ImageArchive> archive;
+    qint64 coverBudget = options.coverBytes;
     const QString catalogPath = store.database().path();
     store.closeEntrySets();
     int key = store::EntryNumbers::nextEntryKey(store.haupt());
@@ -228,7 +233,7 @@ ImportOutcome importEntries(store::CatalogStore& store, store::EntryNumbers& num
             } else {
                 entry::MovieEntry e = in.entry;
                 e.nummer = QString::number(nextNumber);
-                e.cover = placeCover(in, catalogPath, written, archive);
+                e.cover = placeCover(in, catalogPath, written, archive, coverBudget);
                 entry::saveNewEntry(store, working, e, key, options.today, options.thumbnail);
                 if (in.loan)
                     writeLoan(store, key, *in.loan);

@@ -134,6 +134,7 @@ class TestCollectionImport : public QObject
     void onlyPicturesBecomeCovers_data();
     void onlyPicturesBecomeCovers();
     void zipCoversReadOneAtATime();
+    void coversOfOneImportAreCapped();
     void loansOntoLoanColumns();
     void nothingLandsOnFailureOrCancel_data();
     void nothingLandsOnFailureOrCancel();
@@ -361,6 +362,38 @@ void TestCollectionImport::zipCoversReadOneAtATime()
         QVERIFY(stored(cat, key, "cover").toString().isEmpty());
         QVERIFY(stored(cat, key, "cover_thumb").toByteArray().isEmpty());
     }
+}
+
+// One picture named by every entry is written once for each of them, but not without end: past
+// what one import's covers may take together it fails, and nothing is left behind.
+void TestCollectionImport::coversOfOneImportAreCapped()
+{
+    QTemporaryDir temp;
+    const QString path = temp.filePath("filme.tc");
+    const QByteArray picture = png(300, 450);
+    QVERIFY(writeZip(path, {{"tellico.xml", collection({"a.png", "a.png", "a.png", "a.png"})},
+                            {"images/a.png", picture}}));
+    const importing::ReadResult read = importing::TellicoReader::readFile(path);
+    QCOMPARE(read.entries.size(), 4);
+    TempCatalog cat;
+    store::EntryNumbers numbers;
+    ImportOptions o = options();
+    o.coverBytes = 3 * picture.size();
+    try {
+        importing::importEntries(cat.store(), numbers, read.entries, o);
+        QFAIL("the fourth cover was written");
+    } catch (const store::StoreError& e) {
+        QCOMPARE(e.message(), "Der Eintrag 4 (\"Film 4\") konnte nicht importiert werden: Die "
+                              "Cover der Sammlung sind zusammen zu groß für einen Import.\nEs "
+                              "wurde nichts importiert.");
+    }
+    QCOMPARE(rows(cat, "select *from haupt"), 0);
+    QVERIFY(!QFileInfo::exists(QFileInfo(cat.path()).absolutePath() + "/Cover"));
+
+    o.coverBytes = 4 * picture.size();
+    QCOMPARE(importing::importEntries(cat.store(), numbers, read.entries, o).imported, 4);
+    QCOMPARE(QDir(QFileInfo(cat.path()).absolutePath() + "/Cover").entryList(QDir::Files).size(),
+             4);
 }
 
 void TestCollectionImport::loansOntoLoanColumns()
