@@ -18,8 +18,9 @@ void MainWindow::importCollection()
     // the imported entries, their visible numbers and their loans join what the list shows
     m_lent.reload(m_store);
     fillList();
-    // an open add dialog took its next key before the import used it; it takes the next
-    // free one, or its next save would give an imported entry's key a second time
+    // an open add dialog took its next key and proposed its number before the import used
+    // them; it takes the next free ones, or its next save would give an imported entry's key
+    // and number a second time
     if (m_addDialog)
         m_addDialog->takeNextKey();
 }

@@ -67,6 +67,16 @@ void AddDialog::takeNextKey()
 {
     m_store.closeEntrySets();
     m_nextKey = store::EntryNumbers::nextEntryKey(m_store.haupt());
+    // the number shown was free when it was proposed; unless the user typed one of his own,
+    // the proposal follows the numbers used meanwhile, or the save would give one twice
+    if (form()->number()->text() == m_proposedNumber)
+        proposeNumber();
+}
+
+void AddDialog::proposeNumber()
+{
+    m_proposedNumber = QString::number(m_numbers.getnextfreenumber());
+    form()->number()->setText(m_proposedNumber);
 }
 
 void AddDialog::showForDisc()
@@ -104,7 +114,7 @@ void AddDialog::showEvent(QShowEvent* event)
     command([this] { loadGenres(); });
     resetQuicklinkScroll();
     command([this] { rebuildQuicklinks(); });
-    form()->number()->setText(QString::number(m_numbers.getnextfreenumber()));
+    proposeNumber();
     if (m_openingMode == 1)
         form()->mastering()->setCurrentIndex(0);
     command([this] { placeWindow(); });
@@ -143,7 +153,7 @@ bool AddDialog::save()
     ++m_nextKey;
     f->clearFields();
     commentEditor()->setText(QString());
-    f->number()->setText(QString::number(m_numbers.getnextfreenumber()));
+    proposeNumber();
     f->title()->setFocus();
     showSavedNotice();
     f->title()->setFocus();
@@ -154,7 +164,7 @@ void AddDialog::discard()
 {
     form()->clearFields();
     commentEditor()->setText(QString());
-    form()->number()->setText(QString::number(m_numbers.getnextfreenumber()));
+    proposeNumber();
     if (isActiveWindow())
         form()->title()->setFocus();
 }

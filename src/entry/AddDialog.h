@@ -32,7 +32,8 @@ class AddDialog : public EntryDialog
     // The folder later read-ins take without asking, until the next add command.
     QString presetDiscFolder() const { return m_presetDiscFolder; }
     void setPresetDiscFolder(const QString& folder) { m_presetDiscFolder = folder; }
-    // The next entry key from the catalog, as the add command takes it.
+    // The next entry key from the catalog, as the add command takes it, and the next free
+    // visible number as the proposal unless the user has changed the one shown.
     void takeNextKey();
     // After a disc was handled: opening mode 2, shown unless it shows already.
     void showForDisc();
@@ -60,7 +61,11 @@ class AddDialog : public EntryDialog
     bool focusesTitleAfterReadIn() const override;
 
   private:
+    // Shows the next free visible number in the form.
+    void proposeNumber();
+
     int m_nextKey = 1;
+    QString m_proposedNumber; // the visible number last proposed
     int m_openingMode = 0;
     QString m_presetDiscFolder;
 };

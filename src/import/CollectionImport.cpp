@@ -1,18 +1,24 @@
 #include "import/CollectionImport.h"
 
+#include "import/TellicoReader.h"
+
 #include "store/CatalogDatabase.h"
 #include "store/CatalogStore.h"
 #include "store/EntryNumbers.h"
 #include "store/StoreError.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImageReader>
 #include <QRegularExpression>
 #include <QSaveFile>
 
 #include <exception>
 #include <limits>
+#include <memory>
+#include <optional>
 
 namespace korvel::importing {
 
@@ -70,13 +76,77 @@ class WrittenFiles
     bool m_keep = false;
 };
 
-// The cover of an imported entry as a file in the cover folder; empty when it has none or the
-// referenced file is missing (the entry is still imported, without a cover).
-QString placeCover(const ImportedEntry& in, const QString& catalogPath, WrittenFiles& written)
+// The bytes of a file the collection points to, when it is a regular file small enough for a
+// cover. A collection may name any path: a device, a folder or a huge file is never read.
+std::optional<QByteArray> referencedBytes(const QString& path)
 {
-    const bool embedded = !in.coverData.isEmpty();
-    if (!embedded && (in.coverFile.isEmpty() || !QFileInfo(in.coverFile).isFile()))
+    const QFileInfo info(path);
+    if (!info.isFile() || info.size() > TellicoReader::kMaxImageBytes)
+        return std::nullopt;
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    QByteArray data = f.read(TellicoReader::kMaxImageBytes + 1);
+    if (data.isEmpty() || data.size() > TellicoReader::kMaxImageBytes)
+        return std::nullopt;
+    return data;
+}
+
+// Only a picture becomes a cover: judged by what the bytes are, never by the name they came
+// under, so that "/etc/passwd" or a key file named "cover.jpg" is not copied beside the
+// catalog.
+bool isPicture(const QByteArray& data)
+{
+    QBuffer buffer;
+    buffer.setData(data);
+    if (!buffer.open(QIODevice::ReadOnly))
+        return false;
+    QImageReader reader(&buffer);
+    reader.setDecideFormatFromContent(true);
+    return reader.canRead() && !reader.read().isNull();
+}
+
+// Where an entry's cover comes from, as bytes and the name to keep them under; nothing when
+// it has none or the source gives no picture (the entry is still imported, without a cover).
+struct CoverSource
+{
+    QString name;
+    QByteArray data;
+};
+
+std::optional<CoverSource> coverSource(const ImportedEntry& in,
+                                       std::unique_ptr<TellicoReader::ImageArchive>& archive)
+{
+    std::optional<QByteArray> data;
+    QString name = in.coverName;
+    if (!in.coverData.isEmpty()) {
+        if (in.coverData.size() <= TellicoReader::kMaxImageBytes)
+            data = in.coverData;
+    } else if (!in.coverMember.isEmpty()) {
+        // one archive stays open while its entries are written, one member read at a time
+        if (!archive || archive->path() != in.coverArchive)
+            archive = std::make_unique<TellicoReader::ImageArchive>(in.coverArchive);
+        data = archive->read(in.coverMember);
+    } else if (!in.coverFile.isEmpty()) {
+        data = referencedBytes(in.coverFile);
+        name = QFileInfo(in.coverFile).fileName();
+    }
+    if (!data || !isPicture(*data))
+        return std::nullopt;
+    return CoverSource{name, *data};
+}
+
+// The cover of an imported entry as a file in the cover folder; empty when it has none.
+QString placeCover(const ImportedEntry& in, const QString& catalogPath, WrittenFiles& written,
+                   std::unique_ptr<TellicoReader::ImageArchive>& archive, qint64& budget)
+{
+    const auto source = coverSource(in, archive);
+    if (!source)
         return {};
+    budget -= source->data.size();
+    if (budget < 0)
+        throw store::StoreError(
+            QStringLiteral("Die Cover der Sammlung sind zusammen zu groß für einen Import."));
     QDir folder(coverFolder(catalogPath));
     if (!folder.exists()) {
         if (!QDir().mkpath(folder.path()))
@@ -84,21 +154,19 @@ QString placeCover(const ImportedEntry& in, const QString& catalogPath, WrittenF
                 QStringLiteral("Der Ordner \"%1\" kann nicht angelegt werden.").arg(folder.path()));
         written.createdFolder(folder.path());
     }
-    const QString path = uniquePath(
-        folder, safeFileName(embedded ? in.coverName : QFileInfo(in.coverFile).fileName()));
-    if (embedded) {
-        QSaveFile f(path);
-        if (!f.open(QIODevice::WriteOnly) || f.write(in.coverData) != in.coverData.size() ||
-            !f.commit())
-            throw store::StoreError(
-                QStringLiteral("Die Datei \"%1\" kann nicht geschrieben werden.").arg(path));
-    } else if (!QFile::copy(in.coverFile, path)) {
+    const QString path = uniquePath(folder, safeFileName(source->name));
+    QSaveFile f(path);
+    if (!f.open(QIODevice::WriteOnly) || f.write(source->data) != source->data.size() ||
+        !f.commit())
         throw store::StoreError(
-            QStringLiteral("Die Datei \"%1\" kann nicht kopiert werden.").arg(in.coverFile));
-    }
+            QStringLiteral("Die Datei \"%1\" kann nicht geschrieben werden.").arg(path));
     written.add(path);
     return QDir::toNativeSeparators(path);
 }
+
+// The loan columns' sizes.
+constexpr int kBorrowerLength = 50;
+constexpr int kLoanNoteLength = 100;
 
 // The loan columns as the lend command writes them.
 void writeLoan(store::CatalogStore& store, int key, const ImportedLoan& loan)
@@ -110,10 +178,11 @@ void writeLoan(store::CatalogStore& store, int key, const ImportedLoan& loan)
         return;
     q->edit();
     q->setText(QStringLiteral("verliehen"), QStringLiteral("Ja"));
-    q->setText(QStringLiteral("verliehen_an"), loan.borrower);
+    // no longer than the lend dialog lets the user type them
+    q->setText(QStringLiteral("verliehen_an"), loan.borrower.left(kBorrowerLength));
     q->setText(QStringLiteral("verliehen_datum"),
                loan.date.isValid() ? loan.date.toString(QStringLiteral("dd.MM.yyyy")) : QString());
-    q->setText(QStringLiteral("verliehen_kommentar"), QString());
+    q->setText(QStringLiteral("verliehen_kommentar"), loan.note.left(kLoanNoteLength));
     q->post();
 }
 
@@ -138,6 +207,8 @@ ImportOutcome importEntries(store::CatalogStore& store, store::EntryNumbers& num
     // the used numbers follow the catalog only once the import has landed
     store::EntryNumbers working = numbers;
     WrittenFiles written;
+    std::unique_ptr<TellicoReader::ImageArchive> archive;
+    qint64 coverBudget = options.coverBytes;
     const QString catalogPath = store.database().path();
     store.closeEntrySets();
     int key = store::EntryNumbers::nextEntryKey(store.haupt());
@@ -162,7 +233,7 @@ ImportOutcome importEntries(store::CatalogStore& store, store::EntryNumbers& num
             } else {
                 entry::MovieEntry e = in.entry;
                 e.nummer = QString::number(nextNumber);
-                e.cover = placeCover(in, catalogPath, written);
+                e.cover = placeCover(in, catalogPath, written, archive, coverBudget);
                 entry::saveNewEntry(store, working, e, key, options.today, options.thumbnail);
                 if (in.loan)
                     writeLoan(store, key, *in.loan);

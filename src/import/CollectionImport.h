@@ -33,6 +33,9 @@ struct ImportOptions
     // Called before each entry is written with its position (0-based). Lets tests make an
     // entry fail; whatever it throws fails the import like a failed write.
     std::function<void(int)> beforeEntry;
+    // The bytes all cover files of one import may take together. A collection may name one
+    // large picture for every entry: past this the import fails instead of filling the disk.
+    qint64 coverBytes = qint64(4) * 1024 * 1024 * 1024;
 };
 
 struct ImportOutcome
@@ -49,9 +52,12 @@ QString coverFolder(const QString& catalogPath);
 // with the next entry key and the next free visible number, in ONE transaction: a cancel or a
 // failure leaves the catalog as it was and removes the cover files written for it. A failure
 // throws a StoreError naming the entry (position and title). Covers become files in the cover
-// folder (embedded bytes under a unique name, referenced files copied) with their thumbnail;
-// loans go onto the loan columns. An entry whose title is blank is skipped. The used numbers are
-// updated only when the import lands; the caller refills the list and the lent set.
+// folder under a unique name (embedded bytes, zip members read one at a time, referenced files
+// copied) with their thumbnail, but only what is a picture by its content and no larger than
+// TellicoReader::kMaxImageBytes; any other cover leaves the entry without one. Loans go onto
+// the loan columns, borrower and remark cut to the columns' sizes. An entry whose title is
+// blank is skipped. The used numbers are updated only when the import lands; the caller
+// refills the list and the lent set.
 ImportOutcome importEntries(store::CatalogStore& store, store::EntryNumbers& numbers,
                             const QList<ImportedEntry>& entries, const ImportOptions& options);
 

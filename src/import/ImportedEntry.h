@@ -15,7 +15,8 @@ namespace korvel::importing {
 struct ImportedLoan
 {
     QString borrower;
-    QDate date; // invalid when the file gives none
+    QDate date;        // invalid when the file gives none
+    QString note = {}; // the remark the other program kept with the loan
     bool operator==(const ImportedLoan&) const = default;
 };
 
@@ -29,6 +30,10 @@ struct ImportedEntry
     QByteArray coverData;
     // A cover the file only points to: a local path to copy from.
     QString coverFile;
+    // A cover kept beside the collection in its zip: the archive and the member, read only when
+    // the entry is written so that a collection's covers are never all held at once.
+    QString coverArchive;
+    QString coverMember;
     std::optional<ImportedLoan> loan;
 };
 

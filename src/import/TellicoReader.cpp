@@ -397,7 +397,8 @@ void readBorrowers(const Node& borrowers, QList<PendingLoan>& loans)
                 loan.attributes.value(QStringLiteral("entryRef")),
                 ImportedLoan{name,
                              QDate::fromString(loan.attributes.value(QStringLiteral("loanDate")),
-                                               Qt::ISODate)}};
+                                               Qt::ISODate),
+                             loan.text.trimmed()}};
         }
     }
 }
@@ -477,8 +478,7 @@ struct ZipFileCloser
 
 // Reads one member, counting the bytes that really come out rather than trusting the
 // size the archive declares. Nothing when the member is not there.
-std::optional<QByteArray> readMember(zip_t* archive, const QString& name, qint64 limit,
-                                     qint64& budget)
+std::optional<QByteArray> readMember(zip_t* archive, const QString& name, qint64 limit)
 {
     const zip_int64_t index = zip_name_locate(archive, name.toUtf8().constData(), 0);
     if (index < 0)
@@ -486,7 +486,7 @@ std::optional<QByteArray> readMember(zip_t* archive, const QString& name, qint64
     zip_stat_t stat;
     zip_stat_init(&stat);
     if (zip_stat_index(archive, zip_uint64_t(index), 0, &stat) == 0 &&
-        (stat.valid & ZIP_STAT_SIZE) && stat.size > zip_uint64_t(std::min(limit, budget)))
+        (stat.valid & ZIP_STAT_SIZE) && stat.size > zip_uint64_t(limit))
         throw Failure{kTooBig};
     std::unique_ptr<zip_file_t, ZipFileCloser> file(
         zip_fopen_index(archive, zip_uint64_t(index), 0));
@@ -500,8 +500,7 @@ std::optional<QByteArray> readMember(zip_t* archive, const QString& name, qint64
             throw Failure{kBrokenZip};
         if (got == 0)
             break;
-        budget -= got;
-        if (data.size() + got > limit || budget < 0)
+        if (data.size() + got > limit)
             throw Failure{kTooBig};
         data.append(chunk, qsizetype(got));
     }
@@ -515,10 +514,10 @@ ReadResult readZip(const QString& path)
         zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY, &error));
     if (!archive)
         throw Failure{kBrokenZip};
-    qint64 budget = kMaxZipBytes;
-    const auto xml = readMember(archive.get(), QStringLiteral("tellico.xml"), kMaxXmlBytes, budget);
+    const auto xml = readMember(archive.get(), QStringLiteral("tellico.xml"), kMaxXmlBytes);
     if (!xml)
         throw Failure{kNoTellicoXml};
+    const QString archivePath = QFileInfo(path).absoluteFilePath();
     ReadResult result = parseXml(*xml, QFileInfo(path).absolutePath());
     for (ImportedEntry& imported : result.entries) {
         if (imported.coverName.isEmpty() || !imported.coverData.isEmpty())
@@ -529,11 +528,12 @@ ReadResult readZip(const QString& path)
         if (id.contains(u'/') || id.contains(u'\\') || id == QLatin1String("..") ||
             id == QLatin1String("."))
             continue;
-        if (const auto data =
-                readMember(archive.get(), QStringLiteral("images/") + id, kMaxImageBytes, budget)) {
-            imported.coverData = *data;
-            imported.coverName = id;
-        }
+        const QString member = QStringLiteral("images/") + id;
+        if (zip_name_locate(archive.get(), member.toUtf8().constData(), 0) < 0)
+            continue;
+        imported.coverArchive = archivePath;
+        imported.coverMember = member;
+        imported.coverName = id;
     }
     return result;
 }
@@ -541,7 +541,7 @@ ReadResult readZip(const QString& path)
 void dropUnresolvedCovers(ReadResult& result)
 {
     for (ImportedEntry& imported : result.entries)
-        if (imported.coverData.isEmpty())
+        if (imported.coverData.isEmpty() && imported.coverMember.isEmpty())
             imported.coverName.clear();
 }
 
@@ -584,6 +584,29 @@ ReadResult readFile(const QString& path)
         return result;
     } catch (const Failure& failure) {
         return ReadResult{{}, failure.message};
+    }
+}
+
+ImageArchive::ImageArchive(const QString& path) : m_path(path)
+{
+    int error = 0;
+    m_archive = zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY, &error);
+}
+
+ImageArchive::~ImageArchive()
+{
+    if (m_archive)
+        zip_discard(m_archive);
+}
+
+std::optional<QByteArray> ImageArchive::read(const QString& member)
+{
+    if (!m_archive)
+        return std::nullopt;
+    try {
+        return readMember(m_archive, member, kMaxImageBytes);
+    } catch (const Failure&) {
+        return std::nullopt;
     }
 }
 

@@ -10,11 +10,13 @@
 #include "entry/EntryForm.h"
 #include "entry/LookupDialog.h"
 #include "entry/TrackBox.h"
+#include "import/ImportDialog.h"
 #include "online/LookupService.h"
 #include "support/ScriptedDialogs.h"
 #include "ui/TaskPanel.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QImage>
@@ -237,6 +239,31 @@ class TestDiscDetection : public QObject
         mount(drive, type,
               type == QLatin1String("ext4") ? QStringLiteral("/dev/sdb1")
                                             : QStringLiteral("/dev/sr0"));
+        QTest::qWait(60);
+        QVERIFY(m_proposed.isEmpty());
+        QVERIFY(!m_add->isVisible());
+        QVERIFY(m_env->boxes.shown.isEmpty());
+    }
+
+    // The import writes into the catalog while its dialog is open: a disc arriving then is not
+    // handled, so no add dialog comes up beside the import.
+    void arrivalDuringTheImportDoesNothing()
+    {
+        const QString drive = driveWithDisc(QStringLiteral("DISC"));
+        bool importShowing = false;
+        QTimer::singleShot(0, m_main.get(), [&] {
+            QWidget* modal = QApplication::activeModalWidget();
+            importShowing = qobject_cast<importing::ImportDialog*>(modal) &&
+                            modal->objectName() == QStringLiteral("ImportForm");
+            // were the disc handled, its dialog would be answered with "Hinzufügen"
+            whenDialogShows([&] { addWithoutLookup(); }, 20);
+            mount(drive);
+            QTest::qWait(60);
+            if (modal)
+                QTest::keyClick(modal, Qt::Key_Escape);
+        });
+        test::child<QAction>(*m_main->menuBar(), QStringLiteral("Importieren1"))->trigger();
+        QVERIFY(importShowing);
         QTest::qWait(60);
         QVERIFY(m_proposed.isEmpty());
         QVERIFY(!m_add->isVisible());

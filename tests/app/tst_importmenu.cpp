@@ -12,7 +12,11 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QBuffer>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QImage>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -26,34 +30,73 @@ class TestImportMenu : public QObject
 {
     Q_OBJECT
 
-    // Chooses a CSV file with the given content in "Datei" > "Importieren..." and imports it;
-    // false when the import dialog did not open.
-    static bool importCsv(test::TestEnvironment& env, app::MainWindow& main,
-                          const QByteArray& content)
+    // Chooses a file of the given name and content in "Datei" > "Importieren..." and imports
+    // it; false when the import dialog did not open.
+    static bool importFile(test::TestEnvironment& env, app::MainWindow& main, const QString& name,
+                           const QByteArray& content)
     {
-        const QString csv = env.programDir() + u"/filme.csv"_s;
+        const QString path = env.programDir() + u'/' + name;
         {
-            QFile f(csv);
+            QFile f(path);
             if (!f.open(QIODevice::WriteOnly))
                 return false;
             f.write(content);
         }
-        env.files.answers.enqueue(csv);
+        env.files.answers.enqueue(path);
         bool opened = false;
         QTimer::singleShot(0, &main, [&] {
             auto* d = qobject_cast<importing::ImportDialog*>(QApplication::activeModalWidget());
             if (!d)
                 return;
             opened = true;
-            for (const char* name : {"ImportChooseFile", "ImportRun"}) {
-                auto* link = test::child<ui::HoverLink>(*d, QString::fromLatin1(name));
-                QTest::mouseClick(link, Qt::LeftButton, {}, link->rect().center());
+            for (const char* link : {"ImportChooseFile", "ImportRun"}) {
+                auto* l = test::child<ui::HoverLink>(*d, QString::fromLatin1(link));
+                QTest::mouseClick(l, Qt::LeftButton, {}, l->rect().center());
             }
             if (d->isVisible())
-                d->reject();
+                QTest::keyClick(d, Qt::Key_Escape);
         });
         test::child<QAction>(*main.menuBar(), u"Importieren1"_s)->trigger();
         return opened;
+    }
+    static bool importCsv(test::TestEnvironment& env, app::MainWindow& main,
+                          const QByteArray& content)
+    {
+        return importFile(env, main, u"filme.csv"_s, content);
+    }
+
+    // A video collection of the other catalog program: n entries "Film 1"..., each with the
+    // same embedded picture as its cover; the second one lent with a remark.
+    static QByteArray tellicoCollection(int n)
+    {
+        QImage picture(20, 30, QImage::Format_RGB32);
+        picture.fill(Qt::darkCyan);
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        picture.save(&buffer, "PNG");
+        QByteArray xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                         "<tellico syntaxVersion=\"11\"><collection title=\"Filme\" type=\"3\">";
+        for (int i = 1; i <= n; ++i)
+            xml += QStringLiteral("<entry id=\"%1\"><title>Film %1</title>"
+                                  "<cover>bild.png</cover></entry>")
+                       .arg(i)
+                       .toUtf8();
+        xml += "<images><image id=\"bild.png\" format=\"PNG\" width=\"20\" height=\"30\">" +
+               png.toBase64() + "</image></images></collection>";
+        xml += "<borrowers><borrower name=\"J\xc3\xbcrgen\" uid=\"b1\">"
+               "<loan uid=\"l1\" entryRef=\"2\" loanDate=\"2024-03-07\">"
+               "Bitte bald zur\xc3\xbc"
+               "ck</loan></borrower></borrowers>";
+        return xml + "</tellico>";
+    }
+
+    static int hauptRows(app::MainWindow& main)
+    {
+        main.store().closeEntrySets();
+        store::RecordSet rs(main.store().database(), u"probe"_s, {u"select * from haupt"_s});
+        rs.open();
+        return rs.recordCount();
     }
 
   private slots:
@@ -85,12 +128,72 @@ class TestImportMenu : public QObject
         QVERIFY(main->lentSet().contains(3));
         QCOMPARE(main->lentSet().loans().value(3).borrower, u"Jürgen"_s);
         QCOMPARE(main->lentSet().loans().value(3).date, u"07.03.2024"_s);
+
+        // a loan of the other catalog program brings its remark along
+        QVERIFY(importFile(env, *main, u"sammlung.tc"_s, tellicoCollection(2)));
+        QCOMPARE(env.boxes.shown.size(), 2);
+        QCOMPARE(env.boxes.shown[1].text, u"2 Filme wurden importiert."_s);
+        QCOMPARE(main->movieModel()->rowCount(), 5);
+        QVERIFY(!main->lentSet().contains(4));
+        QVERIFY(main->lentSet().contains(5));
+        QCOMPARE(main->lentSet().loans().value(5).borrower, u"Jürgen"_s);
+        QCOMPARE(main->lentSet().loans().value(5).date, u"07.03.2024"_s);
+        QCOMPARE(main->lentSet().loans().value(5).remark, u"Bitte bald zurück"_s);
     }
 
-    // The add dialog stays open beside the main window and took its entry key when it opened;
-    // an import meanwhile must not leave it saving onto a key the import gave.
+    // An entry that cannot be written ends the import with the program's error naming it; the
+    // catalog and the cover folder stay as they were.
+    void failingEntryLeavesTheCatalogAsItWas()
+    {
+        test::TestEnvironment env;
+        env.clearSettings();
+        const QString catalog = env.makeCatalog();
+        test::TestEnvironment::addEntry(
+            catalog, {{u"nummer"_s, 1}, {u"visiblenr"_s, 1}, {u"titel"_s, u"Alien"_s}});
+        auto main = app::startMainWindow(env.context, {});
+        QVERIFY(main);
+        main->show();
+        // the catalog refuses the 50th entry however it is written
+        main->store().closeEntrySets();
+        for (const char* when : {"insert", "update"})
+            main->store().database().execute(
+                QStringLiteral("create trigger refuse_%1 before %1 on haupt "
+                               "when new.titel = 'Film 50' "
+                               "begin select raise(abort, 'Schreibfehler'); end")
+                    .arg(QLatin1String(when)));
+        const QString covers = QFileInfo(catalog).absolutePath() + u"/Cover"_s;
+        QVERIFY(!QFileInfo::exists(covers));
+
+        QVERIFY(importFile(env, *main, u"sammlung.tc"_s, tellicoCollection(100)));
+
+        QCOMPARE(env.boxes.shown.size(), 1);
+        const QString shown = env.boxes.shown[0].text;
+        QVERIFY2(
+            shown.startsWith(u"Der Eintrag 50 (\"Film 50\") konnte nicht importiert werden: "_s) &&
+                shown.contains(u"Schreibfehler"_s) &&
+                shown.endsWith(u"\nEs wurde nichts importiert."_s),
+            qPrintable(shown));
+        QCOMPARE(hauptRows(*main), 1);
+        QCOMPARE(main->movieModel()->rowCount(), 1);
+        QCOMPARE(main->entryNumbers().numbers(), QList<int>{1});
+        QVERIFY(main->lentSet().loans().isEmpty());
+        QVERIFY(!QFileInfo::exists(covers) || QDir(covers).isEmpty());
+    }
+
+    // The add dialog stays open beside the main window and took its entry key and proposed its
+    // visible number when it opened; an import meanwhile must not leave it saving onto a key or
+    // a proposed number the import gave. A number the user typed himself stays his.
+    void addDialogOpenDuringImportSavesOnAFreeKey_data()
+    {
+        QTest::addColumn<QString>("typed"); // into the number field, empty for none
+        QTest::addColumn<QString>("shown"); // the number field after the import
+        QTest::newRow("proposed number") << QString() << u"4"_s;
+        QTest::newRow("own number") << u"77"_s << u"77"_s;
+    }
     void addDialogOpenDuringImportSavesOnAFreeKey()
     {
+        QFETCH(QString, typed);
+        QFETCH(QString, shown);
         test::TestEnvironment env;
         env.clearSettings();
         const QString catalog = env.makeCatalog();
@@ -106,12 +209,18 @@ class TestImportMenu : public QObject
         QTest::mouseClick(add, Qt::LeftButton, {}, add->rect().center());
         entry::AddDialog* dialog = main->addDialog();
         QVERIFY(dialog && dialog->isVisible());
+        QCOMPARE(dialog->form()->number()->text(), u"2"_s);
+        if (!typed.isEmpty()) {
+            dialog->form()->number()->selectAll();
+            QTest::keyClicks(dialog->form()->number(), typed);
+        }
         QTest::keyClicks(dialog->form()->title(), u"Solaris"_s);
 
         QVERIFY(importCsv(env, *main, "Titel\nZorro\nMatrix\n"));
         QCOMPARE(env.boxes.shown.size(), 1);
         QCOMPARE(env.boxes.shown[0].text, u"2 Filme wurden importiert."_s);
         QVERIFY(dialog->isVisible());
+        QCOMPARE(dialog->form()->number()->text(), shown);
 
         auto* save = test::child<ui::HoverLink>(*dialog, u"XPHoverLabel1"_s);
         QCOMPARE(save->text(), u"Speichern"_s);
@@ -119,17 +228,22 @@ class TestImportMenu : public QObject
 
         main->store().closeEntrySets();
         store::RecordSet rs(main->store().database(), u"probe"_s,
-                            {u"select nummer, titel from haupt order by nummer"_s});
+                            {u"select nummer, visiblenr, titel from haupt order by nummer"_s});
         rs.open();
         QStringList titles;
         QList<int> keys;
+        QList<int> numbers;
         for (; !rs.atEnd(); rs.next()) {
             keys << rs.value(u"nummer"_s).toInt();
+            numbers << rs.value(u"visiblenr"_s).toInt();
             titles << rs.value(u"titel"_s).toString();
         }
         QCOMPARE(keys, (QList<int>{1, 2, 3, 4}));
+        QCOMPARE(numbers, (QList<int>{1, 2, 3, shown.toInt()}));
         QCOMPARE(titles, (QStringList{u"Alien"_s, u"Zorro"_s, u"Matrix"_s, u"Solaris"_s}));
         QCOMPARE(dialog->nextKey(), 5);
+        // the next proposal is free again
+        QCOMPARE(dialog->form()->number()->text(), typed.isEmpty() ? u"5"_s : u"4"_s);
         dialog->close();
     }
 };

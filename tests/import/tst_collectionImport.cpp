@@ -1,6 +1,7 @@
 #include "entry/Thumbnail.h"
 #include "import/CollectionImport.h"
 #include "import/CsvReader.h"
+#include "import/TellicoReader.h"
 #include "store/EntryNumbers.h"
 #include "store/StoreError.h"
 
@@ -10,6 +11,8 @@
 #include <QDir>
 #include <QImage>
 #include <QtTest>
+
+#include <zip.h>
 
 using namespace korvel;
 using importing::Duplicates;
@@ -63,6 +66,52 @@ QVariant stored(TempCatalog& cat, int key, const QString& column)
     return rs.atEnd() ? QVariant() : rs.value(column);
 }
 
+const QString kData = QStringLiteral(KORVEL_TEST_DATA "/import/");
+
+// A zip made with the same library the reader uses; members as name and bytes.
+bool writeZip(const QString& path, const QList<std::pair<QString, QByteArray>>& members)
+{
+    int error = 0;
+    zip_t* archive =
+        zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+    if (!archive)
+        return false;
+    for (const auto& [name, data] : members) {
+        zip_source_t* source =
+            zip_source_buffer(archive, data.constData(), zip_uint64_t(data.size()), 0);
+        if (!source ||
+            zip_file_add(archive, name.toUtf8().constData(), source, ZIP_FL_ENC_UTF_8) < 0) {
+            zip_source_free(source);
+            zip_discard(archive);
+            return false;
+        }
+    }
+    return zip_close(archive) == 0;
+}
+
+// A video collection whose entries have the given <cover> texts ("" for none), with images
+// embedded as <image> elements (id and bytes).
+QByteArray collection(const QStringList& covers,
+                      const QList<std::pair<QString, QByteArray>>& embedded = {})
+{
+    QByteArray xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                     "<tellico syntaxVersion=\"11\"><collection title=\"Filme\" type=\"3\">";
+    for (int i = 0; i < covers.size(); ++i) {
+        xml += QStringLiteral("<entry id=\"%1\"><title>Film %1</title>").arg(i + 1).toUtf8();
+        if (!covers[i].isEmpty())
+            xml += "<cover>" + covers[i].toHtmlEscaped().toUtf8() + "</cover>";
+        xml += "</entry>";
+    }
+    if (!embedded.isEmpty()) {
+        xml += "<images>";
+        for (const auto& [id, data] : embedded)
+            xml += "<image id=\"" + id.toUtf8() + "\" format=\"PNG\" width=\"1\" height=\"1\">" +
+                   data.toBase64() + "</image>";
+        xml += "</images>";
+    }
+    return xml + "</collection></tellico>";
+}
+
 ImportOptions options(Duplicates d = Duplicates::Import)
 {
     ImportOptions o;
@@ -82,6 +131,10 @@ class TestCollectionImport : public QObject
     void duplicates_data();
     void duplicates();
     void coversBecomeFilesWithThumbnails();
+    void onlyPicturesBecomeCovers_data();
+    void onlyPicturesBecomeCovers();
+    void zipCoversReadOneAtATime();
+    void coversOfOneImportAreCapped();
     void loansOntoLoanColumns();
     void nothingLandsOnFailureOrCancel_data();
     void nothingLandsOnFailureOrCancel();
@@ -192,12 +245,165 @@ void TestCollectionImport::coversBecomeFilesWithThumbnails()
     QVERIFY(stored(cat, 5, "cover_thumb").toByteArray().isEmpty());
 }
 
+// A collection may name any local file as a cover; only a picture, judged by its content, is
+// copied beside the catalog. The entry is imported either way.
+void TestCollectionImport::onlyPicturesBecomeCovers_data()
+{
+    QTest::addColumn<QString>("cover");    // "@" stands for a temporary folder
+    QTest::addColumn<QString>("expected"); // the cover file's name, empty for none
+    const QString linked = kData + "covers/linked.png";
+    QTest::newRow("a small PNG") << linked << "linked.png";
+    QTest::newRow("a small PNG as file URL") << "file://" + linked << "linked.png";
+    QTest::newRow("a PNG named .jpg") << "@/bild.jpg"
+                                      << "bild.jpg";
+    QTest::newRow("text named cover.jpg") << kData + "covers/cover.jpg"
+                                          << "";
+    QTest::newRow("/etc/passwd") << "/etc/passwd"
+                                 << "";
+    QTest::newRow("a file URL to a key") << "file:///home/u/.ssh/id_rsa"
+                                         << "";
+    QTest::newRow("a file URL to /etc/passwd") << "file:///etc/passwd"
+                                               << "";
+    QTest::newRow("a device") << "/dev/zero"
+                              << "";
+    QTest::newRow("a folder") << kData + "covers"
+                              << "";
+    QTest::newRow("larger than a cover may be") << "@/gross.png"
+                                                << "";
+    QTest::newRow("an empty file") << "@/leer.png"
+                                   << "";
+    QTest::newRow("embedded PNG") << "eingebettet.png"
+                                  << "eingebettet.png";
+    QTest::newRow("embedded text") << "text.jpg"
+                                   << "";
+}
+
+void TestCollectionImport::onlyPicturesBecomeCovers()
+{
+    QFETCH(QString, cover);
+    QFETCH(QString, expected);
+    QTemporaryDir temp;
+    {
+        QFile f(temp.filePath("bild.jpg"));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(png(30, 40));
+    }
+    {
+        // a real picture's start, then more than a cover may hold: made sparse
+        QFile f(temp.filePath("gross.png"));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(png(30, 40));
+        QVERIFY(f.resize(importing::TellicoReader::kMaxImageBytes + 1));
+    }
+    {
+        QFile f(temp.filePath("leer.png"));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+    }
+    cover.replace('@', temp.path());
+    const QByteArray xml = collection(
+        {cover}, {{"eingebettet.png", png(30, 40)}, {"text.jpg", "Dies ist kein Bild.\n"}});
+    const importing::ReadResult read = importing::TellicoReader::readXml(xml, temp.path());
+    QCOMPARE(read.error, QString());
+    TempCatalog cat;
+    store::EntryNumbers numbers;
+
+    const auto out = importing::importEntries(cat.store(), numbers, read.entries, options());
+
+    QCOMPARE(out.imported, 1);
+    QCOMPARE(stored(cat, 1, "titel").toString(), QStringLiteral("Film 1"));
+    const QDir covers(QFileInfo(cat.path()).absolutePath() + "/Cover");
+    if (expected.isEmpty()) {
+        QVERIFY(stored(cat, 1, "cover").toString().isEmpty());
+        QVERIFY(stored(cat, 1, "cover_thumb").toByteArray().isEmpty());
+        QVERIFY(!covers.exists() || covers.isEmpty());
+        return;
+    }
+    QCOMPARE(covers.entryList(QDir::Files), QStringList{expected});
+    QCOMPARE(QDir::fromNativeSeparators(stored(cat, 1, "cover").toString()),
+             covers.filePath(expected));
+    QVERIFY(!QImage::fromData(stored(cat, 1, "cover_thumb").toByteArray(), "JPEG").isNull());
+}
+
+// The covers of a zipped collection come out of the archive as each entry is written; a member
+// larger than a cover may be leaves its entry without one and fails nothing.
+void TestCollectionImport::zipCoversReadOneAtATime()
+{
+    QTemporaryDir temp;
+    const QString path = temp.filePath("filme.tc");
+    const QByteArray bomb =
+        png(10, 10) + QByteArray(importing::TellicoReader::kMaxImageBytes, '\0');
+    QVERIFY(writeZip(
+        path, {{"tellico.xml", collection({"eins.png", "zwei.png", "riesig.png", "fehlt.png", ""})},
+               {"images/eins.png", png(300, 450)},
+               {"images/zwei.png", png(200, 100)},
+               {"images/riesig.png", bomb}}));
+    const importing::ReadResult read = importing::TellicoReader::readFile(path);
+    QCOMPARE(read.error, QString());
+    QCOMPARE(read.entries.size(), 5);
+    TempCatalog cat;
+    store::EntryNumbers numbers;
+
+    const auto out = importing::importEntries(cat.store(), numbers, read.entries, options());
+
+    QCOMPARE(out.imported, 5);
+    const QDir covers(QFileInfo(cat.path()).absolutePath() + "/Cover");
+    QCOMPARE(covers.entryList(QDir::Files, QDir::Name), (QStringList{"eins.png", "zwei.png"}));
+    QCOMPARE(QDir::fromNativeSeparators(stored(cat, 1, "cover").toString()),
+             covers.filePath("eins.png"));
+    QCOMPARE(QDir::fromNativeSeparators(stored(cat, 2, "cover").toString()),
+             covers.filePath("zwei.png"));
+    for (int key : {1, 2}) {
+        const QImage thumb =
+            QImage::fromData(stored(cat, key, "cover_thumb").toByteArray(), "JPEG");
+        QCOMPARE(thumb.size(),
+                 entry::Thumbnail::sizeFor(key == 1 ? QSize(300, 450) : QSize(200, 100)));
+    }
+    for (int key : {3, 4, 5}) {
+        QVERIFY(stored(cat, key, "cover").toString().isEmpty());
+        QVERIFY(stored(cat, key, "cover_thumb").toByteArray().isEmpty());
+    }
+}
+
+// One picture named by every entry is written once for each of them, but not without end: past
+// what one import's covers may take together it fails, and nothing is left behind.
+void TestCollectionImport::coversOfOneImportAreCapped()
+{
+    QTemporaryDir temp;
+    const QString path = temp.filePath("filme.tc");
+    const QByteArray picture = png(300, 450);
+    QVERIFY(writeZip(path, {{"tellico.xml", collection({"a.png", "a.png", "a.png", "a.png"})},
+                            {"images/a.png", picture}}));
+    const importing::ReadResult read = importing::TellicoReader::readFile(path);
+    QCOMPARE(read.entries.size(), 4);
+    TempCatalog cat;
+    store::EntryNumbers numbers;
+    ImportOptions o = options();
+    o.coverBytes = 3 * picture.size();
+    try {
+        importing::importEntries(cat.store(), numbers, read.entries, o);
+        QFAIL("the fourth cover was written");
+    } catch (const store::StoreError& e) {
+        QCOMPARE(e.message(), "Der Eintrag 4 (\"Film 4\") konnte nicht importiert werden: Die "
+                              "Cover der Sammlung sind zusammen zu groß für einen Import.\nEs "
+                              "wurde nichts importiert.");
+    }
+    QCOMPARE(rows(cat, "select *from haupt"), 0);
+    QVERIFY(!QFileInfo::exists(QFileInfo(cat.path()).absolutePath() + "/Cover"));
+
+    o.coverBytes = 4 * picture.size();
+    QCOMPARE(importing::importEntries(cat.store(), numbers, read.entries, o).imported, 4);
+    QCOMPARE(QDir(QFileInfo(cat.path()).absolutePath() + "/Cover").entryList(QDir::Files).size(),
+             4);
+}
+
 void TestCollectionImport::loansOntoLoanColumns()
 {
     TempCatalog cat;
-    QList<ImportedEntry> in = films(3);
-    in[0].loan = importing::ImportedLoan{"Jürgen Weiß", QDate(2024, 3, 7)};
+    QList<ImportedEntry> in = films(4);
+    in[0].loan = importing::ImportedLoan{"Jürgen Weiß", QDate(2024, 3, 7), "Bitte bald zurück"};
     in[2].loan = importing::ImportedLoan{"Ana", QDate()};
+    // no longer than the lend dialog takes them: 50 characters of borrower, 100 of remark
+    in[3].loan = importing::ImportedLoan{QString(60, u'ä'), QDate(2024, 1, 2), QString(150, u'ß')};
     store::EntryNumbers numbers;
 
     importing::importEntries(cat.store(), numbers, in, options());
@@ -205,10 +411,14 @@ void TestCollectionImport::loansOntoLoanColumns()
     QCOMPARE(stored(cat, 1, "verliehen").toString(), QStringLiteral("Ja"));
     QCOMPARE(stored(cat, 1, "verliehen_an").toString(), QStringLiteral("Jürgen Weiß"));
     QCOMPARE(stored(cat, 1, "verliehen_datum").toString(), QStringLiteral("07.03.2024"));
+    QCOMPARE(stored(cat, 1, "verliehen_kommentar").toString(), QStringLiteral("Bitte bald zurück"));
     QVERIFY(stored(cat, 2, "verliehen").toString() != QStringLiteral("Ja"));
     QCOMPARE(stored(cat, 3, "verliehen").toString(), QStringLiteral("Ja"));
     QCOMPARE(stored(cat, 3, "verliehen_datum").toString(), QString());
-    QCOMPARE(rows(cat, "select *from haupt where verliehen = 'Ja'"), 2);
+    QCOMPARE(stored(cat, 3, "verliehen_kommentar").toString(), QString());
+    QCOMPARE(stored(cat, 4, "verliehen_an").toString(), QString(50, u'ä'));
+    QCOMPARE(stored(cat, 4, "verliehen_kommentar").toString(), QString(100, u'ß'));
+    QCOMPARE(rows(cat, "select *from haupt where verliehen = 'Ja'"), 3);
 }
 
 void TestCollectionImport::nothingLandsOnFailureOrCancel_data()

@@ -2,6 +2,7 @@
 #include "import/TellicoReader.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -235,7 +236,9 @@ class TestTellicoReader : public QObject
         QCOMPARE(lent.entry.ean, QStringLiteral("0012345678905"));
         QCOMPARE(result.entries[1].entry.ean, QStringLiteral("4006381333931"));
         QVERIFY(lent.loan);
-        QCOMPARE(*lent.loan, (ImportedLoan{QStringLiteral("Jörg Bäcker"), QDate(2024, 3, 5)}));
+        // the loan's text is its remark
+        QCOMPARE(*lent.loan, (ImportedLoan{QStringLiteral("Jörg Bäcker"), QDate(2024, 3, 5),
+                                           QStringLiteral("Bitte bald zurück")}));
         QVERIFY(!result.entries[1].loan);
         QCOMPARE(lent.coverFile, QStringLiteral("/tmp/nirgendwo/hülle.jpg"));
         QVERIFY(lent.coverData.isEmpty());
@@ -246,7 +249,7 @@ class TestTellicoReader : public QObject
         const QByteArray xml =
             "<tellico><collection title=\"x\" type=\"3\"><borrowers>"
             "<borrower name=\"Ute\" uid=\"b\"><loan uid=\"1\" entryRef=\"5\" "
-            "loanDate=\"2023-12-24\"/>"
+            "loanDate=\"2023-12-24\">\n  Weihnachten &amp; Neujahr \n</loan>"
             "<loan uid=\"2\" entryRef=\"99\" loanDate=\"2023-12-25\"/></borrower></borrowers>"
             "<entry id=\"4\"><title>A</title></entry><entry id=\"5\"><title>B</title></entry>"
             "</collection></tellico>";
@@ -255,8 +258,8 @@ class TestTellicoReader : public QObject
         QCOMPARE(result.entries.size(), 2);
         QVERIFY(!result.entries[0].loan);
         QVERIFY(result.entries[1].loan);
-        QCOMPARE(*result.entries[1].loan,
-                 (ImportedLoan{QStringLiteral("Ute"), QDate(2023, 12, 24)}));
+        QCOMPARE(*result.entries[1].loan, (ImportedLoan{QStringLiteral("Ute"), QDate(2023, 12, 24),
+                                                        QStringLiteral("Weihnachten & Neujahr")}));
     }
 
     void coversEmbeddedAndReferenced()
@@ -282,8 +285,15 @@ class TestTellicoReader : public QObject
         QCOMPARE(result.error, QString());
         QCOMPARE(result.entries.size(), 1);
         QCOMPARE(result.entries[0].entry.titel, QStringLiteral("Im Archiv"));
-        QCOMPARE(result.entries[0].coverName, QStringLiteral("archiv.png"));
-        QCOMPARE(result.entries[0].coverData, redPng());
+        // the cover stays in the zip until the entry is written
+        const ImportedEntry& archived = result.entries[0];
+        QCOMPARE(archived.coverName, QStringLiteral("archiv.png"));
+        QVERIFY(archived.coverData.isEmpty());
+        QCOMPARE(archived.coverArchive, QFileInfo(path).absoluteFilePath());
+        QCOMPARE(archived.coverMember, QStringLiteral("images/archiv.png"));
+        TellicoReader::ImageArchive archive(archived.coverArchive);
+        QCOMPARE(archive.read(archived.coverMember), redPng());
+        QVERIFY(!archive.read(QStringLiteral("images/fehlt.png")));
 
         // the embedded images of the XML serve inside a zip as well
         QVERIFY(writeZip(path,
@@ -405,54 +415,67 @@ class TestTellicoReader : public QObject
         QVERIFY(result.entries.isEmpty());
     }
 
-    // A member that inflates past its cap is refused while reading, not held in memory.
-    void zipBombIsRefused()
+    // A cover member that inflates past its cap is not read past it, whether the archive
+    // declares its size honestly or forges a small one: no cover, and the collection still
+    // reads. tellico.xml itself is capped the same way.
+    void oversizedMembersAreNotRead_data()
     {
+        QTest::addColumn<QString>("member");
+        QTest::addColumn<bool>("forged");
+        QTest::newRow("cover, declared size") << QStringLiteral("images/archiv.png") << false;
+        QTest::newRow("cover, forged size") << QStringLiteral("images/archiv.png") << true;
+        QTest::newRow("collection, declared size") << QStringLiteral("tellico.xml") << false;
+        QTest::newRow("collection, forged size") << QStringLiteral("tellico.xml") << true;
+    }
+    void oversizedMembersAreNotRead()
+    {
+        QFETCH(QString, member);
+        QFETCH(bool, forged);
+        const bool cover = member.startsWith(QLatin1String("images/"));
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("bombe.tc"));
-        const QByteArray huge(TellicoReader::kMaxImageBytes + 1, '\0');
-        QVERIFY(
-            writeZip(path, {{QStringLiteral("tellico.xml"), fixture(QStringLiteral("zipped.xml"))},
-                            {QStringLiteral("images/archiv.png"), huge}}));
-        QVERIFY(QFileInfo(path).size() < 100 * 1024);
+        const QByteArray huge = redPng() + QByteArray((cover ? TellicoReader::kMaxImageBytes
+                                                             : TellicoReader::kMaxXmlBytes) +
+                                                          1 - redPng().size(),
+                                                      '\0');
+        QVERIFY(writeZip(path, {{QStringLiteral("tellico.xml"),
+                                 cover ? fixture(QStringLiteral("zipped.xml")) : huge},
+                                {QStringLiteral("images/archiv.png"), cover ? huge : redPng()}}));
+        QVERIFY(QFileInfo(path).size() < 200 * 1024);
+        if (forged) {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            QByteArray bytes = file.readAll();
+            const QByteArray name = member.toUtf8();
+            const auto forge = [&](const QByteArray& signature, int sizeOffset, int nameOffset) {
+                int patched = 0;
+                for (qsizetype at = bytes.indexOf(signature); at >= 0;
+                     at = bytes.indexOf(signature, at + 4)) {
+                    if (bytes.mid(at + nameOffset, name.size()) != name)
+                        continue;
+                    const char small[4] = {100, 0, 0, 0};
+                    bytes.replace(at + sizeOffset, 4, small, 4);
+                    ++patched;
+                }
+                return patched;
+            };
+            QCOMPARE(forge(QByteArray("PK\x03\x04"), 22, 30), 1); // local header
+            QCOMPARE(forge(QByteArray("PK\x01\x02"), 24, 46), 1); // central directory
+            QVERIFY(file.seek(0));
+            QCOMPARE(file.write(bytes), bytes.size());
+        }
         const ReadResult result = TellicoReader::readFile(path);
-        QCOMPARE(result.error, QStringLiteral("Die Datei ist zu groß und wird nicht gelesen."));
-        QVERIFY(result.entries.isEmpty());
-    }
-
-    // The sizes an archive declares may lie: a member claiming a few bytes that inflates to
-    // more than its cap is still refused, by the bytes that really come out.
-    void zipBombWithForgedSizesIsRefused()
-    {
-        QTemporaryDir dir;
-        const QString path = dir.filePath(QStringLiteral("gefälscht.tc"));
-        const QByteArray huge(TellicoReader::kMaxImageBytes + 1, '\0');
-        QVERIFY(
-            writeZip(path, {{QStringLiteral("tellico.xml"), fixture(QStringLiteral("zipped.xml"))},
-                            {QStringLiteral("images/archiv.png"), huge}}));
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::ReadWrite));
-        QByteArray bytes = file.readAll();
-        const auto forge = [&bytes](const QByteArray& signature, int sizeOffset, int nameOffset) {
-            int patched = 0;
-            for (qsizetype at = bytes.indexOf(signature); at >= 0;
-                 at = bytes.indexOf(signature, at + 4)) {
-                if (bytes.mid(at + nameOffset, 17) != "images/archiv.png")
-                    continue;
-                const char small[4] = {100, 0, 0, 0};
-                bytes.replace(at + sizeOffset, 4, small, 4);
-                ++patched;
-            }
-            return patched;
-        };
-        QCOMPARE(forge(QByteArray("PK\x03\x04"), 22, 30), 1); // local header
-        QCOMPARE(forge(QByteArray("PK\x01\x02"), 24, 46), 1); // central directory
-        QVERIFY(file.seek(0));
-        QCOMPARE(file.write(bytes), bytes.size());
-        file.close();
-        const ReadResult result = TellicoReader::readFile(path);
-        QCOMPARE(result.error, QStringLiteral("Die Datei ist zu groß und wird nicht gelesen."));
-        QVERIFY(result.entries.isEmpty());
+        if (!cover) {
+            QCOMPARE(result.error, QStringLiteral("Die Datei ist zu groß und wird nicht gelesen."));
+            QVERIFY(result.entries.isEmpty());
+            return;
+        }
+        QCOMPARE(result.error, QString());
+        QCOMPARE(result.entries.size(), 1);
+        TellicoReader::ImageArchive archive(path);
+        QVERIFY(!archive.read(result.entries[0].coverMember));
+        // the archive still gives its other members afterwards
+        QVERIFY(archive.read(QStringLiteral("tellico.xml")));
     }
 
     // From memory a cover the XML only names cannot be found, and a name with a folder in it
