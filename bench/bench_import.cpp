@@ -169,18 +169,20 @@ int main(int argc, char** argv)
     const QString csvPath = dir.filePath(QStringLiteral("sammlung.csv"));
     write(xmlPath, tellicoXml(data));
     write(csvPath, csv(data));
-    const QString catalog = dir.filePath(QStringLiteral("bench.mdb"));
+    // each run starts from an empty catalog of its own
+    const auto catalog = [&dir](const char* name) { return dir.filePath(QString::fromUtf8(name)); };
 
-    const double plain = plainInsert(catalog, data);
+    const double plain = plainInsert(catalog("plain.mdb"), data);
     out << "entries: " << n << "\nplain sqlite3_step insert: " << qRound(plain) << " ms\n";
     out << "Tellico XML:\n";
     const double tellico = import(
-        catalog, [&] { return importing::TellicoReader::readFile(xmlPath); }, n, out);
+        catalog("tellico.mdb"), [&] { return importing::TellicoReader::readFile(xmlPath); }, n,
+        out);
     out << "  total " << qRound(tellico) << " ms, ratio "
         << QString::number(tellico / plain, 'f', 1) << "\n";
     out << "CSV:\n";
     const double csvMs = import(
-        catalog,
+        catalog("csv.mdb"),
         [&] {
             namespace C = importing::CsvReader;
             QByteArray bytes;

@@ -62,6 +62,22 @@ int toIndex(const QString& text, const QStringList& items)
 
 using Setter = std::function<void(ImportedEntry&, const QString&)>;
 
+ImportedLoan& loanOf(ImportedEntry& e)
+{
+    if (!e.loan)
+        e.loan = ImportedLoan{};
+    return *e.loan;
+}
+
+// a loan value; an empty cell starts no loan
+Setter loanText(QString ImportedLoan::*member)
+{
+    return [member](ImportedEntry& e, const QString& v) {
+        if (!v.isEmpty())
+            loanOf(e).*member = v;
+    };
+}
+
 const QHash<QString, Setter>& setters()
 {
     using entry::MovieEntry;
@@ -123,23 +139,14 @@ const QHash<QString, Setter>& setters()
              if (ok && count >= 1)
                  e.entry.medienanzahl = entry::EntryRules::mediaCountText(std::min(count, 99));
          }},
-        {QStringLiteral("Verliehen an"),
-         [](ImportedEntry& e, const QString& v) {
-             if (v.isEmpty())
-                 return;
-             if (!e.loan)
-                 e.loan = ImportedLoan{};
-             e.loan->borrower = v;
-         }},
+        {QStringLiteral("Verliehen an"), loanText(&ImportedLoan::borrower)},
+        {QStringLiteral("Verleihkommentar"), loanText(&ImportedLoan::note)},
         {QStringLiteral("Verleihdatum"), [](ImportedEntry& e, const QString& v) {
              QDate date = QDate::fromString(v, Qt::ISODate);
              if (!date.isValid())
                  date = QDate::fromString(v, QStringLiteral("dd.MM.yyyy"));
-             if (!date.isValid())
-                 return;
-             if (!e.loan)
-                 e.loan = ImportedLoan{};
-             e.loan->date = date;
+             if (date.isValid())
+                 loanOf(e).date = date;
          }}};
     return table;
 }
@@ -386,6 +393,9 @@ ReadResult readEntries(const Table& table, const QStringList& mapping)
         for (int i = 0; i < columns.size() && i < row.size(); ++i)
             if (columns[i])
                 (*columns[i])(imported, row[i].trimmed());
+        // a date or a remark without anyone it was lent to is no loan
+        if (imported.loan && imported.loan->borrower.isEmpty())
+            imported.loan.reset();
         result.entries << imported;
     }
     return result;

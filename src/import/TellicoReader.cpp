@@ -2,8 +2,9 @@
 
 #include "entry/DomainLists.h"
 #include "entry/EntryRules.h"
+#include "import/EanText.h"
 #include "import/HtmlText.h"
-#include "online/LookupProtocol.h"
+#include "import/ImportValues.h"
 
 #include <QDir>
 #include <QFile>
@@ -16,6 +17,7 @@
 #include <zip.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <memory>
 
@@ -172,22 +174,14 @@ QString normalized(QString text)
     return text;
 }
 
-// "FSK 12 (DE)", "ab 16", "12" onto the age ratings; anything else is no rating of ours.
+// "FSK 12 (DE)", "PG-13 (USA)": the rating without the country the other program adds, read
+// as a collector's spreadsheet would be.
 QString ageRating(const QString& certification)
 {
     QString text = certification.trimmed();
     static const QRegularExpression countrySuffix(QStringLiteral("\\s*\\([^)]*\\)$"));
     text.remove(countrySuffix);
-    static const QRegularExpression ratingPrefix(QStringLiteral("^(FSK|ab)\\s*"),
-                                                 QRegularExpression::CaseInsensitiveOption);
-    text.remove(ratingPrefix);
-    text = text.trimmed();
-    if (text == QLatin1String("0"))
-        return QStringLiteral("o. A.");
-    for (const QString& rating : entry::DomainLists::ageRatings())
-        if (text.compare(rating, Qt::CaseInsensitive) == 0)
-            return rating;
-    return {};
+    return ImportValues::ageRating(text.trimmed());
 }
 
 std::optional<QString> mediumType(const QString& medium)
@@ -234,18 +228,6 @@ std::optional<int> pictureFormat(const QString& ratio)
     if (width <= 0 || height <= 0)
         return std::nullopt;
     return width / height > 1.4 ? 1 : 0;
-}
-
-// "$12.99", "12,99 €" into the price's text form; nothing readable gives an empty field.
-QString priceText(const QString& price)
-{
-    QString number = price;
-    static const QRegularExpression notOfANumber(QStringLiteral("[^0-9.,]"));
-    number.remove(notOfANumber);
-    if (number.isEmpty())
-        return {};
-    const auto value = entry::EntryRules::storedPrice(number);
-    return value ? entry::EntryRules::priceText(*value) : QString();
 }
 
 // The catalog has no table cell for a role: "Name (Rolle)" as the lookup's extended cast.
@@ -315,22 +297,11 @@ ImportedEntry mapEntry(const Node& node, const CollectionState& state)
         e.audio << entry::AudioTrack{languageName(language), {}, {}};
     for (const QString& language : node.listTexts(QStringLiteral("subtitles")))
         e.subtitles << entry::SubtitleTrack{languageName(language), {}};
-    static const QRegularExpression eanGaps(QStringLiteral("[\\s-]"));
-    static const QRegularExpression upcA(QStringLiteral("^[0-9]{12}$"));
-    QString ean = node.codeText(QStringLiteral("upc"));
-    ean.remove(eanGaps);
-    if (upcA.match(ean).hasMatch()) {
-        // a UPC-A already ends in its check digit; its EAN-13 is the same code behind a "0"
-        e.ean = QLatin1Char('0') + ean;
-    } else {
-        if (ean.isEmpty()) {
-            ean = node.codeText(QStringLiteral("ean"));
-            ean.remove(eanGaps);
-        }
-        // 12 digits of an EAN get their check digit as a looked-up EAN does
-        e.ean = online::LookupProtocol::complete_ean(ean);
-    }
-    e.preis = priceText(node.codeText(QStringLiteral("pur_price")));
+    // Tellico's bar code field is named for the UPC but holds whatever the disc carries
+    const QString upc = node.codeText(QStringLiteral("upc"));
+    e.ean = upc.trimmed().isEmpty() ? EanText::ean13(node.codeText(QStringLiteral("ean")))
+                                    : EanText::ean13(upc, EanText::Twelve::Upc);
+    e.preis = ImportValues::price(node.codeText(QStringLiteral("pur_price")));
     bool ok = false;
     const double rating = node.codeText(QStringLiteral("rating")).toDouble(&ok);
     if (ok && std::isfinite(rating) && rating > 0 && std::isfinite(state.ratingMaximum) &&
@@ -403,8 +374,13 @@ void readBorrowers(const Node& borrowers, QList<PendingLoan>& loans)
     }
 }
 
-ReadResult parseXml(const QByteArray& xml, const QString& baseDir)
+ReadResult parseXml(const QByteArray& file, const QString& baseDir)
 {
+    // blank lines an editor left before the declaration would make it no declaration
+    qsizetype start = file.startsWith("\xEF\xBB\xBF") ? 3 : 0;
+    while (start < file.size() && std::isspace(static_cast<unsigned char>(file[start])))
+        ++start;
+    const QByteArray xml = QByteArray::fromRawData(file.constData() + start, file.size() - start);
     XmlParser parser(xml);
     if (!parser.nextStart())
         throw Failure{kNoTellicoRoot};
@@ -566,7 +542,7 @@ ReadResult readFile(const QString& path)
             throw Failure{kUnreadable};
         const QByteArray head = file.peek(8);
         ReadResult result;
-        if (head.startsWith("PK\x03\x04")) {
+        if (head.startsWith("PK\x03\x04") || head.startsWith("PK\x05\x06")) {
             file.close();
             result = readZip(path);
         } else {
@@ -575,8 +551,7 @@ ReadResult readFile(const QString& path)
             const QByteArray xml = file.read(kMaxXmlBytes + 1);
             if (xml.size() > kMaxXmlBytes)
                 throw Failure{kTooBig};
-            const QByteArray start = xml.left(64).trimmed();
-            if (!start.startsWith('<') && !start.startsWith("\xEF\xBB\xBF<"))
+            if (!ImportValues::looksLikeTellico(xml.left(4096)))
                 throw Failure{kNotTellico};
             result = parseXml(xml, QFileInfo(path).absolutePath());
         }

@@ -133,6 +133,41 @@ class TestCsvReader : public QObject
         QCOMPARE(*imported.loan, (ImportedLoan{QStringLiteral("Jörg"), QDate(2024, 3, 5)}));
     }
 
+    // The three loan columns make one loan; without a borrower there is none.
+    void loanColumns_data()
+    {
+        QTest::addColumn<QByteArray>("row");
+        QTest::addColumn<bool>("lent");
+        QTest::addColumn<QString>("borrower");
+        QTest::addColumn<QDate>("date");
+        QTest::addColumn<QString>("note");
+        QTest::newRow("all three") << QByteArray("A;Jörg;05.03.2024;mit Hülle") << true << u"Jörg"_s
+                                   << QDate(2024, 3, 5) << u"mit Hülle"_s;
+        QTest::newRow("borrower only")
+            << QByteArray("A;Jörg;;") << true << u"Jörg"_s << QDate() << QString();
+        QTest::newRow("date and remark without borrower")
+            << QByteArray("A;;2024-03-05;mit Hülle") << false << QString() << QDate() << QString();
+        QTest::newRow("nothing") << QByteArray("A;;;") << false << QString() << QDate()
+                                 << QString();
+    }
+    void loanColumns()
+    {
+        QFETCH(QByteArray, row);
+        QFETCH(bool, lent);
+        const ReadResult result =
+            readProposed("Titel;Verliehen an;Verleihdatum;Verleihkommentar\n" + row + "\n");
+        QCOMPARE(result.error, QString());
+        QCOMPARE(result.entries.size(), 1);
+        const auto& loan = result.entries[0].loan;
+        QCOMPARE(bool(loan), lent);
+        if (!loan)
+            return;
+        QFETCH(QString, borrower);
+        QFETCH(QDate, date);
+        QFETCH(QString, note);
+        QCOMPARE(*loan, (ImportedLoan{borrower, date, note}));
+    }
+
     // The user may overrule what was detected: the same bytes read in the other encoding.
     void encodingCanBeChanged()
     {

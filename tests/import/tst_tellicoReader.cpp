@@ -75,8 +75,9 @@ class TestTellicoReader : public QObject
     {
         QFETCH(QString, name);
         const QString xmllint = QStandardPaths::findExecutable(QStringLiteral("xmllint"));
-        if (xmllint.isEmpty() || !QFile::exists(kDtd))
-            QSKIP("xmllint or the collection DTD is not installed");
+        // both come with the packages the set-up installs: a missing one must not pass unseen
+        QVERIFY2(!xmllint.isEmpty(), "xmllint is not installed (libxml2-utils)");
+        QVERIFY2(QFile::exists(kDtd), "the collection DTD is not installed (tellico-data)");
         QProcess process;
         process.start(xmllint, {QStringLiteral("--noout"), QStringLiteral("--nonet"),
                                 QStringLiteral("--dtdvalid"), kDtd, kData + name});
@@ -119,7 +120,7 @@ class TestTellicoReader : public QObject
         QCOMPARE(second.titel, QStringLiteral("Zweiter Film"));
         QCOMPARE(second.bildformat, 1); // 2.35:1
         QCOMPARE(second.bildtyp, 0);
-        QCOMPARE(second.fsk, QString()); // no rating of ours
+        QCOMPARE(second.fsk, QStringLiteral("PG-13")); // free text, as a typed one
         QCOMPARE(second.dvdtyp, QStringLiteral("DVD-9"));
         QCOMPARE(second.region, QStringLiteral("2"));
         QCOMPARE(second.wertung, 0);
@@ -138,8 +139,9 @@ class TestTellicoReader : public QObject
                                 << QStringLiteral("fsk") << QStringLiteral("16");
         QTest::newRow("ab 18") << QByteArray("<certification>ab 18</certification>")
                                << QStringLiteral("fsk") << QStringLiteral("18");
+        // the field takes free text: a rating of another country stays, without the country
         QTest::newRow("US rating") << QByteArray("<certification>R (USA)</certification>")
-                                   << QStringLiteral("fsk") << QString();
+                                   << QStringLiteral("fsk") << QStringLiteral("R");
         QTest::newRow("VCD") << QByteArray("<medium>VCD</medium>") << QStringLiteral("dvdtyp")
                              << QStringLiteral("Video-CD");
         QTest::newRow("HD DVD") << QByteArray("<medium>HD DVD</medium>") << QStringLiteral("dvdtyp")
@@ -178,6 +180,10 @@ class TestTellicoReader : public QObject
         QTest::newRow("EAN without check digit")
             << QByteArray("<ean>400638133393</ean>") << QStringLiteral("ean")
             << QStringLiteral("4006381333931");
+        QTest::newRow("bar code the EAN field would refuse")
+            << QByteArray("<upc>12345-X</upc>") << QStringLiteral("ean") << QString();
+        QTest::newRow("EAN-13 with a wrong check digit")
+            << QByteArray("<upc>4006381333932</upc>") << QStringLiteral("ean") << QString();
     }
     void codedFieldsMapOntoTheLists()
     {
@@ -369,6 +375,9 @@ class TestTellicoReader : public QObject
                    QByteArray("<entry id=\"1\"/>").repeated(TellicoReader::kMaxEntries + 1) +
                    "</collection></tellico>"
             << false << tooBig;
+        QTest::newRow("an empty zip")
+            << QByteArray("PK\x05\x06", 4) + QByteArray(18, '\0') << false
+            << QStringLiteral("Das Zip-Archiv enthält keine Datei tellico.xml.");
         QTest::newRow("a zip header and nothing behind it")
             << QByteArray("PK\x03\x04 kaputt", 11) << false
             << QStringLiteral("Das Zip-Archiv ist beschädigt.");
@@ -390,6 +399,21 @@ class TestTellicoReader : public QObject
         const ReadResult result = TellicoReader::readFile(path);
         QCOMPARE(result.error, message);
         QVERIFY(result.entries.isEmpty());
+    }
+
+    // A collection saved by an editor may start with a byte order mark and blank lines.
+    void xmlAfterByteOrderMarkAndBlanks()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("sammlung.xml"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("\xEF\xBB\xBF\n  \n" + fixture(QStringLiteral("video.xml")));
+        file.close();
+        const ReadResult result = TellicoReader::readFile(path);
+        QCOMPARE(result.error, QString());
+        QCOMPARE(result.entries.size(), 2);
+        QCOMPARE(result.entries[0].entry.titel, QStringLiteral("Männer & Mörder"));
     }
 
     void asManyEntriesAsAllowedAreRead()
