@@ -181,7 +181,8 @@ void writeLoan(store::CatalogStore& store, int key, const ImportedLoan& loan)
     // no longer than the lend dialog lets the user type them
     q->setText(QStringLiteral("verliehen_an"), loan.borrower.left(kBorrowerLength));
     q->setText(QStringLiteral("verliehen_datum"),
-               loan.date.isValid() ? loan.date.toString(QStringLiteral("dd.MM.yyyy")) : QString());
+               loan.date.isValid() ? loan.date.toString(QStringLiteral("dd.MM.yyyy"))
+                                   : loan.dateText.left(10));
     q->setText(QStringLiteral("verliehen_kommentar"), loan.note.left(kLoanNoteLength));
     q->post();
 }

@@ -28,6 +28,8 @@ const QString kTooLong = QStringLiteral(
 const QString kTooManyColumns =
     QStringLiteral("Die CSV-Datei hat zu viele Spalten und wird nicht gelesen.");
 const QString kUnreadable = QStringLiteral("Die Datei kann nicht gelesen werden.");
+const QString kUnclosedQuote = QStringLiteral(
+    "Die CSV-Datei ist fehlerhaft: das Anführungszeichen in Zeile %1 wird nicht geschlossen.");
 
 QString decoded(const QByteArray& bytes, Encoding encoding)
 {
@@ -46,6 +48,8 @@ QString key(QString name)
     return name;
 }
 
+// The list item a cell names: its index as a number, the item itself, a longer text that
+// starts with it ("4:3 Fullscreen" as the export writes "4:3 Full"), or its beginning ("16:9").
 int toIndex(const QString& text, const QStringList& items)
 {
     if (text.isEmpty())
@@ -54,11 +58,27 @@ int toIndex(const QString& text, const QStringList& items)
     const int number = text.toInt(&ok);
     if (ok && number >= 0 && number < items.size())
         return number;
+    const QString cell = key(text);
+    int best = -1;
+    for (int i = 0; i < items.size(); ++i) {
+        const QString item = key(items[i]);
+        if (item == cell)
+            return i;
+        // of two items the cell starts with, the longer one is meant
+        if (!item.isEmpty() && cell.startsWith(item) &&
+            (best < 0 || item.size() > key(items[best]).size()))
+            best = i;
+    }
+    if (best >= 0)
+        return best;
     for (int i = 0; i < items.size(); ++i)
-        if (key(items[i]) == key(text) || key(items[i]).startsWith(key(text)))
+        if (key(items[i]).startsWith(cell))
             return i;
     return -1;
 }
+
+// The loan date column holds ten characters, a date as "dd.MM.yyyy".
+constexpr int kLoanDateLength = 10;
 
 using Setter = std::function<void(ImportedEntry&, const QString&)>;
 
@@ -112,7 +132,12 @@ const QHash<QString, Setter>& setters()
         {QStringLiteral("Originaltitel"), text(&MovieEntry::originaltitel)},
         {QStringLiteral("EAN"),
          [](ImportedEntry& e, const QString& v) { e.entry.ean = EanText::ean13(v); }},
-        {QStringLiteral("Region"), orDefault(&MovieEntry::region)},
+        {QStringLiteral("Region"),
+         [](ImportedEntry& e, const QString& v) {
+             // without a digit the save's own rule turns the text into region 0
+             if (!v.isEmpty())
+                 e.entry.region = ImportValues::regionCode(v).value_or(v);
+         }},
         {QStringLiteral("Kommentar"), text(&MovieEntry::kommentar)},
         {QStringLiteral("Inhaltsangabe"), text(&MovieEntry::beschreibung)},
         {QStringLiteral("Medientyp"), orDefault(&MovieEntry::dvdtyp)},
@@ -134,19 +159,21 @@ const QHash<QString, Setter>& setters()
          }},
         {QStringLiteral("Medienanzahl"),
          [](ImportedEntry& e, const QString& v) {
-             bool ok = false;
-             const int count = v.toInt(&ok);
-             if (ok && count >= 1)
+             // "2 Datenträger" as the export writes it
+             const int count = ImportValues::leadingCount(v);
+             if (count >= 1)
                  e.entry.medienanzahl = entry::EntryRules::mediaCountText(std::min(count, 99));
          }},
         {QStringLiteral("Verliehen an"), loanText(&ImportedLoan::borrower)},
         {QStringLiteral("Verleihkommentar"), loanText(&ImportedLoan::note)},
         {QStringLiteral("Verleihdatum"), [](ImportedEntry& e, const QString& v) {
-             QDate date = QDate::fromString(v, Qt::ISODate);
-             if (!date.isValid())
-                 date = QDate::fromString(v, QStringLiteral("dd.MM.yyyy"));
+             if (v.isEmpty())
+                 return;
+             const QDate date = ImportValues::loanDate(v);
              if (date.isValid())
                  loanOf(e).date = date;
+             else // what the lender typed is kept rather than lost
+                 loanOf(e).dateText = v.left(kLoanDateLength);
          }}};
     return table;
 }
@@ -210,6 +237,8 @@ Table parse(const QByteArray& bytes, const Format& format)
     QString field;
     bool quoted = false;      // inside a quoted field
     bool fieldQuoted = false; // the field began with a quote
+    int line = 1;             // of the file, counting the breaks inside quoted fields
+    int quoteLine = 0;        // where the open quoted field began
     qsizetype recordChars = 0;
     qsizetype cells = 0;
     const auto endField = [&] {
@@ -240,10 +269,11 @@ Table parse(const QByteArray& bytes, const Format& format)
                     } else {
                         quoted = false;
                     }
-                } else if (c == u'\r') {
-                    if (i + 1 < text.size() && text[i + 1] == u'\n')
+                } else if (c == u'\r' || c == u'\n') {
+                    if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
                         ++i;
                     field += u'\n';
+                    ++line;
                 } else {
                     field += c;
                 }
@@ -251,6 +281,7 @@ Table parse(const QByteArray& bytes, const Format& format)
             }
             if (c == u'"' && field.isEmpty() && !fieldQuoted) {
                 quoted = fieldQuoted = true;
+                quoteLine = line;
             } else if (c == format.separator) {
                 endField();
                 if (record.size() >= kMaxColumns)
@@ -259,12 +290,16 @@ Table parse(const QByteArray& bytes, const Format& format)
                 if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
                     ++i;
                 endRecord();
+                ++line;
                 if (records.size() > kMaxRows)
                     throw kTooBig;
             } else {
                 field += c;
             }
         }
+        // an unclosed quote would swallow every row after it into one field
+        if (quoted)
+            throw kUnclosedQuote.arg(quoteLine);
         if (!field.isEmpty() || !record.isEmpty() || fieldQuoted)
             endRecord();
     } catch (const QString& message) {

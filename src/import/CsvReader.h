@@ -49,7 +49,8 @@ bool readBytes(const QString& path, QByteArray& bytes, QString& error);
 Format detectFormat(const QByteArray& bytes);
 
 // Splits the file into the heading and the rows. Quoted fields may hold separators, doubled
-// quotes and line breaks (kept as "\n"); empty lines are passed over.
+// quotes and line breaks (kept as "\n"); empty lines are passed over. A quote left open at the
+// end of the file fails the whole table, naming the line it opened in.
 Table parse(const QByteArray& bytes, const Format& format);
 
 // The entry fields a CSV column can fill: the captions of the column vocabulary that name an

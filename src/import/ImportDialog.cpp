@@ -40,13 +40,39 @@ const QList<QPair<QString, QChar>> kSeparators{{QStringLiteral("Komma"), u','},
 // Files are named carelessly (a Tellico XML saved as ".csv", a spreadsheet's export as
 // ".txt"), so the first bytes choose the reader. A file that cannot be opened goes to the CSV
 // reader, which names the fault.
-bool isCsv(const QString& path)
+enum class FileKind
+{
+    Tellico,
+    Csv,
+    Other // a picture or another program's file, whatever its name
+};
+
+FileKind kindOf(const QString& path)
 {
     constexpr qint64 kHeadBytes = 4096;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return true;
-    return !ImportValues::looksLikeTellico(file.read(kHeadBytes));
+        return FileKind::Csv;
+    const QByteArray head = file.read(kHeadBytes);
+    if (ImportValues::looksLikeTellico(head))
+        return FileKind::Tellico;
+    return ImportValues::looksBinary(head) ? FileKind::Other : FileKind::Csv;
+}
+
+// "3 Filme wurden importiert, 2 übersprungen (...)."
+QString outcomeText(const ImportOutcome& outcome, Duplicates duplicates)
+{
+    QString text = outcome.imported == 0 ? QStringLiteral("Kein Film wurde importiert")
+                   : outcome.imported == 1
+                       ? QStringLiteral("1 Film wurde importiert")
+                       : QStringLiteral("%1 Filme wurden importiert").arg(outcome.imported);
+    if (outcome.skipped > 0)
+        text += QStringLiteral(", %1 übersprungen (%2)")
+                    .arg(outcome.skipped)
+                    .arg(duplicates == Duplicates::Skip
+                             ? QStringLiteral("Titel schon im Katalog oder ohne Titel")
+                             : QStringLiteral("ohne Titel"));
+    return text + u'.';
 }
 } // namespace
 
@@ -101,7 +127,7 @@ ImportDialog::ImportDialog(ui::AppContext& context, store::CatalogStore& store,
     m_preview->setMaximumHeight(150);
     right->addWidget(m_preview);
 
-    auto* duplicates = new QGroupBox(QStringLiteral("Titel schon im Katalog"), this);
+    auto* duplicates = m_duplicates = new QGroupBox(QStringLiteral("Titel schon im Katalog"), this);
     duplicates->setObjectName(QStringLiteral("ImportDuplicates"));
     auto* dupRow = new QHBoxLayout(duplicates);
     m_importAnyway = new QRadioButton(QStringLiteral("Trotzdem importieren"), duplicates);
@@ -200,8 +226,14 @@ void ImportDialog::loadFile(const QString& path)
     m_table = {};
     m_mapping->setRowCount(0);
     m_file->setText(QDir::toNativeSeparators(path));
-    m_isCsv = isCsv(path);
+    const FileKind kind = kindOf(path);
+    m_isCsv = kind == FileKind::Csv;
     m_csvBox->setVisible(m_isCsv);
+    if (kind == FileKind::Other) {
+        m_ctx.boxes->error(
+            this, QStringLiteral("Die Datei ist weder eine Tellico-Sammlung noch eine CSV-Datei."));
+        return;
+    }
     if (!m_isCsv) {
         ReadResult read = TellicoReader::readFile(path);
         if (!read.error.isEmpty()) {
@@ -314,13 +346,19 @@ void ImportDialog::runImport()
     }
     m_running = true;
     m_cancelRequested = false;
-    m_panel->setEnabled(false);
+    // what the settings would change is read already: they stay as the entries were read
+    const auto lock = [this](bool locked) {
+        m_panel->setEnabled(!locked);
+        m_duplicates->setEnabled(!locked);
+        m_csvBox->setEnabled(!locked);
+    };
+    lock(true);
     m_progress->setValue(0);
     m_progress->setVisible(true);
     m_cancel->setVisible(true);
-    const auto done = qScopeGuard([this] {
+    const auto done = qScopeGuard([this, lock] {
         m_running = false;
-        m_panel->setEnabled(true);
+        lock(false);
         m_progress->setVisible(false);
         m_cancel->setVisible(false);
     });
@@ -343,8 +381,7 @@ void ImportDialog::runImport()
         return;
     }
     m_importedCount = outcome.imported;
-    m_ctx.boxes->information(this,
-                             QStringLiteral("%1 Filme wurden importiert.").arg(outcome.imported));
+    m_ctx.boxes->information(this, outcomeText(outcome, options.duplicates));
     accept();
 }
 

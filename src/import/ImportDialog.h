@@ -69,6 +69,7 @@ class ImportDialog : public QDialog
     QTableWidget* m_preview = nullptr;
     QRadioButton* m_importAnyway = nullptr;
     QRadioButton* m_skip = nullptr;
+    QGroupBox* m_duplicates = nullptr;
     QGroupBox* m_csvBox = nullptr;
     QComboBox* m_separator = nullptr;
     QComboBox* m_encoding = nullptr;

@@ -228,6 +228,51 @@ QString year(const QString& text)
     return {};
 }
 
+std::optional<QString> regionCode(const QString& text)
+{
+    // the same rule the Tellico reader applies to its region field
+    static const QRegularExpression region(QStringLiteral("^\\D*([0-6])\\b"));
+    const auto m = region.match(text);
+    if (!m.hasMatch())
+        return std::nullopt;
+    return m.captured(1);
+}
+
+int leadingCount(const QString& text)
+{
+    static const QRegularExpression count(QStringLiteral("^\\s*([0-9]{1,9})(?![0-9])"));
+    const auto m = count.match(text);
+    return m.hasMatch() ? m.captured(1).toInt() : -1;
+}
+
+QDate loanDate(const QString& text)
+{
+    static const QRegularExpression dotted(
+        QStringLiteral("^([0-9]{1,2})\\.([0-9]{1,2})\\.([0-9]{4}|[0-9]{2})$"));
+    static const QRegularExpression iso(QStringLiteral("^([0-9]{4})-([0-9]{1,2})-([0-9]{1,2})$"));
+    static const QRegularExpression slashed(
+        QStringLiteral("^([0-9]{1,2})/([0-9]{1,2})/([0-9]{4})$"));
+    const QString t = text.trimmed();
+    const auto at = [](const QRegularExpressionMatch& m, int n) { return m.captured(n).toInt(); };
+    if (const auto m = dotted.match(t); m.hasMatch()) {
+        int year = at(m, 3);
+        if (m.captured(3).size() == 2)
+            year += year <= 79 ? 2000 : 1900;
+        return QDate(year, at(m, 2), at(m, 1));
+    }
+    if (const auto m = iso.match(t); m.hasMatch())
+        return QDate(at(m, 1), at(m, 2), at(m, 3));
+    if (const auto m = slashed.match(t); m.hasMatch())
+        return QDate(at(m, 3), at(m, 2), at(m, 1));
+    return {};
+}
+
+bool looksBinary(const QByteArray& head)
+{
+    constexpr qsizetype kProbeBytes = 1024;
+    return head.left(kProbeBytes).contains('\0');
+}
+
 bool looksLikeTellico(const QByteArray& head)
 {
     if (head.startsWith("PK\x03\x04") || head.startsWith("PK\x05\x06"))

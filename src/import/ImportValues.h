@@ -1,7 +1,10 @@
 #pragma once
 
 #include <QByteArray>
+#include <QDate>
 #include <QString>
+
+#include <optional>
 
 namespace korvel::importing {
 
@@ -29,6 +32,21 @@ QString runningTime(const QString& text);
 // "1999", "1999-05-01", "01.05.1999": the year, as the field holds a production year. A text
 // of digits that fits the field stays as it is; anything else is emptied.
 QString year(const QString& text);
+
+// "Region 2", "RC2", "2", "Region 2/4": the first region digit 0-6, as the region list's
+// text; nothing when the cell names none.
+std::optional<QString> regionCode(const QString& text);
+
+// "2", "2 Datenträger", "3 Discs": the whole number the cell starts with; -1 without one.
+int leadingCount(const QString& text);
+
+// A loan date as "7.3.2024", "07.03.24", "2024-03-07" or "07/03/2024" (day first); an invalid
+// date for anything else. Two-digit years up to 79 are read as 20xx, the others as 19xx.
+QDate loanDate(const QString& text);
+
+// Bytes no table and no collection holds: a NUL among the first kilobyte, as in pictures,
+// archives other than zip and most program files.
+bool looksBinary(const QByteArray& head);
 
 // A file whose first bytes are a zip's or, after a byte order mark and blanks, an XML
 // element's is a Tellico collection; anything else is read as CSV.

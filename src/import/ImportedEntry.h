@@ -17,6 +17,8 @@ struct ImportedLoan
     QString borrower;
     QDate date;        // invalid when the file gives none
     QString note = {}; // the remark the other program kept with the loan
+    // A loan date that is no date ("Ostern 2023"), kept as typed when date is invalid.
+    QString dateText = {};
     bool operator==(const ImportedLoan&) const = default;
 };
 

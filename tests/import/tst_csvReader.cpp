@@ -1,3 +1,4 @@
+#include "export/ExportFields.h"
 #include "import/CsvReader.h"
 
 #include <QFile>
@@ -43,6 +44,14 @@ QString fieldOf(const entry::MovieEntry& e, const QString& caption)
         return e.laufzeit;
     if (caption == u"Datum"_s)
         return e.datum;
+    if (caption == u"Bildformat"_s)
+        return QString::number(e.bildformat);
+    if (caption == u"Bildtyp"_s)
+        return QString::number(e.bildtyp);
+    if (caption == u"Medienanzahl"_s)
+        return e.medienanzahl;
+    if (caption == u"Region"_s)
+        return e.region;
     qFatal("no field for %s", qPrintable(caption));
 }
 
@@ -141,14 +150,32 @@ class TestCsvReader : public QObject
         QTest::addColumn<QString>("borrower");
         QTest::addColumn<QDate>("date");
         QTest::addColumn<QString>("note");
+        QTest::addColumn<QString>("dateText");
         QTest::newRow("all three") << QByteArray("A;Jörg;05.03.2024;mit Hülle") << true << u"Jörg"_s
-                                   << QDate(2024, 3, 5) << u"mit Hülle"_s;
+                                   << QDate(2024, 3, 5) << u"mit Hülle"_s << QString();
         QTest::newRow("borrower only")
-            << QByteArray("A;Jörg;;") << true << u"Jörg"_s << QDate() << QString();
+            << QByteArray("A;Jörg;;") << true << u"Jörg"_s << QDate() << QString() << QString();
         QTest::newRow("date and remark without borrower")
-            << QByteArray("A;;2024-03-05;mit Hülle") << false << QString() << QDate() << QString();
-        QTest::newRow("nothing") << QByteArray("A;;;") << false << QString() << QDate()
+            << QByteArray("A;;2024-03-05;mit Hülle") << false << QString() << QDate() << QString()
+            << QString();
+        QTest::newRow("nothing") << QByteArray("A;;;") << false << QString() << QDate() << QString()
                                  << QString();
+        // the dates lenders and spreadsheets write
+        const QList<std::pair<QByteArray, QDate>> dates{
+            {"5.3.2024", QDate(2024, 3, 5)},   {"05.03.24", QDate(2024, 3, 5)},
+            {"5.3.99", QDate(1999, 3, 5)},     {"2024-03-05", QDate(2024, 3, 5)},
+            {"05/03/2024", QDate(2024, 3, 5)}, {" 05.03.2024 ", QDate(2024, 3, 5)}};
+        for (const auto& [cell, date] : dates)
+            QTest::newRow(("date " + cell).constData())
+                << "A;Jörg;" + cell + ";" << true << u"Jörg"_s << date << QString() << QString();
+        // a date that is none is kept as written, as far as the column holds it
+        QTest::newRow("words kept") << QByteArray("A;Jörg;Ostern 2023 oder so;") << true
+                                    << u"Jörg"_s << QDate() << QString() << u"Ostern 202"_s;
+        QTest::newRow("impossible day kept")
+            << QByteArray("A;Jörg;31.02.2024;") << true << u"Jörg"_s << QDate() << QString()
+            << u"31.02.2024"_s;
+        QTest::newRow("month first kept") << QByteArray("A;Jörg;03/25/2024;") << true << u"Jörg"_s
+                                          << QDate() << QString() << u"03/25/2024"_s;
     }
     void loanColumns()
     {
@@ -165,7 +192,8 @@ class TestCsvReader : public QObject
         QFETCH(QString, borrower);
         QFETCH(QDate, date);
         QFETCH(QString, note);
-        QCOMPARE(*loan, (ImportedLoan{borrower, date, note}));
+        QFETCH(QString, dateText);
+        QCOMPARE(*loan, (ImportedLoan{borrower, date, note, dateText}));
     }
 
     // The user may overrule what was detected: the same bytes read in the other encoding.
@@ -333,6 +361,35 @@ class TestCsvReader : public QObject
         row("time: more than the field holds", time, u"10000"_s, QString());
         row("time: words", time, u"abendfüllend"_s, QString());
 
+        // as this program's own export writes them, and as collectors shorten them
+        const QString format = u"Bildformat"_s;
+        row("format: exported 4:3", format, u"4:3 Fullscreen"_s, u"0"_s);
+        row("format: exported 16:9", format, u"16:9 Widescreen"_s, u"1"_s);
+        row("format: list item", format, u"4:3 Full"_s, u"0"_s);
+        row("format: beginning of an item", format, u"4:3"_s, u"0"_s);
+        row("format: other case and blanks", format, u"4:3 FULL SCREEN"_s, u"0"_s);
+        row("format: index", format, u"0"_s, u"0"_s);
+        row("format: unknown keeps the default", format, u"2.35:1"_s, u"1"_s);
+        const QString standard = u"Bildtyp"_s;
+        row("standard: NTSC", standard, u"NTSC"_s, u"1"_s);
+        row("standard: PAL", standard, u"pal"_s, u"0"_s);
+        const QString media = u"Medienanzahl"_s;
+        row("media: exported", media, u"2 Datenträger"_s, u"02"_s);
+        row("media: number", media, u"3"_s, u"03"_s);
+        row("media: two digits exported", media, u"12 Datenträger"_s, u"12"_s);
+        row("media: more than the counter", media, u"150"_s, u"99"_s);
+        row("media: none", media, u"0 Datenträger"_s, u"01"_s);
+        row("media: words", media, u"zwei"_s, u"01"_s);
+        const QString region = u"Region"_s;
+        row("region: digit", region, u"5"_s, u"5"_s);
+        row("region: Region 2", region, u"Region 2"_s, u"2"_s);
+        row("region: RC2", region, u"RC2"_s, u"2"_s);
+        row("region: two codes", region, u"Region 2/4"_s, u"2"_s);
+        row("region: free", region, u"RC 0"_s, u"0"_s);
+        // the save's own rule makes region 0 of a text without a region digit
+        row("region: no digit", region, u"Regionfrei"_s, u"Regionfrei"_s);
+        row("region: beyond the list", region, u"Region 8"_s, u"Region 8"_s);
+
         const QString year = u"Datum"_s;
         row("year: year", year, u"1999"_s, u"1999"_s);
         row("year: ISO date", year, u"1999-05-01"_s, u"1999"_s);
@@ -350,6 +407,46 @@ class TestCsvReader : public QObject
         QCOMPARE(result.error, QString());
         QCOMPARE(result.entries.size(), 1);
         QCOMPARE(fieldOf(result.entries[0].entry, caption), value);
+    }
+
+    // A row as this program's spreadsheet export writes it, saved as CSV, reads back into the
+    // entry it came from.
+    void ownExportReadsBack()
+    {
+        // the fixture's cells are what the export writes for these stored values
+        QCOMPARE(exporting::ExportFields::formatValue(u"Bildformat"_s, u"0"_s),
+                 u"4:3 Fullscreen"_s);
+        QCOMPARE(exporting::ExportFields::formatValue(u"Medienanzahl"_s, u"2"_s),
+                 u"2 Datenträger"_s);
+        QCOMPARE(exporting::ExportFields::formatValue(u"Spieldauer"_s, u"117"_s), u"117 min."_s);
+        QCOMPARE(exporting::ExportFields::formatValue(u"Preis"_s, u"12.99"_s), u"12.99€"_s);
+        const QByteArray bytes =
+            "Titel;Beschreibung;Spieldauer;FSK;EAN;Region;Preis;Wertung;Eingabedatum;Medientyp;"
+            "Mastering;Bildformat;Bildtyp;Medienanzahl;Nummer;Verliehen;Verliehen an;"
+            "Verleihdatum;Verleihkommentar\n"
+            "Alien;Im All;117 min.;o. A.;400638133393;1;12.99€;Sehr gut;01.02.2024;DVD-5;"
+            "Kopie (1:1);4:3 Fullscreen;NTSC;2 Datenträger;7;Ja;Jörg;05.03.2024;mit Hülle\n";
+        const ReadResult result = readProposed(bytes);
+        QCOMPARE(result.error, QString());
+        QCOMPARE(result.entries.size(), 1);
+        const entry::MovieEntry& e = result.entries[0].entry;
+        QCOMPARE(e.titel, u"Alien"_s);
+        QCOMPARE(e.beschreibung, u"Im All"_s);
+        QCOMPARE(e.laufzeit, u"117"_s);
+        QCOMPARE(e.fsk, u"o. A."_s);
+        QCOMPARE(e.ean, u"4006381333931"_s);
+        QCOMPARE(e.region, u"1"_s);
+        QCOMPARE(e.preis, u"12.99"_s);
+        QCOMPARE(e.wertung, 8);
+        QCOMPARE(e.dvdtyp, u"DVD-5"_s);
+        QCOMPARE(e.mastering, u"Kopie (1:1)"_s);
+        QCOMPARE(e.bildformat, 0);
+        QCOMPARE(e.bildtyp, 1);
+        QCOMPARE(e.medienanzahl, u"02"_s);
+        QCOMPARE(e.nummer, QString()); // the import gives its own number
+        QVERIFY(result.entries[0].loan);
+        QCOMPARE(*result.entries[0].loan,
+                 (ImportedLoan{u"Jörg"_s, QDate(2024, 3, 5), u"mit Hülle"_s}));
     }
 
     void byteOrderMarkIsNoPartOfTheHeading()
@@ -400,15 +497,13 @@ class TestCsvReader : public QObject
                                  "\"a,b\",\"x\"\"y\"\r\n"
                                  "\r\n"
                                  "\"Zeile\r\nzwei\",\"\"\r\n"
-                                 "kurz\r\n"
-                                 "\"offen bis zum Ende";
+                                 "kurz";
         const Csv::Table table = Csv::parse(bytes, Csv::detectFormat(bytes));
         QCOMPARE(table.error, QString());
-        QCOMPARE(table.rows.size(), 4);
+        QCOMPARE(table.rows.size(), 3);
         QCOMPARE(table.rows[0], (QStringList{QStringLiteral("a,b"), QStringLiteral("x\"y")}));
         QCOMPARE(table.rows[1], (QStringList{QStringLiteral("Zeile\nzwei"), QString()}));
         QCOMPARE(table.rows[2], QStringList{QStringLiteral("kurz")});
-        QCOMPARE(table.rows[3], QStringList{QStringLiteral("offen bis zum Ende")});
     }
 
     void badInputIsRefused_data()
@@ -434,6 +529,19 @@ class TestCsvReader : public QObject
             << QByteArray("Titel") + QByteArray(",").repeated(99) + "\n" +
                    (QByteArray(",").repeated(99) + "\n").repeated(Csv::kMaxCells / 100)
             << QStringLiteral("Die CSV-Datei ist zu groß und wird nicht gelesen.");
+        // an open quote would take every row after it into one field
+        const auto unclosed = [](int line) {
+            return u"Die CSV-Datei ist fehlerhaft: das Anführungszeichen in Zeile %1 wird nicht "
+                   u"geschlossen."_s.arg(line);
+        };
+        QTest::newRow("quote open to the end")
+            << QByteArray("Titel,Kommentar\nAlien,\"offen\nBrazil,x\nHeat,y\n") << unclosed(2);
+        QTest::newRow("quote opened after a quoted line break")
+            << QByteArray("Titel,Kommentar\r\n\"Zeile\r\nzwei\",x\r\n\r\nB,\"offen") << unclosed(5);
+        QTest::newRow("quote opened after old Mac line ends")
+            << QByteArray("Titel\rAlien\r\"Brazil\r") << unclosed(3);
+        QTest::newRow("lone quote in the last line")
+            << QByteArray("Titel\nAlien\n\"") << unclosed(3);
         QTest::newRow("too many columns")
             << QByteArray("Titel") + QByteArray(",").repeated(Csv::kMaxColumns + 1)
             << QStringLiteral("Die CSV-Datei hat zu viele Spalten und wird nicht gelesen.");

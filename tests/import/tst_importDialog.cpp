@@ -6,10 +6,13 @@
 #include "support/TempCatalog.h"
 #include "ui/TaskPanel.h"
 
+#include <QBuffer>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QGroupBox>
+#include <QImage>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -37,6 +40,17 @@ QByteArray fixture(const QString& name)
     if (!file.open(QIODevice::ReadOnly))
         qFatal("fixture missing");
     return file.readAll();
+}
+
+QByteArray pngBytes()
+{
+    QImage picture(8, 8, QImage::Format_RGB32);
+    picture.fill(Qt::darkCyan);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, "PNG");
+    return png;
 }
 
 // A zip holding the members given, its bytes as a file holds them.
@@ -174,7 +188,9 @@ class TestImportDialog : public QObject
         // skip the title the catalog holds already
         QTest::mouseClick(test::child<QRadioButton>(*m_dialog, u"ImportSkip"_s), Qt::LeftButton);
         click("ImportRun");
-        QCOMPARE(boxTexts(Kind::Information), QStringList{u"1 Filme wurden importiert."_s});
+        QCOMPARE(boxTexts(Kind::Information),
+                 QStringList{u"1 Film wurde importiert, 1 übersprungen (Titel schon im Katalog "
+                             u"oder ohne Titel)."_s});
         QCOMPARE(m_dialog->importedCount(), 1);
         QVERIFY(!m_dialog->isVisible());
         QCOMPARE(rows(*m_cat, u"select *from haupt where titel = 'Zwei, drei'"_s), 1);
@@ -227,11 +243,21 @@ class TestImportDialog : public QObject
         QTest::newRow("broken xml")
             << u"kaputt.xml"_s << QByteArray("<?xml version=\"1.0\"?>\n<tellico>\n<collection")
             << u"Die Tellico-Datei enthält fehlerhaftes XML (Zeile 3)."_s;
-        // neither a zip nor XML, whatever its name: read as CSV, which finds no heading
-        QTest::newRow("picture named as a collection")
-            << u"bild.tc"_s << QByteArray("GIF89a")
+        // neither a zip nor XML nor text, whatever its name
+        const QString neither = u"Die Datei ist weder eine Tellico-Sammlung noch eine CSV-Datei."_s;
+        QTest::newRow("picture named as a collection") << u"bild.tc"_s << pngBytes() << neither;
+        QTest::newRow("picture named as CSV") << u"bild.csv"_s << pngBytes() << neither;
+        QTest::newRow("NUL bytes in the first kilobyte")
+            << u"liste.csv"_s << QByteArray("Titel\nAlien\n") + QByteArray(600, '\0') << neither;
+        // text, but no table: read as CSV, which finds no heading
+        QTest::newRow("text that is no table")
+            << u"notiz.tc"_s << QByteArray("GIF89a")
             << u"Die CSV-Datei hat keine Überschriftenzeile: keine Spalte lässt sich einem Feld "
                "zuordnen."_s;
+        QTest::newRow("quote left open")
+            << u"offen.csv"_s << QByteArray("Titel;Kommentar\nAlien;\"gut\nBrazil;x\n")
+            << u"Die CSV-Datei ist fehlerhaft: das Anführungszeichen in Zeile 2 wird nicht "
+               u"geschlossen."_s;
         QTest::newRow("zip without collection named as CSV")
             << u"liste.csv"_s << zipBytes({{u"notiz.txt"_s, "Titel\nAlien\n"}})
             << u"Das Zip-Archiv enthält keine Datei tellico.xml."_s;
@@ -259,27 +285,30 @@ class TestImportDialog : public QObject
         QTest::addColumn<bool>("csv");
         QTest::addColumn<QString>("separator"); // as the CSV settings show it
         QTest::addColumn<QStringList>("titles");
+        QTest::addColumn<QString>("message");
+        const QString two = u"2 Filme wurden importiert."_s;
+        const QString one = u"1 Film wurde importiert."_s;
         const QByteArray xml = fixture(u"video.xml"_s);
         const QStringList tellicoTitles{u"Männer & Mörder"_s, u"Zweiter Film"_s};
         QTest::newRow("Tellico XML named x.csv")
-            << u"x.csv"_s << xml << false << QString() << tellicoTitles;
+            << u"x.csv"_s << xml << false << QString() << tellicoTitles << two;
         QTest::newRow("Tellico XML after a byte order mark")
-            << u"x.txt"_s << "\xEF\xBB\xBF" + xml << false << QString() << tellicoTitles;
+            << u"x.txt"_s << "\xEF\xBB\xBF" + xml << false << QString() << tellicoTitles << two;
         // blanks may stand before the document type, not before the XML declaration
         QTest::newRow("Tellico XML after blank lines")
             << u"x.txt"_s << " \r\n\t\n" + xml.mid(xml.indexOf("<!DOCTYPE")) << false << QString()
-            << tellicoTitles;
+            << tellicoTitles << two;
         QTest::newRow("Tellico zip named x.csv")
             << u"x.csv"_s << zipBytes({{u"tellico.xml"_s, xml}}) << false << QString()
-            << tellicoTitles;
+            << tellicoTitles << two;
         QTest::newRow("CSV named x.tc") << u"x.tc"_s << QByteArray("Titel;Regie\nAlien;Scott\n")
-                                        << true << u"Semikolon"_s << QStringList{u"Alien"_s};
+                                        << true << u"Semikolon"_s << QStringList{u"Alien"_s} << one;
         QTest::newRow("CSV named x.xml")
             << u"x.xml"_s << QByteArray("Titel,Regie\n\"<Alien>\",Scott\n") << true << u"Komma"_s
-            << QStringList{u"<Alien>"_s};
+            << QStringList{u"<Alien>"_s} << one;
         QTest::newRow("tab-separated x.tsv")
             << u"x.tsv"_s << QByteArray("Titel\tRegie\tJahr\nDie Brücke\tWicki\t1959\n") << true
-            << u"Tabulator"_s << QStringList{u"Die Brücke"_s};
+            << u"Tabulator"_s << QStringList{u"Die Brücke"_s} << one;
     }
     void readerIsChosenByContent()
     {
@@ -288,6 +317,7 @@ class TestImportDialog : public QObject
         QFETCH(bool, csv);
         QFETCH(QString, separator);
         QFETCH(QStringList, titles);
+        QFETCH(QString, message);
         QCOMPARE(
             importing::ImportDialog::FileFilter,
             u"Tellico-Sammlung (*.tc *.xml);;CSV-Datei (*.csv *.tsv *.txt);;Alle Dateien (*)"_s);
@@ -299,8 +329,7 @@ class TestImportDialog : public QObject
                      separator);
         QCOMPARE(previewColumn(0), titles);
         click("ImportRun");
-        QCOMPARE(boxTexts(Kind::Information),
-                 QStringList{u"%1 Filme wurden importiert."_s.arg(titles.size())});
+        QCOMPARE(boxTexts(Kind::Information), QStringList{message});
         QCOMPARE(rows(*m_cat, u"select *from haupt"_s), 1 + titles.size());
         QCOMPARE(rows(*m_cat, u"select *from haupt where titel = '%1'"_s.arg(titles.last())), 1);
     }
@@ -331,6 +360,103 @@ class TestImportDialog : public QObject
         QCOMPARE(rows(*m_cat, u"select *from haupt where titel = 'Heat' and preis = 0 and "
                               u"ean = '' and fsk = 'PG-13' and wertung = 0 and laufzeit = '' and "
                               u"datum = ''"_s),
+                 1);
+    }
+
+    // What the import did, in words: one film or several, and what it passed over.
+    void outcomeIsReported_data()
+    {
+        QTest::addColumn<QByteArray>("csv");
+        QTest::addColumn<bool>("skipDuplicates");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<int>("imported");
+        QTest::newRow("one film") << QByteArray("Titel\nAlien\n") << false
+                                  << u"1 Film wurde importiert."_s << 1;
+        QTest::newRow("a film already there imported anyway")
+            << QByteArray("Titel\nSchöne Grüße\nAlien\n") << false
+            << u"2 Filme wurden importiert."_s << 2;
+        QTest::newRow("rows without a title")
+            << QByteArray("Titel;Regie\nAlien;Scott\n;Gilliam\nHeat;Mann\n  ;Lynch\n") << false
+            << u"2 Filme wurden importiert, 2 übersprungen (ohne Titel)."_s << 2;
+        QTest::newRow("films already there skipped")
+            << QByteArray("Titel\nSchöne Grüße\nAlien\nBrazil\nHeat\nSchöne Grüße\n") << true
+            << u"3 Filme wurden importiert, 2 übersprungen (Titel schon im Katalog oder ohne "
+               u"Titel)."_s
+            << 3;
+        QTest::newRow("every film skipped")
+            << QByteArray("Titel\nSchöne Grüße\n") << true
+            << u"Kein Film wurde importiert, 1 übersprungen (Titel schon im Katalog oder ohne "
+               u"Titel)."_s
+            << 0;
+    }
+    void outcomeIsReported()
+    {
+        QFETCH(QByteArray, csv);
+        QFETCH(bool, skipDuplicates);
+        QFETCH(QString, message);
+        QFETCH(int, imported);
+        choose(writeFile(u"filme.csv"_s, csv));
+        if (skipDuplicates)
+            QTest::mouseClick(test::child<QRadioButton>(*m_dialog, u"ImportSkip"_s),
+                              Qt::LeftButton);
+        click("ImportRun");
+        QCOMPARE(boxTexts(Kind::Information), QStringList{message});
+        QCOMPARE(rows(*m_cat, u"select *from haupt"_s), 1 + imported);
+    }
+
+    // The separator, the encoding, the mapping and the duplicates choice were read when the
+    // import began: while the entries are written they cannot be changed.
+    void settingsAreLockedWhileWriting()
+    {
+        QByteArray csv = "Titel;Regie\n";
+        for (int i = 1; i <= 300; ++i)
+            csv += "Film " + QByteArray::number(i) + ";Ana\n";
+        choose(writeFile(u"viele.csv"_s, csv));
+        QCOMPARE(found(), u"300 Einträge gefunden."_s);
+        auto* separator = test::child<QComboBox>(*m_dialog, u"ImportSeparator"_s);
+        auto* encoding = test::child<QComboBox>(*m_dialog, u"ImportEncoding"_s);
+        auto* director = test::child<QComboBox>(*m_dialog, u"ImportMapping1"_s);
+        auto* skip = test::child<QRadioButton>(*m_dialog, u"ImportSkip"_s);
+        const QList<QWidget*> settings{
+            test::child<QGroupBox>(*m_dialog, u"ImportCsv"_s),        separator, encoding, director,
+            test::child<QGroupBox>(*m_dialog, u"ImportDuplicates"_s), skip};
+        for (QWidget* w : settings)
+            QVERIFY2(w->isEnabled(), qPrintable(w->objectName()));
+        QList<bool> enabledMeanwhile;
+        QTimer::singleShot(0, m_dialog.get(), [&] {
+            for (QWidget* w : settings)
+                enabledMeanwhile << w->isEnabled();
+            // the user tries anyway
+            separator->setFocus();
+            QTest::keyClick(separator, Qt::Key_Home);
+            QTest::keyClick(encoding, Qt::Key_End);
+            QTest::keyClick(director, Qt::Key_Home);
+            QTest::mouseClick(skip, Qt::LeftButton);
+        });
+        click("ImportRun");
+        QCOMPARE(enabledMeanwhile, QList<bool>(settings.size(), false));
+        QCOMPARE(separator->currentText(), u"Semikolon"_s);
+        QCOMPARE(encoding->currentText(), u"UTF-8"_s);
+        QCOMPARE(director->currentText(), u"Regie"_s);
+        QVERIFY(!skip->isChecked());
+        QCOMPARE(boxTexts(Kind::Error), QStringList());
+        QCOMPARE(boxTexts(Kind::Information), QStringList{u"300 Filme wurden importiert."_s});
+        QCOMPARE(rows(*m_cat, u"select *from haupt where regie = 'Ana'"_s), 300);
+    }
+
+    // A loan date the program cannot read still reaches the loan column as it was written.
+    void loanDatesReachTheLoanColumns()
+    {
+        choose(writeFile(u"verliehen.csv"_s, "Titel;Verliehen an;Verleihdatum\n"
+                                             "Alien;Jörg;7.3.24\n"
+                                             "Brazil;Ute;Ostern 2023 oder so\n"));
+        click("ImportRun");
+        QCOMPARE(boxTexts(Kind::Information), QStringList{u"2 Filme wurden importiert."_s});
+        QCOMPARE(rows(*m_cat, u"select *from haupt where titel = 'Alien' and verliehen = 'Ja' "
+                              u"and verliehen_an = 'Jörg' and verliehen_datum = '07.03.2024'"_s),
+                 1);
+        QCOMPARE(rows(*m_cat, u"select *from haupt where titel = 'Brazil' and verliehen = 'Ja' "
+                              u"and verliehen_an = 'Ute' and verliehen_datum = 'Ostern 202'"_s),
                  1);
     }
 
