@@ -1,6 +1,8 @@
 // Importing N entries (default 10,000, no covers) from a generated Tellico XML file and from a
 // CSV file into an empty catalog: reading plus the catalog write, against inserting the same
-// rows with plain prepared sqlite3_step calls in one transaction.
+// rows with plain prepared sqlite3_step calls in one transaction. Then the Tellico file again
+// with "Überspringen" into the catalog that already holds its entries (all skipped), and N
+// entries that all name one embedded cover (a file and a thumbnail for each).
 //
 //   bench_import [entries]
 #include "entry/Thumbnail.h"
@@ -40,7 +42,7 @@ QList<Row> rows(int n)
     return out;
 }
 
-QByteArray tellicoXml(const QList<Row>& rows)
+QByteArray tellicoXml(const QList<Row>& rows, const QByteArray& sharedCover = {})
 {
     QByteArray x = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
                    "<tellico xmlns=\"http://periapsis.org/tellico/\" syntaxVersion=\"11\">\n"
@@ -52,8 +54,13 @@ QByteArray tellicoXml(const QList<Row>& rows)
              r.director.toUtf8() + "</director></directors>\n   <genres><genre>" +
              r.genre.toUtf8() + "</genre></genres>\n   <plot>" + r.plot.toUtf8() +
              "</plot>\n   <languages><language>German</language><language>English</language>"
-             "</languages>\n   <subtitles><subtitle>German</subtitle></subtitles>\n  </entry>\n";
+             "</languages>\n   <subtitles><subtitle>German</subtitle></subtitles>\n" +
+             (sharedCover.isEmpty() ? QByteArray() : "   <cover>cover.png</cover>\n") +
+             "  </entry>\n";
     }
+    if (!sharedCover.isEmpty())
+        x += "  <images><image id=\"cover.png\" format=\"PNG\" width=\"2\" height=\"2\">" +
+             sharedCover.toBase64() + "</image></images>\n";
     x += " </collection>\n</tellico>\n";
     return x;
 }
@@ -130,11 +137,20 @@ double plainInsert(const QString& path, const QList<Row>& rows)
     return double(timer.nsecsElapsed()) / 1e6;
 }
 
-// Reading (timed with the write) and the import into a fresh catalog.
-double import(const QString& catalog, const std::function<importing::ReadResult()>& read,
-              int expected, QTextStream& out)
+// A 2x2 picture, as small as a cover can be: the bench measures the import, not the pictures.
+QByteArray tinyPng()
 {
-    store::CatalogSchema::createDefaultCatalogFile(catalog);
+    return QByteArray::fromBase64("iVBORw0KGgoAAAANSUhEUgAAAAIAAAACCAIAAAD91JpzAAAAEElEQVR4nGP4z8AA"
+                                  "RAwQCgAf7gP9i18U1AAAAABJRU5ErkJggg==");
+}
+
+// Reading (timed with the write) and the import, into a fresh catalog unless it exists.
+double import(const QString& catalog, const std::function<importing::ReadResult()>& read,
+              int expected, QTextStream& out,
+              importing::Duplicates duplicates = importing::Duplicates::Import)
+{
+    if (!QFile::exists(catalog))
+        store::CatalogSchema::createDefaultCatalogFile(catalog);
     store::CatalogStore store;
     store.database().setPath(catalog);
     store.database().connect();
@@ -146,10 +162,13 @@ double import(const QString& catalog, const std::function<importing::ReadResult(
     importing::ImportOptions o;
     o.today = QDate(2026, 12, 13);
     o.thumbnail = entry::Thumbnail::fromFile;
+    o.duplicates = duplicates;
     const auto outcome = importing::importEntries(store, numbers, r.entries, o);
     const double ms = double(timer.nsecsElapsed()) / 1e6;
-    if (outcome.imported != expected)
-        out << "  !! imported " << outcome.imported << " of " << expected << " " << r.error << "\n";
+    const int done = duplicates == importing::Duplicates::Skip ? outcome.skipped : outcome.imported;
+    if (done != expected)
+        out << "  !! " << (duplicates == importing::Duplicates::Skip ? "skipped " : "imported ")
+            << done << " of " << expected << " " << r.error << "\n";
     out << "  (read " << qRound(readMs) << " ms, write " << qRound(ms - readMs) << " ms)\n";
     return ms;
 }
@@ -194,6 +213,18 @@ int main(int argc, char** argv)
         n, out);
     out << "  total " << qRound(csvMs) << " ms, ratio " << QString::number(csvMs / plain, 'f', 1)
         << "\n";
+    out << "Tellico XML again, \"Überspringen\" (all " << n << " skipped):\n";
+    const double skipMs = import(
+        catalog("tellico.mdb"), [&] { return importing::TellicoReader::readFile(xmlPath); }, n, out,
+        importing::Duplicates::Skip);
+    out << "  total " << qRound(skipMs) << " ms\n";
+    const QString coverPath = dir.filePath(QStringLiteral("cover.xml"));
+    write(coverPath, tellicoXml(data, tinyPng()));
+    out << "Tellico XML, one embedded cover shared by all entries:\n";
+    const double coverMs = import(
+        catalog("cover.mdb"), [&] { return importing::TellicoReader::readFile(coverPath); }, n,
+        out);
+    out << "  total " << qRound(coverMs) << " ms\n";
     const bool ok = tellico < 3000 && csvMs < 3000;
     out << (ok ? "goal (< 3 s) met\n" : "goal (< 3 s) MISSED\n");
     return 0;

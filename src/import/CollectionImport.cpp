@@ -1,6 +1,9 @@
 #include "import/CollectionImport.h"
 
+#include "import/HtmlText.h"
 #include "import/TellicoReader.h"
+
+#include "common/GermanCollation.h"
 
 #include "store/CatalogDatabase.h"
 #include "store/CatalogStore.h"
@@ -11,10 +14,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QImageReader>
 #include <QRegularExpression>
 #include <QSaveFile>
 
+#include <algorithm>
 #include <exception>
 #include <limits>
 #include <memory>
@@ -41,17 +46,37 @@ QString safeFileName(const QString& wanted)
     return name;
 }
 
-// A name in folder that no file has yet: "name.jpg", "name-2.jpg", ...
-QString uniquePath(const QDir& folder, const QString& name)
+// Names in the cover folder that no file has yet: "name.jpg", "name-2.jpg", ... One import
+// often names the same cover for many entries ("cover.jpg" in every folder, one embedded
+// picture for all); the next suffix to try is kept per name, so each entry costs a check or
+// two instead of one for every entry before it. A file already there is never overwritten.
+class CoverNames
 {
-    const QFileInfo info(name);
-    const QString base = info.completeBaseName();
-    const QString suffix = info.suffix().isEmpty() ? QString() : u'.' + info.suffix();
-    QString path = folder.filePath(name);
-    for (int i = 2; QFileInfo::exists(path); ++i)
-        path = folder.filePath(QStringLiteral("%1-%2%3").arg(base).arg(i).arg(suffix));
-    return path;
-}
+  public:
+    explicit CoverNames(const QDir& folder) : m_folder(folder) {}
+    const QDir& folder() const { return m_folder; }
+
+    QString uniquePath(const QString& name)
+    {
+        const QFileInfo info(name);
+        const QString base = info.completeBaseName();
+        const QString suffix = info.suffix().isEmpty() ? QString() : u'.' + info.suffix();
+        int& next = m_next[name];
+        for (int i = std::max(next, 1);; ++i) {
+            const QString path =
+                i == 1 ? m_folder.filePath(name)
+                       : m_folder.filePath(QStringLiteral("%1-%2%3").arg(base).arg(i).arg(suffix));
+            if (!QFileInfo::exists(path)) {
+                next = i + 1;
+                return path;
+            }
+        }
+    }
+
+  private:
+    QDir m_folder;
+    QHash<QString, int> m_next;
+};
 
 // The cover files written by one import; removed again unless the import lands.
 class WrittenFiles
@@ -137,7 +162,7 @@ std::optional<CoverSource> coverSource(const ImportedEntry& in,
 }
 
 // The cover of an imported entry as a file in the cover folder; empty when it has none.
-QString placeCover(const ImportedEntry& in, const QString& catalogPath, WrittenFiles& written,
+QString placeCover(const ImportedEntry& in, CoverNames& names, WrittenFiles& written,
                    std::unique_ptr<TellicoReader::ImageArchive>& archive, qint64& budget)
 {
     const auto source = coverSource(in, archive);
@@ -147,14 +172,14 @@ QString placeCover(const ImportedEntry& in, const QString& catalogPath, WrittenF
     if (budget < 0)
         throw store::StoreError(
             QStringLiteral("Die Cover der Sammlung sind zusammen zu groß für einen Import."));
-    QDir folder(coverFolder(catalogPath));
+    const QDir& folder = names.folder();
     if (!folder.exists()) {
         if (!QDir().mkpath(folder.path()))
             throw store::StoreError(
                 QStringLiteral("Der Ordner \"%1\" kann nicht angelegt werden.").arg(folder.path()));
         written.createdFolder(folder.path());
     }
-    const QString path = uniquePath(folder, safeFileName(source->name));
+    const QString path = names.uniquePath(safeFileName(source->name));
     QSaveFile f(path);
     if (!f.open(QIODevice::WriteOnly) || f.write(source->data) != source->data.size() ||
         !f.commit())
@@ -187,6 +212,68 @@ void writeLoan(store::CatalogStore& store, int key, const ImportedLoan& loan)
     q->post();
 }
 
+// The titles the catalog holds, compared as the catalog compares texts: German and without
+// regard to case, as "select ... where titel = :titel" does. Read once for the whole import
+// instead of one pass over haupt for every entry. Titles equal in that order are also equal
+// in lower case, so the lower case picks the few candidates the catalog's order then decides.
+class KnownTitles
+{
+  public:
+    explicit KnownTitles(store::RecordSet& haupt)
+    {
+        store::BorrowedQuery q(haupt, {QStringLiteral("select titel from haupt")});
+        const int column = q->fieldIndex(QStringLiteral("titel"));
+        // a missing title reads as "", which no check asks for: blank titles are skipped first
+        for (; !q->atEnd(); q->next())
+            add(q->text(column));
+    }
+
+    bool contains(const QString& titel) const
+    {
+        const QByteArray utf8 = titel.toUtf8();
+        const auto it = m_titles.constFind(key(utf8));
+        if (it == m_titles.cend())
+            return false;
+        return std::any_of(it->cbegin(), it->cend(), [&utf8](const QByteArray& known) {
+            return GermanCollation::compareUtf8(known.constData(), int(known.size()),
+                                                utf8.constData(), int(utf8.size())) == 0;
+        });
+    }
+
+    void add(const QString& titel)
+    {
+        const QByteArray utf8 = titel.toUtf8();
+        m_titles[key(utf8)] << utf8;
+    }
+
+  private:
+    // the text as the catalog compares it: its UTF-8 form
+    static QString key(const QByteArray& utf8) { return QString::fromUtf8(utf8).toLower(); }
+
+    QHash<QString, QList<QByteArray>> m_titles;
+};
+
+// The width the save cuts a title to; a catalog of an older version may have a wider column.
+int titleWidth(const store::CatalogDatabase& db)
+{
+    for (const auto& column : db.columns(QStringLiteral("haupt")))
+        if (column.name.compare(QLatin1String("titel"), Qt::CaseInsensitive) == 0)
+            return column.type.kind == store::ColumnType::ShortText ? column.type.width : 0;
+    return 0;
+}
+
+// A title as the save will store it: a line break (a CSV cell may hold one) becomes a blank,
+// and the text is cut to the column, so that the duplicate check compares what is stored.
+QString storedTitle(const QString& titel, int width)
+{
+    static const QRegularExpression lineBreak(QStringLiteral("\\r\\n|[\\r\\n\\x{2028}\\x{2029}]"));
+    QString t = titel;
+    t.replace(lineBreak, QStringLiteral(" "));
+    if (width > 0 && t.size() > width)
+        t.truncate(width);
+    return t;
+}
+
 QString describe(const std::exception& e)
 {
     if (const auto* own = dynamic_cast<const Error*>(&e))
@@ -214,6 +301,11 @@ ImportOutcome importEntries(store::CatalogStore& store, store::EntryNumbers& num
     store.closeEntrySets();
     int key = store::EntryNumbers::nextEntryKey(store.haupt());
     int nextNumber = working.getnextfreenumber();
+    CoverNames coverNames{QDir(coverFolder(catalogPath))};
+    const int width = titleWidth(store.database());
+    std::optional<KnownTitles> known;
+    if (options.duplicates == Duplicates::Skip)
+        known.emplace(store.haupt());
     const int total = int(entries.size());
     store::Transaction t(store.database());
     for (int i = 0; i < total; ++i) {
@@ -223,19 +315,22 @@ ImportOutcome importEntries(store::CatalogStore& store, store::EntryNumbers& num
             return outcome; // the transaction rolls back, the files go
         }
         const ImportedEntry& in = entries[i];
+        const QString titel = storedTitle(in.entry.titel, width);
         try {
             if (options.beforeEntry)
                 options.beforeEntry(i);
             // a row of separators or an entry without a title would become a blank entry
-            if (in.entry.titel.trimmed().isEmpty() ||
-                (options.duplicates == Duplicates::Skip &&
-                 entry::titleExists(store.haupt(), in.entry.titel))) {
+            if (titel.trimmed().isEmpty() || (known && known->contains(titel))) {
                 ++outcome.skipped;
             } else {
                 entry::MovieEntry e = in.entry;
+                e.titel = titel;
+                e.kommentar = HtmlText::fromPlainText(in.entry.kommentar);
                 e.nummer = QString::number(nextNumber);
-                e.cover = placeCover(in, catalogPath, written, archive, coverBudget);
+                e.cover = placeCover(in, coverNames, written, archive, coverBudget);
                 entry::saveNewEntry(store, working, e, key, options.today, options.thumbnail);
+                if (known)
+                    known->add(titel);
                 if (in.loan)
                     writeLoan(store, key, *in.loan);
                 ++key;
@@ -250,7 +345,7 @@ ImportOutcome importEntries(store::CatalogStore& store, store::EntryNumbers& num
                 QStringLiteral("Der Eintrag %1 (\"%2\") konnte nicht importiert werden: %3\n"
                                "Es wurde nichts importiert.")
                     .arg(i + 1)
-                    .arg(in.entry.titel, describe(e)));
+                    .arg(titel, describe(e)));
         }
         if (options.progress)
             options.progress(int(qint64(i + 1) * 100 / total));

@@ -81,4 +81,26 @@ QString toPlainText(const QString& html)
     return lines.join(u'\n').trimmed();
 }
 
+QString fromPlainText(const QString& text)
+{
+    QString tagged;
+    tagged.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c == u'&')
+            tagged += QLatin1String("&amp;");
+        else if (c == u'<')
+            tagged += QLatin1String("&lt;");
+        else if (c == u'>')
+            tagged += QLatin1String("&gt;");
+        else if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
+            continue; // the break follows with the "\n"
+        else if (c == u'\n' || c == u'\r')
+            tagged += QLatin1String("<br>");
+        else
+            tagged += c;
+    }
+    return tagged;
+}
+
 } // namespace korvel::importing::HtmlText

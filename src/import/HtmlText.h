@@ -9,4 +9,9 @@ namespace korvel::importing::HtmlText {
 // its line breaks.
 QString toPlainText(const QString& html);
 
+// The comment as the program keeps it for a plain text, the tagged form the detail window
+// renders: "&", "<" and ">" as character references so that "Tom & Jerry <3" shows as
+// written, each line break as the "<br>" the comment editor inserts for one.
+QString fromPlainText(const QString& text);
+
 } // namespace korvel::importing::HtmlText

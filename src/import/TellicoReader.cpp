@@ -264,16 +264,15 @@ ImportedEntry mapEntry(const Node& node, const CollectionState& state)
     entry::MovieEntry& e = imported.entry;
     e.titel = node.childText(QStringLiteral("title"));
     e.originaltitel = node.childText(QStringLiteral("origtitle"));
-    e.datum = node.childText(QStringLiteral("year"));
+    // read by the same rules as a CSV cell: "ca. 1979" or "1:45" are no field values as written
+    e.datum = ImportValues::year(node.childText(QStringLiteral("year")));
     e.regie = node.listTexts(QStringLiteral("directors")).join(QStringLiteral(", "));
     e.darsteller = castText(node);
     e.genre = node.listTexts(QStringLiteral("genres")).value(0);
     e.produzent = node.listTexts(QStringLiteral("producers")).join(QStringLiteral(", "));
     e.drehbuch = node.listTexts(QStringLiteral("writers")).join(QStringLiteral(", "));
     e.musik = node.listTexts(QStringLiteral("composers")).join(QStringLiteral(", "));
-    const QString runningTime = node.codeText(QStringLiteral("running-time"));
-    static const QRegularExpression digits(QStringLiteral("\\d+"));
-    e.laufzeit = digits.match(runningTime).captured();
+    e.laufzeit = ImportValues::runningTime(node.codeText(QStringLiteral("running-time")));
     e.fsk = ageRating(node.codeText(QStringLiteral("certification")));
     if (const auto type = mediumType(node.codeText(QStringLiteral("medium"))))
         e.dvdtyp = *type;

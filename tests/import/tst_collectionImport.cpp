@@ -1,3 +1,4 @@
+#include "entry/EntrySave.h"
 #include "entry/Thumbnail.h"
 #include "import/CollectionImport.h"
 #include "import/CsvReader.h"
@@ -10,6 +11,8 @@
 #include <QBuffer>
 #include <QDir>
 #include <QImage>
+#include <QSet>
+#include <QTextDocument>
 #include <QtTest>
 
 #include <zip.h>
@@ -140,6 +143,12 @@ class TestCollectionImport : public QObject
     void nothingLandsOnFailureOrCancel();
     void entriesWithoutTitleSkipped_data();
     void entriesWithoutTitleSkipped();
+    void manyEntriesShareOneCoverName();
+    void skipComparesAsTheCatalog_data();
+    void skipComparesAsTheCatalog();
+    void longTitleReimportedIsSkipped();
+    void commentsStoredAsTheEditorKeepsThem_data();
+    void commentsStoredAsTheEditorKeepsThem();
 };
 
 void TestCollectionImport::keysAndNumbersInOrder()
@@ -526,6 +535,174 @@ void TestCollectionImport::entriesWithoutTitleSkipped()
     QCOMPARE(stored(cat, 1, "titel").toString(), QStringLiteral("Erster Film"));
     QCOMPARE(stored(cat, 2, "titel").toString(), QStringLiteral("Zweiter Film"));
     QCOMPARE(numbers.numbers(), (QList<int>{1, 2}));
+}
+
+// "cover.jpg" in every folder of a collection, or one embedded picture named by all entries:
+// each entry gets a file of its own, and files already in the cover folder stay untouched.
+void TestCollectionImport::manyEntriesShareOneCoverName()
+{
+    TempCatalog cat;
+    const QDir covers(QFileInfo(cat.path()).absolutePath() + "/Cover");
+    QVERIFY(QDir().mkpath(covers.path()));
+    for (const QString name : {"cover.png", "cover-3.png"}) {
+        QFile f(covers.filePath(name));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("schon da");
+    }
+    const QByteArray picture = png(2, 2);
+    QList<ImportedEntry> in = films(2000);
+    for (ImportedEntry& e : in) {
+        e.coverName = "cover.png";
+        e.coverData = picture;
+    }
+    store::EntryNumbers numbers;
+    ImportOptions o = options();
+    o.thumbnail = nullptr; // the names are under test, not the thumbnails
+
+    QCOMPARE(importing::importEntries(cat.store(), numbers, in, o).imported, 2000);
+
+    QSet<QString> paths;
+    for (int key = 1; key <= 2000; ++key) {
+        const QString path = QDir::fromNativeSeparators(stored(cat, key, "cover").toString());
+        QVERIFY2(QFileInfo::exists(path), qPrintable(path));
+        paths << path;
+    }
+    QCOMPARE(paths.size(), 2000);
+    QVERIFY(!paths.contains(covers.filePath("cover.png")));
+    QVERIFY(!paths.contains(covers.filePath("cover-3.png")));
+    QCOMPARE(QDir::fromNativeSeparators(stored(cat, 1, "cover").toString()),
+             covers.filePath("cover-2.png"));
+    QCOMPARE(QDir::fromNativeSeparators(stored(cat, 2, "cover").toString()),
+             covers.filePath("cover-4.png"));
+    QCOMPARE(QDir::fromNativeSeparators(stored(cat, 2000, "cover").toString()),
+             covers.filePath("cover-2002.png"));
+    for (const QString name : {"cover.png", "cover-3.png"}) {
+        QFile f(covers.filePath(name));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), QByteArray("schon da"));
+    }
+
+    // a later import finds the files of the earlier one
+    const auto again = importing::importEntries(cat.store(), numbers, in.mid(0, 2), o);
+    QCOMPARE(again.imported, 2);
+    QCOMPARE(QDir::fromNativeSeparators(stored(cat, 2002, "cover").toString()),
+             covers.filePath("cover-2004.png"));
+    QCOMPARE(covers.entryList(QDir::Files).size(), 2004);
+}
+
+// "Überspringen" finds a title as the catalog's own comparison does (case does not count,
+// accents and ß do, blanks too), and as the title will be stored.
+void TestCollectionImport::skipComparesAsTheCatalog_data()
+{
+    QTest::addColumn<QString>("existing");
+    QTest::addColumn<QString>("imported");
+    QTest::addColumn<bool>("skipped");
+    QTest::newRow("same") << "Das Boot"
+                          << "Das Boot" << true;
+    QTest::newRow("other case") << "Das Boot"
+                                << "DAS BOOT" << true;
+    QTest::newRow("umlauts in other case") << "Ärger im Büro"
+                                           << "ÄRGER IM BÜRO" << true;
+    QTest::newRow("umlaut against its base letter") << "Ärger im Büro"
+                                                    << "Arger im Buro" << false;
+    QTest::newRow("ß against ss") << "Die Straße"
+                                  << "Die Strasse" << false;
+    QTest::newRow("trailing blank") << "Das Boot"
+                                    << "Das Boot " << false;
+    QTest::newRow("Greek letters keep their case") << "Ωμέγα"
+                                                   << "ΩΜΈΓΑ" << false;
+    QTest::newRow("line break in the title") << "Zurück in die Zukunft Teil II"
+                                             << "Zurück in die Zukunft\r\nTeil II" << true;
+}
+
+void TestCollectionImport::skipComparesAsTheCatalog()
+{
+    QFETCH(QString, existing);
+    QFETCH(QString, imported);
+    QFETCH(bool, skipped);
+    TempCatalog cat;
+    cat.insertEntry(1, 1, {{"titel", existing}});
+    store::EntryNumbers numbers;
+    numbers.addnumber(1);
+    // the catalog's own check agrees (the title as it will be stored)
+    QCOMPARE(entry::titleExists(cat.store().haupt(), QString(imported).replace("\r\n", " ")),
+             skipped);
+
+    const auto out =
+        importing::importEntries(cat.store(), numbers, {film(imported)}, options(Duplicates::Skip));
+
+    QCOMPARE(out.skipped, skipped ? 1 : 0);
+    QCOMPARE(out.imported, skipped ? 0 : 1);
+    QCOMPARE(rows(cat, "select *from haupt"), skipped ? 1 : 2);
+    if (!skipped)
+        QVERIFY(!stored(cat, 2, "titel").toString().contains('\n'));
+}
+
+// A title longer than the column is stored cut; importing the same file again must find it.
+void TestCollectionImport::longTitleReimportedIsSkipped()
+{
+    const QString title = QString("Die unglaublich lange Geschichte vom Mann, der auszog, "
+                                  "das Fürchten zu lernen, Teil eins von sehr vielen Teilen")
+                              .leftJustified(100, u'.', true);
+    QCOMPARE(title.size(), 100);
+    TempCatalog cat;
+    store::EntryNumbers numbers;
+    QCOMPARE(importing::importEntries(cat.store(), numbers, {film(title)}, options()).imported, 1);
+    QCOMPARE(stored(cat, 1, "titel").toString(), title.left(80));
+
+    const auto again =
+        importing::importEntries(cat.store(), numbers, {film(title)}, options(Duplicates::Skip));
+
+    QCOMPARE(again.skipped, 1);
+    QCOMPARE(again.imported, 0);
+    QCOMPARE(rows(cat, "select *from haupt"), 1);
+}
+
+// The comment column holds the tagged text the detail window renders; an imported comment is
+// plain text and must show as written.
+void TestCollectionImport::commentsStoredAsTheEditorKeepsThem_data()
+{
+    QTest::addColumn<QString>("plain");
+    QTest::addColumn<QString>("tagged");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("characters HTML would swallow") << "Tom & Jerry <3"
+                                                   << "Tom &amp; Jerry &lt;3"
+                                                   << "Tom & Jerry <3";
+    QTest::newRow("a tag as text") << "Fassung <b>ungekürzt</b> > Kino"
+                                   << "Fassung &lt;b&gt;ungekürzt&lt;/b&gt; &gt; Kino"
+                                   << "Fassung <b>ungekürzt</b> > Kino";
+    QTest::newRow("two lines") << "Erste Zeile\nZweite Zeile"
+                               << "Erste Zeile<br>Zweite Zeile"
+                               << "Erste Zeile\nZweite Zeile";
+    QTest::newRow("Windows line breaks") << "Eins\r\nZwei\r\n\r\nVier"
+                                         << "Eins<br>Zwei<br><br>Vier"
+                                         << "Eins\nZwei\n\nVier";
+    QTest::newRow("a reference as text") << "&amp; bleibt"
+                                         << "&amp;amp; bleibt"
+                                         << "&amp; bleibt";
+    QTest::newRow("none") << ""
+                          << ""
+                          << "";
+}
+
+void TestCollectionImport::commentsStoredAsTheEditorKeepsThem()
+{
+    QFETCH(QString, plain);
+    QFETCH(QString, tagged);
+    QFETCH(QString, shown);
+    TempCatalog cat;
+    store::EntryNumbers numbers;
+    ImportedEntry in = film("Mit Kommentar");
+    in.entry.kommentar = plain;
+
+    importing::importEntries(cat.store(), numbers, {in}, options());
+
+    const QString kommentar = stored(cat, 1, "kommentar").toString();
+    QCOMPARE(kommentar, tagged);
+    // rendered the way the detail window renders a comment
+    QTextDocument document;
+    document.setHtml(kommentar);
+    QCOMPARE(document.toPlainText(), shown);
 }
 
 QTEST_MAIN(TestCollectionImport)

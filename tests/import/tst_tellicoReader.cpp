@@ -167,6 +167,26 @@ class TestTellicoReader : public QObject
         QTest::newRow("running time with unit")
             << QByteArray("<running-time>95 min</running-time>") << QStringLiteral("laufzeit")
             << QStringLiteral("95");
+        QTest::newRow("running time as hours and minutes")
+            << QByteArray("<running-time>1:45</running-time>") << QStringLiteral("laufzeit")
+            << QStringLiteral("105");
+        QTest::newRow("running time in hours")
+            << QByteArray("<running-time>2h 05m</running-time>") << QStringLiteral("laufzeit")
+            << QStringLiteral("125");
+        QTest::newRow("running time that is none")
+            << QByteArray("<running-time>lang</running-time>") << QStringLiteral("laufzeit")
+            << QString();
+        QTest::newRow("running time past four digits")
+            << QByteArray("<running-time>123456</running-time>") << QStringLiteral("laufzeit")
+            << QString();
+        QTest::newRow("year") << QByteArray("<year>1979</year>") << QStringLiteral("datum")
+                              << QStringLiteral("1979");
+        QTest::newRow("year as a date") << QByteArray("<year>1979-05-25</year>")
+                                        << QStringLiteral("datum") << QStringLiteral("1979");
+        QTest::newRow("year as a German date") << QByteArray("<year>25.05.1979</year>")
+                                               << QStringLiteral("datum") << QStringLiteral("1979");
+        QTest::newRow("year about")
+            << QByteArray("<year>ca. 1979</year>") << QStringLiteral("datum") << QString();
         QTest::newRow("price with comma") << QByteArray("<pur_price>12,99 €</pur_price>")
                                           << QStringLiteral("preis") << QStringLiteral("12.99");
         QTest::newRow("price that is none") << QByteArray("<pur_price>geschenkt</pur_price>")
@@ -204,6 +224,7 @@ class TestTellicoReader : public QObject
             {QStringLiteral("bildformat"), QString::number(e.bildformat)},
             {QStringLiteral("wertung"), QString::number(e.wertung)},
             {QStringLiteral("laufzeit"), e.laufzeit},
+            {QStringLiteral("datum"), e.datum},
             {QStringLiteral("preis"), e.preis},
             {QStringLiteral("ean"), e.ean}};
         QCOMPARE(members.value(member), value);
