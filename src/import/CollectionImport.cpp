@@ -325,7 +325,8 @@ ImportOutcome importEntries(store::CatalogStore& store, store::EntryNumbers& num
             } else {
                 entry::MovieEntry e = in.entry;
                 e.titel = titel;
-                e.kommentar = HtmlText::fromPlainText(in.entry.kommentar);
+                if (!in.commentTagged)
+                    e.kommentar = HtmlText::fromPlainText(in.entry.kommentar);
                 e.nummer = QString::number(nextNumber);
                 e.cover = placeCover(in, coverNames, written, archive, coverBudget);
                 entry::saveNewEntry(store, working, e, key, options.today, options.thumbnail);

@@ -5,6 +5,7 @@
 #include "entry/DomainLists.h"
 #include "entry/EntryRules.h"
 #include "import/EanText.h"
+#include "import/HtmlText.h"
 #include "import/ImportValues.h"
 
 #include <QFile>
@@ -138,7 +139,11 @@ const QHash<QString, Setter>& setters()
              if (!v.isEmpty())
                  e.entry.region = ImportValues::regionCode(v).value_or(v);
          }},
-        {QStringLiteral("Kommentar"), text(&MovieEntry::kommentar)},
+        {QStringLiteral("Kommentar"),
+         [](ImportedEntry& e, const QString& v) {
+             e.entry.kommentar = v;
+             e.commentTagged = HtmlText::holdsCommentTags(v);
+         }},
         {QStringLiteral("Inhaltsangabe"), text(&MovieEntry::beschreibung)},
         {QStringLiteral("Medientyp"), orDefault(&MovieEntry::dvdtyp)},
         {QStringLiteral("Mastering"), orDefault(&MovieEntry::mastering)},

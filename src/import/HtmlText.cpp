@@ -103,4 +103,12 @@ QString fromPlainText(const QString& text)
     return tagged;
 }
 
+bool holdsCommentTags(const QString& text)
+{
+    static const QRegularExpression tags(
+        QStringLiteral("<(br|b|/b|u|/u|i|/i|/a)>|<a href=\"|<img src=\""),
+        QRegularExpression::CaseInsensitiveOption);
+    return text.contains(u'<') && tags.match(text).hasMatch();
+}
+
 } // namespace korvel::importing::HtmlText

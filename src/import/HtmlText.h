@@ -14,4 +14,8 @@ QString toPlainText(const QString& html);
 // written, each line break as the "<br>" the comment editor inserts for one.
 QString fromPlainText(const QString& text);
 
+// Whether a text holds one of the tags the comment editor inserts ("<br>", "<b>", "<u>", "<i>",
+// a link, a picture): then it is a comment as this program stores it, not plain text.
+bool holdsCommentTags(const QString& text);
+
 } // namespace korvel::importing::HtmlText

@@ -37,6 +37,9 @@ struct ImportedEntry
     QString coverArchive;
     QString coverMember;
     std::optional<ImportedLoan> loan;
+    // The comment is already in the comment editor's tagged form (this program's own export
+    // writes it so); otherwise it is plain text and made into that form when written.
+    bool commentTagged = false;
 };
 
 // What a reader gives: the entries, or a German message and no entries.

@@ -335,6 +335,36 @@ class TestImportDialog : public QObject
     }
 
     // A collector's spreadsheet: its values land in the catalog as a typed entry's would.
+    // A comment is stored as the comment editor would store it: plain text from another
+    // program escaped with its line breaks as "<br>", this program's own tagged export as it is.
+    void commentsAreStoredAsTheCommentEditorStoresThem_data()
+    {
+        QTest::addColumn<QByteArray>("cell");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("plain with markup characters")
+            << QByteArray("Tom & Jerry <3") << u"Tom &amp; Jerry &lt;3"_s;
+        QTest::newRow("plain on two lines")
+            << QByteArray("\"Erste Zeile\nZweite\"") << u"Erste Zeile<br>Zweite"_s;
+        QTest::newRow("tagged by this program")
+            << QByteArray("Erste<br><b>fett</b> & mehr") << u"Erste<br><b>fett</b> & mehr"_s;
+        QTest::newRow("a link of the comment editor")
+            << QByteArray("\"<a href=\"\"http://x.de\"\">x</a>\"")
+            << u"<a href=\"http://x.de\">x</a>"_s;
+    }
+    void commentsAreStoredAsTheCommentEditorStoresThem()
+    {
+        QFETCH(QByteArray, cell);
+        QFETCH(QString, stored);
+        choose(writeFile(u"kommentare.csv"_s, "Titel;Kommentar\nAlien;" + cell + "\n"));
+        click("ImportRun");
+        QCOMPARE(boxTexts(Kind::Information), QStringList{u"1 Film wurde importiert."_s});
+        store::RecordSet rs(m_cat->db(), u"probe"_s,
+                            {u"select kommentar from haupt where titel = 'Alien'"_s});
+        rs.open();
+        QCOMPARE(rs.recordCount(), 1);
+        QCOMPARE(rs.text(u"kommentar"_s), stored);
+    }
+
     void collectorsValuesAreStoredAsTheProgramStoresThem()
     {
         choose(writeFile(u"sammlung.csv"_s,
