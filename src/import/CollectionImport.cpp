@@ -5,6 +5,8 @@
 
 #include "common/GermanCollation.h"
 
+#include "entry/EntryFields.h"
+
 #include "store/CatalogDatabase.h"
 #include "store/CatalogStore.h"
 #include "store/EntryNumbers.h"
@@ -52,20 +54,30 @@ QString safeFileName(const QString& wanted)
 // two instead of one for every entry before it. A file already there is never overwritten.
 class CoverNames
 {
+    // "cover-12.jpeg" and a little more
+    static constexpr qsizetype kShortestName = 16;
+
   public:
     explicit CoverNames(const QDir& folder) : m_folder(folder) {}
     const QDir& folder() const { return m_folder; }
 
-    QString uniquePath(const QString& name)
+    // The whole path is at most maxPath characters: the name is cut before its suffix where
+    // the folder leaves too little room. Nothing when not even a short name fits.
+    std::optional<QString> uniquePath(const QString& name, qsizetype maxPath)
     {
         const QFileInfo info(name);
         const QString base = info.completeBaseName();
         const QString suffix = info.suffix().isEmpty() ? QString() : u'.' + info.suffix();
+        const qsizetype room = maxPath - m_folder.path().size() - 1; // "/" before the name
+        if (room < kShortestName)
+            return std::nullopt;
         int& next = m_next[name];
         for (int i = std::max(next, 1);; ++i) {
-            const QString path =
-                i == 1 ? m_folder.filePath(name)
-                       : m_folder.filePath(QStringLiteral("%1-%2%3").arg(base).arg(i).arg(suffix));
+            const QString number = i == 1 ? QString() : QStringLiteral("-%1").arg(i);
+            const qsizetype baseRoom = room - number.size() - suffix.size();
+            if (baseRoom < 1)
+                return std::nullopt;
+            const QString path = m_folder.filePath(base.left(baseRoom) + number + suffix);
             if (!QFileInfo::exists(path)) {
                 next = i + 1;
                 return path;
@@ -161,7 +173,11 @@ std::optional<CoverSource> coverSource(const ImportedEntry& in,
     return CoverSource{name, *data};
 }
 
-// The cover of an imported entry as a file in the cover folder; empty when it has none.
+// The cover column's size.
+constexpr qsizetype kCoverPathLength = 255;
+
+// The cover of an imported entry as a file in the cover folder; empty when it has none or
+// when the cover folder lies too deep for a path the column can hold.
 QString placeCover(const ImportedEntry& in, CoverNames& names, WrittenFiles& written,
                    std::unique_ptr<TellicoReader::ImageArchive>& archive, qint64& budget)
 {
@@ -172,6 +188,11 @@ QString placeCover(const ImportedEntry& in, CoverNames& names, WrittenFiles& wri
     if (budget < 0)
         throw store::StoreError(
             QStringLiteral("Die Cover der Sammlung sind zusammen zu groß für einen Import."));
+    // the stored path must name the file: a longer one would be cut by the column
+    const auto fitting = names.uniquePath(safeFileName(source->name), kCoverPathLength);
+    if (!fitting)
+        return {};
+    const QString path = *fitting;
     const QDir& folder = names.folder();
     if (!folder.exists()) {
         if (!QDir().mkpath(folder.path()))
@@ -179,7 +200,6 @@ QString placeCover(const ImportedEntry& in, CoverNames& names, WrittenFiles& wri
                 QStringLiteral("Der Ordner \"%1\" kann nicht angelegt werden.").arg(folder.path()));
         written.createdFolder(folder.path());
     }
-    const QString path = names.uniquePath(safeFileName(source->name));
     QSaveFile f(path);
     if (!f.open(QIODevice::WriteOnly) || f.write(source->data) != source->data.size() ||
         !f.commit())
@@ -262,13 +282,33 @@ int titleWidth(const store::CatalogDatabase& db)
     return 0;
 }
 
-// A title as the save will store it: a line break (a CSV cell may hold one) becomes a blank,
-// and the text is cut to the column, so that the duplicate check compares what is stored.
-QString storedTitle(const QString& titel, int width)
+// A field the add dialog holds in a one-line control cannot hold a line break (a CSV cell
+// or a Tellico field may): each becomes a blank.
+QString oneLine(QString text)
 {
     static const QRegularExpression lineBreak(QStringLiteral("\\r\\n|[\\r\\n\\x{2028}\\x{2029}]"));
-    QString t = titel;
-    t.replace(lineBreak, QStringLiteral(" "));
+    text.replace(lineBreak, QStringLiteral(" "));
+    return text;
+}
+
+// The one-line fields of an entry folded; the description and the extras are multi-line, and
+// the comment keeps its breaks as the comment editor's "<br>".
+void foldLines(entry::MovieEntry& e)
+{
+    for (const auto& field : entry::EntryFields::all()) {
+        if (!field.text || field.field == entry::EntryFields::Field::Comment)
+            continue;
+        if (field.kind == entry::EntryFields::Kind::Line ||
+            field.kind == entry::EntryFields::Kind::List)
+            e.*field.text = oneLine(e.*field.text);
+    }
+}
+
+// A title as the save will store it: folded to one line and cut to the column, so that the
+// duplicate check compares what is stored.
+QString storedTitle(const QString& titel, int width)
+{
+    QString t = oneLine(titel);
     if (width > 0 && t.size() > width)
         t.truncate(width);
     return t;
@@ -324,6 +364,7 @@ ImportOutcome importEntries(store::CatalogStore& store, store::EntryNumbers& num
                 ++outcome.skipped;
             } else {
                 entry::MovieEntry e = in.entry;
+                foldLines(e);
                 e.titel = titel;
                 if (!in.commentTagged)
                     e.kommentar = HtmlText::fromPlainText(in.entry.kommentar);

@@ -83,16 +83,20 @@ QString toPlainText(const QString& html)
 
 QString fromPlainText(const QString& text)
 {
+    // what after a "&" would make it a reference: "&amp;", "&#60;", "&#x3C;"
+    static const QRegularExpression referenceBody(
+        QStringLiteral("#[0-9]+;|#[xX][0-9a-fA-F]+;|[a-zA-Z][a-zA-Z0-9]*;"));
     QString tagged;
     tagged.reserve(text.size());
     for (qsizetype i = 0; i < text.size(); ++i) {
         const QChar c = text[i];
-        if (c == u'&')
+        if (c == u'&' && referenceBody
+                             .match(text, i + 1, QRegularExpression::NormalMatch,
+                                    QRegularExpression::AnchorAtOffsetMatchOption)
+                             .hasMatch())
             tagged += QLatin1String("&amp;");
         else if (c == u'<')
             tagged += QLatin1String("&lt;");
-        else if (c == u'>')
-            tagged += QLatin1String("&gt;");
         else if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
             continue; // the break follows with the "\n"
         else if (c == u'\n' || c == u'\r')

@@ -10,8 +10,10 @@ namespace korvel::importing::HtmlText {
 QString toPlainText(const QString& html);
 
 // The comment as the program keeps it for a plain text, the tagged form the detail window
-// renders: "&", "<" and ">" as character references so that "Tom & Jerry <3" shows as
-// written, each line break as the "<br>" the comment editor inserts for one.
+// renders, as close to what the comment editor stores for typed text as that allows: "<" as
+// "&lt;" and "&" as "&amp;" only where it would start a character reference ("&auml;"),
+// so that "Tom & Jerry <3" shows as written and stays "Tom & Jerry" when edited; each line
+// break as the "<br>" the comment editor inserts for one.
 QString fromPlainText(const QString& text);
 
 // Whether a text holds one of the tags the comment editor inserts ("<br>", "<b>", "<u>", "<i>",

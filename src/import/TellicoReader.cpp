@@ -39,6 +39,9 @@ const QString kEntities =
     QStringLiteral("Die Tellico-Datei enthält Entity-Deklarationen und wird nicht gelesen.");
 const QString kUnreadable = QStringLiteral("Die Datei kann nicht gelesen werden.");
 
+// The medium type field's length.
+constexpr int kMediumTypeLength = 25;
+
 // One element with its text and child elements; an entry is small enough to hold whole.
 struct Node
 {
@@ -188,6 +191,8 @@ std::optional<QString> mediumType(const QString& medium)
 {
     const QString key = normalized(medium);
     static const QHash<QString, QString> aliases{
+        // the other program's plain "DVD" names no layer count: the form's usual type
+        {QStringLiteral("dvd"), entry::MovieEntry{}.dvdtyp},
         {QStringLiteral("vcd"), QStringLiteral("Video-CD")},
         {QStringLiteral("svcd"), QStringLiteral("SVideo-CD")},
         {QStringLiteral("divx"), QStringLiteral("DivX-Video")},
@@ -274,8 +279,12 @@ ImportedEntry mapEntry(const Node& node, const CollectionState& state)
     e.musik = node.listTexts(QStringLiteral("composers")).join(QStringLiteral(", "));
     e.laufzeit = ImportValues::runningTime(node.codeText(QStringLiteral("running-time")));
     e.fsk = ageRating(node.codeText(QStringLiteral("certification")));
-    if (const auto type = mediumType(node.codeText(QStringLiteral("medium"))))
+    // a medium the list does not know stays as written, as the form's editable field takes it
+    const QString medium = node.codeText(QStringLiteral("medium"));
+    if (const auto type = mediumType(medium))
         e.dvdtyp = *type;
+    else if (!medium.isEmpty())
+        e.dvdtyp = medium.left(kMediumTypeLength);
     static const QRegularExpression region(QStringLiteral("^\\D*([0-6])\\b"));
     const auto regionMatch = region.match(node.codeText(QStringLiteral("region")));
     if (regionMatch.hasMatch())
@@ -482,8 +491,93 @@ std::optional<QByteArray> readMember(zip_t* archive, const QString& name, qint64
     return data;
 }
 
+quint64 littleEndian(const QByteArray& bytes, qsizetype at, int size)
+{
+    quint64 value = 0;
+    for (int i = size - 1; i >= 0; --i)
+        value = (value << 8) | static_cast<unsigned char>(bytes[at + i]);
+    return value;
+}
+
+// What the archive's end records promise, read before the library takes the archive: it
+// reads the whole central directory into memory, so a forged member count or directory size
+// would be believed. Empty when the file has no end record.
+struct ZipDirectory
+{
+    quint64 members = 0;
+    quint64 bytes = 0;
+};
+
+constexpr qint64 kEndRecord = 22;
+
+// What the end record at endAt in the file claims, from the zip64 record where it defers to it.
+ZipDirectory claimedDirectory(QFile& file, const QByteArray& end, qint64 endAt)
+{
+    constexpr qint64 kLocator = 20;
+    constexpr qint64 kEnd64Record = 56;
+    ZipDirectory directory{littleEndian(end, 10, 2), littleEndian(end, 12, 4)};
+    if (directory.members != 0xFFFF && directory.bytes != 0xFFFFFFFF)
+        return directory;
+    // the real counts stand in the zip64 record the locator before the end record points to
+    const qint64 locator = endAt - kLocator;
+    if (locator < 0 || !file.seek(locator))
+        return directory;
+    const QByteArray locatorBytes = file.read(kLocator);
+    if (locatorBytes.size() != kLocator || !locatorBytes.startsWith("PK\x06\x07"))
+        return directory;
+    const quint64 recordAt = littleEndian(locatorBytes, 8, 8);
+    if (recordAt > quint64(file.size()) || !file.seek(qint64(recordAt)))
+        return directory;
+    const QByteArray record = file.read(kEnd64Record);
+    if (record.size() != kEnd64Record || !record.startsWith("PK\x06\x06"))
+        return directory;
+    return ZipDirectory{littleEndian(record, 32, 8), littleEndian(record, 40, 8)};
+}
+
+// The largest directory any end record in the file's tail claims. A comment after the end
+// record may hold anything, a record's signature too, and the library may take any of them.
+std::optional<ZipDirectory> zipDirectory(QFile& file)
+{
+    const qint64 size = file.size();
+    const qint64 tailStart = std::max<qint64>(0, size - (0xFFFF + kEndRecord));
+    if (!file.seek(tailStart))
+        return std::nullopt;
+    const QByteArray tail = file.read(size - tailStart);
+    std::optional<ZipDirectory> largest;
+    for (qsizetype at = tail.size() - kEndRecord; at >= 0; --at) {
+        at = tail.lastIndexOf(QByteArrayView("PK\x05\x06"), at);
+        if (at < 0)
+            break;
+        const ZipDirectory claimed =
+            claimedDirectory(file, tail.mid(at, kEndRecord), tailStart + at);
+        if (!largest)
+            largest = claimed;
+        largest->members = std::max(largest->members, claimed.members);
+        largest->bytes = std::max(largest->bytes, claimed.bytes);
+    }
+    return largest;
+}
+
+// Whether the archive at path may be handed to the library; the failure to show when not.
+std::optional<QString> refusedZip(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return kUnreadable;
+    const auto directory = zipDirectory(file);
+    if (!directory)
+        return kBrokenZip;
+    // the collection, its images, and the folders a packer may list
+    if (directory->members > quint64(2 * kMaxEntries + 16) ||
+        directory->bytes > quint64(kMaxXmlBytes))
+        return kTooBig;
+    return std::nullopt;
+}
+
 ReadResult readZip(const QString& path)
 {
+    if (const auto refusal = refusedZip(path))
+        throw Failure{*refusal};
     int error = 0;
     std::unique_ptr<zip_t, ZipCloser> archive(
         zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY, &error));
@@ -563,6 +657,8 @@ ReadResult readFile(const QString& path)
 
 ImageArchive::ImageArchive(const QString& path) : m_path(path)
 {
+    if (refusedZip(path))
+        return;
     int error = 0;
     m_archive = zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY, &error);
 }

@@ -1,8 +1,10 @@
+#include "entry/EntryFields.h"
 #include "entry/EntrySave.h"
 #include "entry/Thumbnail.h"
 #include "import/CollectionImport.h"
 #include "import/CsvReader.h"
 #include "import/TellicoReader.h"
+#include "store/CatalogSchema.h"
 #include "store/EntryNumbers.h"
 #include "store/StoreError.h"
 
@@ -149,6 +151,10 @@ class TestCollectionImport : public QObject
     void longTitleReimportedIsSkipped();
     void commentsStoredAsTheEditorKeepsThem_data();
     void commentsStoredAsTheEditorKeepsThem();
+    void oneLineFieldsLoseTheirBreaks_data();
+    void oneLineFieldsLoseTheirBreaks();
+    void coverPathFitsItsColumn_data();
+    void coverPathFitsItsColumn();
 };
 
 void TestCollectionImport::keysAndNumbersInOrder()
@@ -665,12 +671,19 @@ void TestCollectionImport::commentsStoredAsTheEditorKeepsThem_data()
     QTest::addColumn<QString>("plain");
     QTest::addColumn<QString>("tagged");
     QTest::addColumn<QString>("shown");
+    // as the comment editor keeps a typed "&": escaped only where it would start a reference
     QTest::newRow("characters HTML would swallow") << "Tom & Jerry <3"
-                                                   << "Tom &amp; Jerry &lt;3"
+                                                   << "Tom & Jerry &lt;3"
                                                    << "Tom & Jerry <3";
     QTest::newRow("a tag as text") << "Fassung <b>ungekürzt</b> > Kino"
-                                   << "Fassung &lt;b&gt;ungekürzt&lt;/b&gt; &gt; Kino"
+                                   << "Fassung &lt;b>ungekürzt&lt;/b> > Kino"
                                    << "Fassung <b>ungekürzt</b> > Kino";
+    QTest::newRow("ampersands that start no reference") << "AT&T, Preis & Leistung, 5 && 6 &"
+                                                        << "AT&T, Preis & Leistung, 5 && 6 &"
+                                                        << "AT&T, Preis & Leistung, 5 && 6 &";
+    QTest::newRow("references as text") << "&auml; &#228; &#xE4; &T;"
+                                        << "&amp;auml; &amp;#228; &amp;#xE4; &amp;T;"
+                                        << "&auml; &#228; &#xE4; &T;";
     QTest::newRow("two lines") << "Erste Zeile\nZweite Zeile"
                                << "Erste Zeile<br>Zweite Zeile"
                                << "Erste Zeile\nZweite Zeile";
@@ -703,6 +716,128 @@ void TestCollectionImport::commentsStoredAsTheEditorKeepsThem()
     QTextDocument document;
     document.setHtml(kommentar);
     QCOMPARE(document.toPlainText(), shown);
+}
+
+// A one-line control of the add dialog holds no line break: an imported field is folded as
+// the title is; the multi-line fields keep theirs.
+void TestCollectionImport::oneLineFieldsLoseTheirBreaks_data()
+{
+    QTest::addColumn<QString>("column");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("cast") << "darsteller"
+                          << "Anna Ärger (Heldin),\nBert Bös"
+                          << "Anna Ärger (Heldin), Bert Bös";
+    QTest::newRow("director with Windows break") << "regie"
+                                                 << "Regisseurin\r\nÄrger"
+                                                 << "Regisseurin Ärger";
+    QTest::newRow("original title") << "originaltitel"
+                                    << "Back\rto the Future"
+                                    << "Back to the Future";
+    QTest::newRow("genre") << "genre"
+                           << "Drama\nKomödie"
+                           << "Drama Komödie";
+    QTest::newRow("medium type") << "dvdtyp"
+                                 << "Blu-ray\nDisc"
+                                 << "Blu-ray Disc";
+    QTest::newRow("producer") << "produzent"
+                              << "Erste\nZweite"
+                              << "Erste Zweite";
+    QTest::newRow("costumes with a line separator")
+        << "kostueme" << QString("Jäger") + QChar(0x2028) + "Schneider"
+        << "Jäger Schneider";
+    QTest::newRow("description keeps its lines") << "beschreibung"
+                                                 << "Erste Zeile\nZweite Zeile"
+                                                 << "Erste Zeile\nZweite Zeile";
+    QTest::newRow("extras keep their lines") << "dvdextras"
+                                             << "Trailer\nMaking-of"
+                                             << "Trailer\nMaking-of";
+}
+
+void TestCollectionImport::oneLineFieldsLoseTheirBreaks()
+{
+    QFETCH(QString, column);
+    QFETCH(QString, text);
+    QFETCH(QString, expected);
+    ImportedEntry in = film("Mit Zeilen");
+    const auto fields = entry::EntryFields::all();
+    const auto field = std::find_if(fields.begin(), fields.end(),
+                                    [&](const auto& f) { return QLatin1String(f.name) == column; });
+    QVERIFY(field != fields.end() && field->text);
+    in.entry.*field->text = text;
+    TempCatalog cat;
+    store::EntryNumbers numbers;
+
+    QCOMPARE(importing::importEntries(cat.store(), numbers, {in}, options()).imported, 1);
+
+    QCOMPARE(stored(cat, 1, column).toString().replace("\r\n", "\n"), expected);
+}
+
+// The cover column holds 255 characters: below a deep catalog folder the name is shortened so
+// that the stored path still names the file; where not even a short name fits, the entry comes
+// without a cover and no file is left behind.
+void TestCollectionImport::coverPathFitsItsColumn_data()
+{
+    QTest::addColumn<int>("coverFolderLength");
+    QTest::addColumn<bool>("withCover");
+    QTest::newRow("deep folder") << 200 << true;
+    QTest::newRow("room for a short name only") << 238 << true;
+    QTest::newRow("too deep for any name") << 239 << false;
+    QTest::newRow("far too deep") << 300 << false;
+}
+
+void TestCollectionImport::coverPathFitsItsColumn()
+{
+    QFETCH(int, coverFolderLength);
+    QFETCH(bool, withCover);
+    QTemporaryDir root;
+    // folders of at most 50 characters until "<folder>/Cover" has the wanted length
+    QString folder = root.path();
+    const int wanted = coverFolderLength - int(QStringLiteral("/Cover").size());
+    while (folder.size() < wanted) {
+        const int part = std::min(50, int(wanted - folder.size()) - 1);
+        folder += u'/' + QString(std::max(part, 1), u'o');
+    }
+    QCOMPARE(folder.size() + 6, coverFolderLength);
+    QVERIFY(QDir().mkpath(folder));
+    const QString catalogPath = folder + "/movies.mdb";
+    store::CatalogSchema::createDefaultCatalogFile(catalogPath);
+    store::CatalogStore catalog;
+    catalog.database().setPath(catalogPath);
+    catalog.database().connect();
+    const QString longName = QString(116, u'c') + ".png";
+    QList<ImportedEntry> in = films(2);
+    for (ImportedEntry& e : in) {
+        e.coverName = longName; // the same long name twice: each gets a file of its own
+        e.coverData = png(20, 30);
+    }
+    store::EntryNumbers numbers;
+
+    QCOMPARE(importing::importEntries(catalog, numbers, in, options()).imported, 2);
+
+    QStringList paths;
+    for (int key : {1, 2}) {
+        store::RecordSet rs(catalog.database(), QStringLiteral("probe"),
+                            {QStringLiteral("select cover from haupt where nummer = :k")});
+        rs.bind(QStringLiteral("k"), key);
+        rs.open();
+        QVERIFY(!rs.atEnd());
+        paths << QDir::fromNativeSeparators(rs.value(QStringLiteral("cover")).toString());
+    }
+    const QDir covers(folder + "/Cover");
+    if (!withCover) {
+        QCOMPARE(paths, (QStringList{QString(), QString()}));
+        QVERIFY(covers.isEmpty(QDir::Files));
+        return;
+    }
+    QVERIFY(paths[0] != paths[1]);
+    for (const QString& path : std::as_const(paths)) {
+        QVERIFY2(path.size() <= 255, qPrintable(path));
+        QVERIFY2(QFile::exists(path), qPrintable(path));
+        QCOMPARE(QFileInfo(path).absolutePath(), covers.absolutePath());
+        QVERIFY(path.endsWith(".png"));
+    }
+    QCOMPARE(covers.entryList(QDir::Files).size(), 2);
 }
 
 QTEST_MAIN(TestCollectionImport)

@@ -51,6 +51,34 @@ bool writeZip(const QString& path, const QList<std::pair<QString, QByteArray>>& 
     return zip_close(archive) == 0;
 }
 
+QByteArray littleEndian(quint64 value, int size)
+{
+    QByteArray bytes;
+    for (int i = 0; i < size; ++i)
+        bytes += char((value >> (8 * i)) & 0xFF);
+    return bytes;
+}
+
+// A zip's end-of-central-directory record with the member count and directory size it claims.
+QByteArray endRecord(quint64 members, quint64 directoryBytes, int commentLength = 0)
+{
+    return QByteArray("PK\x05\x06", 4) + littleEndian(0, 4) + littleEndian(members, 2) +
+           littleEndian(members, 2) + littleEndian(directoryBytes, 4) + littleEndian(0, 4) +
+           littleEndian(quint64(commentLength), 2);
+}
+
+// A zip64 end record at offset 'at', its locator and the end record that points on to it.
+QByteArray zip64Tail(quint64 at, quint64 members, quint64 directoryBytes)
+{
+    const QByteArray record = QByteArray("PK\x06\x06", 4) + littleEndian(44, 8) +
+                              littleEndian(45, 2) + littleEndian(45, 2) + littleEndian(0, 8) +
+                              littleEndian(members, 8) + littleEndian(members, 8) +
+                              littleEndian(directoryBytes, 8) + littleEndian(0, 8);
+    const QByteArray locator =
+        QByteArray("PK\x06\x07", 4) + littleEndian(0, 4) + littleEndian(at, 8) + littleEndian(1, 4);
+    return record + locator + endRecord(0xFFFF, 0xFFFFFFFF);
+}
+
 QByteArray redPng()
 {
     return QByteArray::fromBase64("iVBORw0KGgoAAAANSUhEUgAAAAIAAAACCAIAAAD91JpzAAAAEElEQVR4nGP4z8AA"
@@ -146,8 +174,16 @@ class TestTellicoReader : public QObject
                              << QStringLiteral("Video-CD");
         QTest::newRow("HD DVD") << QByteArray("<medium>HD DVD</medium>") << QStringLiteral("dvdtyp")
                                 << QStringLiteral("HD-DVD");
+        QTest::newRow("DVD") << QByteArray("<medium>DVD</medium>") << QStringLiteral("dvdtyp")
+                             << QStringLiteral("DVD-9");
+        // the type field takes free text: a medium the list lacks stays, cut to the field
         QTest::newRow("Blu-ray") << QByteArray("<medium>Blu-ray</medium>")
-                                 << QStringLiteral("dvdtyp") << QStringLiteral("DVD-9");
+                                 << QStringLiteral("dvdtyp") << QStringLiteral("Blu-ray");
+        QTest::newRow("medium past the field")
+            << QByteArray("<medium>Ultra HD Blu-ray mit Wendecover und Schuber</medium>")
+            << QStringLiteral("dvdtyp") << QStringLiteral("Ultra HD Blu-ray mit Wend");
+        QTest::newRow("no medium") << QByteArray("<medium> </medium>") << QStringLiteral("dvdtyp")
+                                   << QStringLiteral("DVD-9");
         QTest::newRow("region 0") << QByteArray("<region>Region 0</region>")
                                   << QStringLiteral("region") << QStringLiteral("0");
         QTest::newRow("region 8") << QByteArray("<region>Region 8</region>")
@@ -402,6 +438,19 @@ class TestTellicoReader : public QObject
         QTest::newRow("a zip header and nothing behind it")
             << QByteArray("PK\x03\x04 kaputt", 11) << false
             << QStringLiteral("Das Zip-Archiv ist beschädigt.");
+        // forged end records: the library would read a directory of that size into memory
+        QTest::newRow("an end record claiming a huge directory")
+            << QByteArray("PK\x03\x04 kaputt", 11) + endRecord(10, 0x7FFFFFFF) << false << tooBig;
+        QTest::newRow("a zip64 record claiming 2^40 members")
+            << QByteArray("PK\x03\x04 kaputt", 11) + zip64Tail(11, quint64(1) << 40, 46) << false
+            << tooBig;
+        QTest::newRow("a zip64 record claiming a million members")
+            << QByteArray("PK\x03\x04 kaputt", 11) + zip64Tail(11, 1000000, 46) << false << tooBig;
+        // a comment after the end record that only looks like one
+        QTest::newRow("an end record behind a comment")
+            << QByteArray("PK\x03\x04 kaputt", 11) + endRecord(10, 0x7FFFFFFF, 22) +
+                   QByteArray("PK\x05\x06", 4) + QByteArray(18, '\0')
+            << false << tooBig;
     }
     void badInputIsRefused()
     {
