@@ -54,7 +54,8 @@ class ImportDialog : public QDialog
     void loadFile(const QString& path);
     void reparseCsv();
     void readCsvEntries();
-    void fillMapping();
+    // previousHeading/previousMapping: the columns and choices before a re-read
+    void fillMapping(const QStringList& previousHeading, const QStringList& previousMapping);
     void showEntries();
     void clearEntries();
     void runImport();
@@ -83,6 +84,7 @@ class ImportDialog : public QDialog
     QList<ImportedEntry> m_entries;
     bool m_running = false;
     bool m_cancelRequested = false;
+    bool m_closeRequested = false; // Escape or the close box while writing
     int m_importedCount = 0;
 };
 
