@@ -228,6 +228,7 @@ void ImportDialog::loadFile(const QString& path)
     clearEntries();
     m_csvBytes.clear();
     m_table = {};
+    m_chosen.clear();
     m_mapping->setRowCount(0);
     m_file->setText(QDir::toNativeSeparators(path));
     const FileKind kind = kindOf(path);
@@ -270,15 +271,12 @@ void ImportDialog::reparseCsv()
     if (!m_isCsv || m_running)
         return;
     clearEntries();
-    // what the user chose by hand survives a re-read under the same headings
-    const QStringList previousHeading = m_table.heading;
-    const QStringList previousMapping = mapping();
     CsvReader::Format format;
     format.separator = kSeparators.value(m_separator->currentIndex()).second;
     format.encoding = m_encoding->currentIndex() == 1 ? CsvReader::Encoding::Windows1252
                                                       : CsvReader::Encoding::Utf8;
     m_table = CsvReader::parse(m_csvBytes, format);
-    fillMapping(previousHeading, previousMapping);
+    fillMapping();
     if (!m_table.error.isEmpty()) {
         m_ctx.boxes->error(this, m_table.error);
         return;
@@ -286,8 +284,7 @@ void ImportDialog::reparseCsv()
     readCsvEntries();
 }
 
-void ImportDialog::fillMapping(const QStringList& previousHeading,
-                               const QStringList& previousMapping)
+void ImportDialog::fillMapping()
 {
     m_mapping->setRowCount(0);
     const QStringList proposed = CsvReader::proposeMapping(m_table.heading);
@@ -298,15 +295,26 @@ void ImportDialog::fillMapping(const QStringList& previousHeading,
         combo->setObjectName(QStringLiteral("ImportMapping%1").arg(i));
         combo->addItem(kNoTarget);
         combo->addItems(CsvReader::targetCaptions());
-        // a heading read before at the same place keeps its choice, a new one gets the proposal
-        const bool kept = i < previousHeading.size() && previousHeading[i] == m_table.heading[i];
-        const QString target = kept ? previousMapping.value(i) : proposed.value(i);
+        // a heading read before at the same place keeps its choice, even when another
+        // separator tried in between read other headings; a new one gets the proposal
+        const QString key = mappingKey(i);
+        const QString target = m_chosen.contains(key) ? m_chosen.value(key) : proposed.value(i);
         const int at = combo->findText(target);
         combo->setCurrentIndex(target.isEmpty() || at < 0 ? 0 : at);
-        connect(combo, &QComboBox::currentIndexChanged, this,
-                [this] { command([this] { readCsvEntries(); }); });
+        m_chosen.insert(key, combo->currentIndex() > 0 ? combo->currentText() : QString());
+        connect(combo, &QComboBox::currentIndexChanged, this, [this, combo, key] {
+            command([this, combo, key] {
+                m_chosen.insert(key, combo->currentIndex() > 0 ? combo->currentText() : QString());
+                readCsvEntries();
+            });
+        });
         m_mapping->setCellWidget(i, 1, combo);
     }
+}
+
+QString ImportDialog::mappingKey(int column) const
+{
+    return QString::number(column) + u'\x1f' + m_table.heading.value(column);
 }
 
 QStringList ImportDialog::mapping() const

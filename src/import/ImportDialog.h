@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QDialog>
+#include <QHash>
 
 #include <functional>
 
@@ -54,8 +55,8 @@ class ImportDialog : public QDialog
     void loadFile(const QString& path);
     void reparseCsv();
     void readCsvEntries();
-    // previousHeading/previousMapping: the columns and choices before a re-read
-    void fillMapping(const QStringList& previousHeading, const QStringList& previousMapping);
+    void fillMapping();
+    QString mappingKey(int column) const; // the column's place and heading
     void showEntries();
     void clearEntries();
     void runImport();
@@ -82,6 +83,8 @@ class ImportDialog : public QDialog
     QByteArray m_csvBytes;
     CsvReader::Table m_table;
     QList<ImportedEntry> m_entries;
+    // the field chosen for a heading at a place, by hand or as proposed, while this file is open
+    QHash<QString, QString> m_chosen;
     bool m_running = false;
     bool m_cancelRequested = false;
     bool m_closeRequested = false; // Escape or the close box while writing

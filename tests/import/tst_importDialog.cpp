@@ -572,7 +572,16 @@ class TestImportDialog : public QObject
         separator->setFocus();
         QTest::keyClick(separator, Qt::Key_Home);
         QCOMPARE(targets(), QStringList{u"(nicht übernehmen)"_s});
+        // back to semicolons: the three headings come back with what the user chose for them
+        QTest::keyClick(separator, Qt::Key_Down);
+        QCOMPARE(separator->currentText(), u"Semikolon"_s);
+        QCOMPARE(targets(), (QStringList{u"Titel"_s, u"(nicht übernehmen)"_s, u"Datum"_s}));
+        QCOMPARE(previewColumn(0), QStringList{u"Alien"_s});
         QVERIFY(boxTexts(Kind::Information).isEmpty());
+
+        // another file starts again from what is proposed
+        choose(writeFile(u"andere.csv"_s, "Bezeichnung;Regie;Jahr\nBrazil;Gilliam;1985\n"));
+        QCOMPARE(targets(), (QStringList{u"(nicht übernehmen)"_s, u"Regie"_s, u"Datum"_s}));
     }
 
     // A catalog that can only be read refuses the import before anything is tried, with the
