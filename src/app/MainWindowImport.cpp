@@ -4,6 +4,8 @@
 #include "entry/AddDialog.h"
 #include "import/ImportDialog.h"
 
+#include <QLineEdit>
+
 namespace korvel::app {
 
 void MainWindow::importCollection()
@@ -17,6 +19,9 @@ void MainWindow::importCollection()
         return;
     // the imported entries, their visible numbers and their loans join what the list shows
     m_lent.reload(m_store);
+    // the list shows every entry again, so a search term left in the box would describe rows
+    // it no longer filters
+    m_search->clear();
     fillList();
     // an open add dialog took its next key and proposed its number before the import used
     // them; it takes the next free ones, or its next save would give an imported entry's key

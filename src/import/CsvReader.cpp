@@ -177,8 +177,8 @@ const QHash<QString, Setter>& setters()
              const QDate date = ImportValues::loanDate(v);
              if (date.isValid())
                  loanOf(e).date = date;
-             else // what the lender typed is kept rather than lost
-                 loanOf(e).dateText = v.left(kLoanDateLength);
+             else // what the lender typed is kept rather than lost; see readEntries
+                 loanOf(e).dateText = v;
          }}};
     return table;
 }
@@ -343,6 +343,10 @@ QStringList proposeMapping(const QStringList& heading)
             map.insert(key(caption), caption);
         // the names other catalog programs and collectors' spreadsheets give their columns
         const QList<std::pair<const char*, const char*>> known{{"Title", "Titel"},
+                                                               {"Filmtitel", "Titel"},
+                                                               {"Film", "Titel"},
+                                                               {"Name", "Titel"},
+                                                               {"Titel des Films", "Titel"},
                                                                {"Original Title", "Originaltitel"},
                                                                {"Director", "Regie"},
                                                                {"Directors", "Regie"},
@@ -436,6 +440,14 @@ ReadResult readEntries(const Table& table, const QStringList& mapping)
         // a date or a remark without anyone it was lent to is no loan
         if (imported.loan && imported.loan->borrower.isEmpty())
             imported.loan.reset();
+        // a text too long for the date column would be cut into a wrong date ("Ostern 202");
+        // it goes whole in front of the loan remark instead, whichever column came first
+        if (imported.loan && imported.loan->dateText.size() > kLoanDateLength) {
+            ImportedLoan& loan = *imported.loan;
+            loan.note = loan.note.isEmpty() ? loan.dateText
+                                            : loan.dateText + QStringLiteral("; ") + loan.note;
+            loan.dateText.clear();
+        }
         result.entries << imported;
     }
     return result;

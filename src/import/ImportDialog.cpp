@@ -4,6 +4,7 @@
 #include "import/CollectionImport.h"
 #include "import/ImportValues.h"
 #include "import/TellicoReader.h"
+#include "store/CatalogLifecycle.h"
 #include "store/CatalogStore.h"
 #include "ui/AppContext.h"
 #include "ui/FileChooser.h"
@@ -32,6 +33,7 @@ namespace korvel::importing {
 namespace {
 constexpr int kPreviewRows = 5;
 const QString kNoTarget = QStringLiteral("(nicht übernehmen)");
+const QString kTitleCaption = QStringLiteral("Titel");
 
 const QList<QPair<QString, QChar>> kSeparators{{QStringLiteral("Komma"), u','},
                                                {QStringLiteral("Semikolon"), u';'},
@@ -196,7 +198,9 @@ void ImportDialog::command(const std::function<void()>& fn)
 void ImportDialog::reject()
 {
     if (m_running) {
+        // the dialog closes once the rolled-back import was reported
         m_cancelRequested = true;
+        m_closeRequested = true;
         return;
     }
     QDialog::reject();
@@ -224,6 +228,7 @@ void ImportDialog::loadFile(const QString& path)
     clearEntries();
     m_csvBytes.clear();
     m_table = {};
+    m_chosen.clear();
     m_mapping->setRowCount(0);
     m_file->setText(QDir::toNativeSeparators(path));
     const FileKind kind = kindOf(path);
@@ -290,12 +295,26 @@ void ImportDialog::fillMapping()
         combo->setObjectName(QStringLiteral("ImportMapping%1").arg(i));
         combo->addItem(kNoTarget);
         combo->addItems(CsvReader::targetCaptions());
-        const int at = combo->findText(proposed.value(i));
-        combo->setCurrentIndex(proposed.value(i).isEmpty() || at < 0 ? 0 : at);
-        connect(combo, &QComboBox::currentIndexChanged, this,
-                [this] { command([this] { readCsvEntries(); }); });
+        // a heading read before at the same place keeps its choice, even when another
+        // separator tried in between read other headings; a new one gets the proposal
+        const QString key = mappingKey(i);
+        const QString target = m_chosen.contains(key) ? m_chosen.value(key) : proposed.value(i);
+        const int at = combo->findText(target);
+        combo->setCurrentIndex(target.isEmpty() || at < 0 ? 0 : at);
+        m_chosen.insert(key, combo->currentIndex() > 0 ? combo->currentText() : QString());
+        connect(combo, &QComboBox::currentIndexChanged, this, [this, combo, key] {
+            command([this, combo, key] {
+                m_chosen.insert(key, combo->currentIndex() > 0 ? combo->currentText() : QString());
+                readCsvEntries();
+            });
+        });
         m_mapping->setCellWidget(i, 1, combo);
     }
+}
+
+QString ImportDialog::mappingKey(int column) const
+{
+    return QString::number(column) + u'\x1f' + m_table.heading.value(column);
 }
 
 QStringList ImportDialog::mapping() const
@@ -339,13 +358,27 @@ void ImportDialog::runImport()
 {
     if (m_running)
         return;
+    // refused before anything is written: every entry would fail on the first write
+    if (!m_store.database().isWritable()) {
+        m_ctx.boxes->error(this,
+                           store::CatalogLifecycle::Text::readOnly(m_store.database().path()));
+        return;
+    }
     if (m_entries.isEmpty()) {
         m_ctx.boxes->warning(this,
                              QStringLiteral("Es wurden keine Einträge zum Importieren gefunden."));
         return;
     }
+    // without a title every entry would be passed over, so nothing would land without a word
+    if (m_isCsv && !mapping().contains(kTitleCaption)) {
+        m_ctx.boxes->warning(this, QStringLiteral("Keine Spalte ist dem Titel zugeordnet. Bitte "
+                                                  "wählen Sie in der Zuordnung die Spalte mit "
+                                                  "den Titeln."));
+        return;
+    }
     m_running = true;
     m_cancelRequested = false;
+    m_closeRequested = false;
     // what the settings would change is read already: they stay as the entries were read
     const auto lock = [this](bool locked) {
         m_panel->setEnabled(!locked);
@@ -378,6 +411,10 @@ void ImportDialog::runImport()
     if (outcome.cancelled) {
         m_ctx.boxes->information(
             this, QStringLiteral("Der Import wurde abgebrochen. Es wurde nichts importiert."));
+        if (m_closeRequested) {
+            m_running = false;
+            QDialog::reject();
+        }
         return;
     }
     m_importedCount = outcome.imported;

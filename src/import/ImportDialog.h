@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QDialog>
+#include <QHash>
 
 #include <functional>
 
@@ -55,6 +56,7 @@ class ImportDialog : public QDialog
     void reparseCsv();
     void readCsvEntries();
     void fillMapping();
+    QString mappingKey(int column) const; // the column's place and heading
     void showEntries();
     void clearEntries();
     void runImport();
@@ -81,8 +83,11 @@ class ImportDialog : public QDialog
     QByteArray m_csvBytes;
     CsvReader::Table m_table;
     QList<ImportedEntry> m_entries;
+    // the field chosen for a heading at a place, by hand or as proposed, while this file is open
+    QHash<QString, QString> m_chosen;
     bool m_running = false;
     bool m_cancelRequested = false;
+    bool m_closeRequested = false; // Escape or the close box while writing
     int m_importedCount = 0;
 };
 

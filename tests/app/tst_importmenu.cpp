@@ -141,6 +141,35 @@ class TestImportMenu : public QObject
         QCOMPARE(main->lentSet().loans().value(5).remark, u"Bitte bald zurück"_s);
     }
 
+    // A search left in the box does not survive the import: the list shows every entry, the
+    // box is emptied with it.
+    void importClearsTheSearch()
+    {
+        test::TestEnvironment env;
+        env.clearSettings();
+        const QString catalog = env.makeCatalog();
+        test::TestEnvironment::addEntry(
+            catalog, {{u"nummer"_s, 1}, {u"visiblenr"_s, 1}, {u"titel"_s, u"Alien"_s}});
+        test::TestEnvironment::addEntry(
+            catalog, {{u"nummer"_s, 2}, {u"visiblenr"_s, 2}, {u"titel"_s, u"Brazil"_s}});
+        auto main = app::startMainWindow(env.context, {});
+        QVERIFY(main);
+        main->show();
+        QVERIFY(QTest::qWaitForWindowExposed(main.get()));
+        QLineEdit* search = main->searchBox();
+        QTest::keyClicks(search, u"Brazil"_s);
+        QTRY_COMPARE(main->movieModel()->rowCount(), 1);
+
+        QVERIFY(importCsv(env, *main, "Titel\nZorro\n"));
+        QCOMPARE(env.boxes.shown.size(), 1);
+        QCOMPARE(env.boxes.shown[0].text, u"1 Film wurde importiert."_s);
+        QCOMPARE(search->text(), QString());
+        QCOMPARE(main->movieModel()->rowCount(), 3);
+        // no search still pending from the typed term narrows the list afterwards
+        QTest::qWait(600);
+        QCOMPARE(main->movieModel()->rowCount(), 3);
+    }
+
     // An entry that cannot be written ends the import with the program's error naming it; the
     // catalog and the cover folder stay as they were.
     void failingEntryLeavesTheCatalogAsItWas()

@@ -168,9 +168,17 @@ class TestCsvReader : public QObject
         for (const auto& [cell, date] : dates)
             QTest::newRow(("date " + cell).constData())
                 << "A;Jörg;" + cell + ";" << true << u"Jörg"_s << date << QString() << QString();
-        // a date that is none is kept as written, as far as the column holds it
-        QTest::newRow("words kept") << QByteArray("A;Jörg;Ostern 2023 oder so;") << true
-                                    << u"Jörg"_s << QDate() << QString() << u"Ostern 202"_s;
+        // a date that is none is kept as written: in the date column when it fits, else whole
+        // in front of the remark rather than cut into a wrong date
+        QTest::newRow("words into the remark")
+            << QByteArray("A;Jörg;Ostern 2023 oder so;") << true << u"Jörg"_s << QDate()
+            << u"Ostern 2023 oder so"_s << QString();
+        QTest::newRow("words before the remark")
+            << QByteArray("A;Jörg;Ostern 2023 oder so;mit Hülle") << true << u"Jörg"_s << QDate()
+            << u"Ostern 2023 oder so; mit Hülle"_s << QString();
+        QTest::newRow("short words kept")
+            << QByteArray("A;Jörg;Ostern 23;mit Hülle") << true << u"Jörg"_s << QDate()
+            << u"mit Hülle"_s << u"Ostern 23"_s;
         QTest::newRow("impossible day kept")
             << QByteArray("A;Jörg;31.02.2024;") << true << u"Jörg"_s << QDate() << QString()
             << u"31.02.2024"_s;
@@ -250,7 +258,11 @@ class TestCsvReader : public QObject
             {u"Verliehen an"_s, u"Verliehen an"_s},
             {u"Ausgeliehen an"_s, u"Verliehen an"_s},
             {u"Borrower"_s, u"Verliehen an"_s},
-            {u"Loan Date"_s, u"Verleihdatum"_s}};
+            {u"Loan Date"_s, u"Verleihdatum"_s},
+            {u"Filmtitel"_s, u"Titel"_s},
+            {u"Film"_s, u"Titel"_s},
+            {u"Name"_s, u"Titel"_s},
+            {u"Titel des Films"_s, u"Titel"_s}};
         for (const auto& [name, caption] : collectorsNames)
             QTest::newRow(qPrintable(name)) << name << caption;
         QTest::newRow("unknown") << QStringLiteral("Lagerort") << QString();

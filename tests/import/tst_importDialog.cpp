@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
@@ -118,6 +119,30 @@ class TestImportDialog : public QObject
         QStringList out;
         for (int r = 0; r < t->rowCount(); ++r)
             out << (t->item(r, column) ? t->item(r, column)->text() : QString());
+        return out;
+    }
+    // The mapping table's choice for file column row, picked with the keyboard.
+    void selectTarget(int row, const QString& target)
+    {
+        auto* table = test::child<QTableWidget>(*m_dialog, u"ImportMapping"_s);
+        auto* combo = qobject_cast<QComboBox*>(table->cellWidget(row, 1));
+        QVERIFY(combo);
+        const int at = combo->findText(target);
+        QVERIFY(at >= 0);
+        combo->setFocus();
+        QTest::keyClick(combo, Qt::Key_Home);
+        for (int i = 0; i < at; ++i)
+            QTest::keyClick(combo, Qt::Key_Down);
+        QCOMPARE(combo->currentText(), target);
+    }
+    QStringList targets() const
+    {
+        auto* table = test::child<QTableWidget>(*m_dialog, u"ImportMapping"_s);
+        QStringList out;
+        for (int r = 0; r < table->rowCount(); ++r) {
+            auto* combo = qobject_cast<QComboBox*>(table->cellWidget(r, 1));
+            out << (combo ? combo->currentText() : QString());
+        }
         return out;
     }
     QStringList boxTexts(Kind kind) const
@@ -474,20 +499,121 @@ class TestImportDialog : public QObject
         QCOMPARE(rows(*m_cat, u"select *from haupt where regie = 'Ana'"_s), 300);
     }
 
-    // A loan date the program cannot read still reaches the loan column as it was written.
+    // A loan date the program cannot read is kept as it was written: in the date column when
+    // it fits there, else whole in front of the loan remark, never cut into a wrong date.
     void loanDatesReachTheLoanColumns()
     {
-        choose(writeFile(u"verliehen.csv"_s, "Titel;Verliehen an;Verleihdatum\n"
-                                             "Alien;Jörg;7.3.24\n"
-                                             "Brazil;Ute;Ostern 2023 oder so\n"));
+        choose(writeFile(u"verliehen.csv"_s, "Titel;Verliehen an;Verleihdatum;Verleihkommentar\n"
+                                             "Alien;Jörg;7.3.24;\n"
+                                             "Brazil;Ute;Ostern 2023 oder so;\n"
+                                             "Heat;Ana;Weihnachten 2022;mit Hülle\n"
+                                             "Solaris;Eva;Ostern 23;\n"));
         click("ImportRun");
-        QCOMPARE(boxTexts(Kind::Information), QStringList{u"2 Filme wurden importiert."_s});
+        QCOMPARE(boxTexts(Kind::Information), QStringList{u"4 Filme wurden importiert."_s});
         QCOMPARE(rows(*m_cat, u"select *from haupt where titel = 'Alien' and verliehen = 'Ja' "
                               u"and verliehen_an = 'Jörg' and verliehen_datum = '07.03.2024'"_s),
                  1);
         QCOMPARE(rows(*m_cat, u"select *from haupt where titel = 'Brazil' and verliehen = 'Ja' "
-                              u"and verliehen_an = 'Ute' and verliehen_datum = 'Ostern 202'"_s),
+                              u"and verliehen_an = 'Ute' and coalesce(verliehen_datum, '') = '' "
+                              u"and verliehen_kommentar = 'Ostern 2023 oder so'"_s),
                  1);
+        QCOMPARE(rows(*m_cat, u"select *from haupt where titel = 'Heat' and verliehen = 'Ja' "
+                              u"and coalesce(verliehen_datum, '') = '' "
+                              u"and verliehen_kommentar = 'Weihnachten 2022; mit Hülle'"_s),
+                 1);
+        QCOMPARE(rows(*m_cat, u"select *from haupt where titel = 'Solaris' and verliehen = 'Ja' "
+                              u"and verliehen_datum = 'Ostern 23' "
+                              u"and coalesce(verliehen_kommentar, '') = ''"_s),
+                 1);
+    }
+
+    // Without a column for the title every row would be passed over: the run is refused until
+    // the user maps one, and nothing is written meanwhile.
+    void importWithoutTitleColumnIsRefused()
+    {
+        choose(writeFile(u"liste.csv"_s, "Bezeichnung;Regie\nAlien;Scott\n"));
+        QCOMPARE(found(), u"1 Einträge gefunden."_s);
+        click("ImportRun");
+        QCOMPARE(boxTexts(Kind::Warning),
+                 QStringList{u"Keine Spalte ist dem Titel zugeordnet. Bitte wählen Sie in der "
+                             u"Zuordnung die Spalte mit den Titeln."_s});
+        QVERIFY(boxTexts(Kind::Information).isEmpty());
+        QCOMPARE(rows(*m_cat, u"select *from haupt"_s), 1);
+        QVERIFY(m_dialog->isVisible());
+
+        selectTarget(0, u"Titel"_s);
+        click("ImportRun");
+        QCOMPARE(boxTexts(Kind::Information), QStringList{u"1 Film wurde importiert."_s});
+        QCOMPARE(rows(*m_cat, u"select *from haupt where titel = 'Alien' and regie = 'Scott'"_s),
+                 1);
+    }
+
+    // Another encoding or separator re-reads the file; what the user mapped by hand stays with
+    // the headings read again, a heading that changed gets the proposal.
+    void handMadeMappingSurvivesARead()
+    {
+        choose(writeFile(u"liste.csv"_s, "Bezeichnung;Regie;Jahr\nAlien;Scott;1979\n"));
+        selectTarget(0, u"Titel"_s);
+        selectTarget(1, u"(nicht übernehmen)"_s);
+        QCOMPARE(previewColumn(0), QStringList{u"Alien"_s});
+        QCOMPARE(previewColumn(1), QStringList{QString()});
+
+        auto* encoding = test::child<QComboBox>(*m_dialog, u"ImportEncoding"_s);
+        encoding->setFocus();
+        QTest::keyClick(encoding, Qt::Key_End);
+        QCOMPARE(encoding->currentText(), u"Windows-1252"_s);
+        QCOMPARE(targets(), (QStringList{u"Titel"_s, u"(nicht übernehmen)"_s, u"Datum"_s}));
+        QCOMPARE(found(), u"1 Einträge gefunden."_s);
+        QCOMPARE(previewColumn(0), QStringList{u"Alien"_s});
+        QCOMPARE(previewColumn(1), QStringList{QString()});
+
+        // commas make one heading of all three: it is new and gets what is proposed for it
+        auto* separator = test::child<QComboBox>(*m_dialog, u"ImportSeparator"_s);
+        separator->setFocus();
+        QTest::keyClick(separator, Qt::Key_Home);
+        QCOMPARE(targets(), QStringList{u"(nicht übernehmen)"_s});
+        // back to semicolons: the three headings come back with what the user chose for them
+        QTest::keyClick(separator, Qt::Key_Down);
+        QCOMPARE(separator->currentText(), u"Semikolon"_s);
+        QCOMPARE(targets(), (QStringList{u"Titel"_s, u"(nicht übernehmen)"_s, u"Datum"_s}));
+        QCOMPARE(previewColumn(0), QStringList{u"Alien"_s});
+        QVERIFY(boxTexts(Kind::Information).isEmpty());
+
+        // another file starts again from what is proposed
+        choose(writeFile(u"andere.csv"_s, "Bezeichnung;Regie;Jahr\nBrazil;Gilliam;1985\n"));
+        QCOMPARE(targets(), (QStringList{u"(nicht übernehmen)"_s, u"Regie"_s, u"Datum"_s}));
+    }
+
+    // A catalog that can only be read refuses the import before anything is tried, with the
+    // words the program uses for such a catalog.
+    void readOnlyCatalogIsRefused()
+    {
+        const QString folder = QFileInfo(m_cat->path()).absolutePath();
+        m_cat->db().disconnect();
+        const auto restore = qScopeGuard([&] {
+            QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                              QFileDevice::ExeOwner);
+            QFile::setPermissions(m_cat->path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        });
+        QFile::setPermissions(m_cat->path(), QFileDevice::ReadOwner);
+        QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+        if (QFileInfo(m_cat->path()).isWritable())
+            QSKIP("this machine cannot make a file read-only for the running user");
+        m_cat->db().connect();
+        QVERIFY(!m_cat->db().isWritable());
+
+        choose(writeFile(u"filme.csv"_s, "Titel\nAlien\n"));
+        QCOMPARE(found(), u"1 Einträge gefunden."_s);
+        click("ImportRun");
+        QCOMPARE(boxTexts(Kind::Error),
+                 QStringList{u"Die Datenbank \""_s + QDir::toNativeSeparators(m_cat->path()) +
+                             u"\" kann nicht geändert werden, weil die Datei oder ihr Ordner "
+                             u"schreibgeschützt ist. Sie können Ihre Filme ansehen, aber keine "
+                             u"Änderungen speichern."_s});
+        QVERIFY(boxTexts(Kind::Information).isEmpty());
+        QVERIFY(m_dialog->isVisible());
+        QCOMPARE(rows(*m_cat, u"select *from haupt"_s), 1);
+        QCOMPARE(m_numbers.numbers(), QList<int>{1});
     }
 
     // "Abbrechen" while the entries are written: nothing lands.
@@ -515,6 +641,39 @@ class TestImportDialog : public QObject
         QCOMPARE(m_dialog->importedCount(), 0);
         QVERIFY(m_dialog->isVisible());
         QVERIFY(!cancel->isVisible());
+    }
+
+    // Escape or the close box while the entries are written cancels; the dialog closes once
+    // the rolled-back import was reported.
+    void closingWhileWritingCancelsAndCloses_data()
+    {
+        QTest::addColumn<bool>("escape"); // else the close box
+        QTest::newRow("Escape") << true;
+        QTest::newRow("close box") << false;
+    }
+    void closingWhileWritingCancelsAndCloses()
+    {
+        QFETCH(bool, escape);
+        QByteArray csv = "Titel\n";
+        for (int i = 1; i <= 300; ++i)
+            csv += "Film " + QByteArray::number(i) + "\n";
+        choose(writeFile(u"viele.csv"_s, csv));
+        bool openMeanwhile = false;
+        QTimer::singleShot(0, m_dialog.get(), [&] {
+            if (escape)
+                QTest::keyClick(m_dialog.get(), Qt::Key_Escape);
+            else
+                m_dialog->close(); // what the window's close box does
+            openMeanwhile = m_dialog->isVisible();
+        });
+        click("ImportRun");
+        QVERIFY(openMeanwhile);
+        QCOMPARE(boxTexts(Kind::Information),
+                 QStringList{u"Der Import wurde abgebrochen. Es wurde nichts importiert."_s});
+        QVERIFY(!m_dialog->isVisible());
+        QCOMPARE(m_dialog->result(), int(QDialog::Rejected));
+        QCOMPARE(rows(*m_cat, u"select *from haupt"_s), 1);
+        QCOMPARE(m_numbers.numbers(), QList<int>{1});
     }
 };
 
