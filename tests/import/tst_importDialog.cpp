@@ -359,15 +359,15 @@ class TestImportDialog : public QObject
         QCOMPARE(rows(*m_cat, u"select *from haupt where titel = '%1'"_s.arg(titles.last())), 1);
     }
 
-    // A collector's spreadsheet: its values land in the catalog as a typed entry's would.
     // A comment is stored as the comment editor would store it: plain text from another
-    // program escaped with its line breaks as "<br>", this program's own tagged export as it is.
+    // program with its line breaks as "<br>" and a "<" that would start a tag escaped, this
+    // program's own tagged export as it is.
     void commentsAreStoredAsTheCommentEditorStoresThem_data()
     {
         QTest::addColumn<QByteArray>("cell");
         QTest::addColumn<QString>("stored");
         QTest::newRow("plain with markup characters")
-            << QByteArray("Tom & Jerry <3") << u"Tom &amp; Jerry &lt;3"_s;
+            << QByteArray("Tom & Jerry <3") << u"Tom & Jerry &lt;3"_s;
         QTest::newRow("plain on two lines")
             << QByteArray("\"Erste Zeile\nZweite\"") << u"Erste Zeile<br>Zweite"_s;
         QTest::newRow("tagged by this program")
@@ -390,6 +390,7 @@ class TestImportDialog : public QObject
         QCOMPARE(rs.text(u"kommentar"_s), stored);
     }
 
+    // A collector's spreadsheet: its values land in the catalog as a typed entry's would.
     void collectorsValuesAreStoredAsTheProgramStoresThem()
     {
         choose(writeFile(u"sammlung.csv"_s,
