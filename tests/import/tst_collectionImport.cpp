@@ -1,3 +1,4 @@
+#include "ZipFixture.h"
 #include "entry/EntryFields.h"
 #include "entry/EntrySave.h"
 #include "entry/Thumbnail.h"
@@ -17,13 +18,12 @@
 #include <QTextDocument>
 #include <QtTest>
 
-#include <zip.h>
-
 using namespace korvel;
 using importing::Duplicates;
 using importing::ImportedEntry;
 using importing::ImportOptions;
 using testsupport::TempCatalog;
+using testsupport::writeZip;
 
 namespace {
 ImportedEntry film(const QString& titel)
@@ -72,27 +72,6 @@ QVariant stored(TempCatalog& cat, int key, const QString& column)
 }
 
 const QString kData = QStringLiteral(KORVEL_TEST_DATA "/import/");
-
-// A zip made with the same library the reader uses; members as name and bytes.
-bool writeZip(const QString& path, const QList<std::pair<QString, QByteArray>>& members)
-{
-    int error = 0;
-    zip_t* archive =
-        zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
-    if (!archive)
-        return false;
-    for (const auto& [name, data] : members) {
-        zip_source_t* source =
-            zip_source_buffer(archive, data.constData(), zip_uint64_t(data.size()), 0);
-        if (!source ||
-            zip_file_add(archive, name.toUtf8().constData(), source, ZIP_FL_ENC_UTF_8) < 0) {
-            zip_source_free(source);
-            zip_discard(archive);
-            return false;
-        }
-    }
-    return zip_close(archive) == 0;
-}
 
 // A video collection whose entries have the given <cover> texts ("" for none), with images
 // embedded as <image> elements (id and bytes).

@@ -1,3 +1,4 @@
+#include "ZipFixture.h"
 #include "import/HtmlText.h"
 #include "import/TellicoReader.h"
 
@@ -8,12 +9,11 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <zip.h>
-
 using namespace korvel;
 using importing::ImportedEntry;
 using importing::ImportedLoan;
 using importing::ReadResult;
+using testsupport::writeZip;
 namespace TellicoReader = importing::TellicoReader;
 
 namespace {
@@ -27,28 +27,6 @@ QByteArray fixture(const QString& name)
     if (!file.open(QIODevice::ReadOnly))
         qFatal("fixture missing");
     return file.readAll();
-}
-
-// A zip made with the same library the reader uses; members as name and bytes.
-bool writeZip(const QString& path, const QList<std::pair<QString, QByteArray>>& members)
-{
-    int error = 0;
-    zip_t* archive =
-        zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
-    if (!archive)
-        return false;
-    for (const auto& [name, data] : members) {
-        zip_source_t* source =
-            zip_source_buffer(archive, data.constData(), zip_uint64_t(data.size()), 0);
-        if (!source ||
-            zip_file_add(archive, name.toUtf8().constData(), source, ZIP_FL_ENC_UTF_8) < 0) {
-            zip_source_free(source);
-            zip_discard(archive);
-            return false;
-        }
-    }
-    // the buffers must live until the archive is written
-    return zip_close(archive) == 0;
 }
 
 QByteArray littleEndian(quint64 value, int size)
