@@ -30,6 +30,21 @@ class TestImportMenu : public QObject
 {
     Q_OBJECT
 
+    // The main window shown on a new catalog holding the titles, numbered from 1.
+    static std::unique_ptr<app::MainWindow> shownOn(test::TestEnvironment& env,
+                                                    const QStringList& titles)
+    {
+        env.clearSettings();
+        const QString catalog = env.makeCatalog();
+        for (int i = 0; i < titles.size(); ++i)
+            test::TestEnvironment::addEntry(
+                catalog, {{u"nummer"_s, i + 1}, {u"visiblenr"_s, i + 1}, {u"titel"_s, titles[i]}});
+        auto main = app::startMainWindow(env.context, {});
+        if (main)
+            main->show();
+        return main;
+    }
+
     // Chooses a file of the given name and content in "Datei" > "Importieren..." and imports
     // it; false when the import dialog did not open.
     static bool importFile(test::TestEnvironment& env, app::MainWindow& main, const QString& name,
@@ -103,13 +118,8 @@ class TestImportMenu : public QObject
     void importFillsListNumbersAndLoans()
     {
         test::TestEnvironment env;
-        env.clearSettings();
-        const QString catalog = env.makeCatalog();
-        test::TestEnvironment::addEntry(
-            catalog, {{u"nummer"_s, 1}, {u"visiblenr"_s, 1}, {u"titel"_s, u"Alien"_s}});
-        auto main = app::startMainWindow(env.context, {});
+        auto main = shownOn(env, {u"Alien"_s});
         QVERIFY(main);
-        main->show();
         QCOMPARE(main->movieModel()->rowCount(), 1);
 
         QAction* item = test::child<QAction>(*main->menuBar(), u"Importieren1"_s);
@@ -146,15 +156,8 @@ class TestImportMenu : public QObject
     void importClearsTheSearch()
     {
         test::TestEnvironment env;
-        env.clearSettings();
-        const QString catalog = env.makeCatalog();
-        test::TestEnvironment::addEntry(
-            catalog, {{u"nummer"_s, 1}, {u"visiblenr"_s, 1}, {u"titel"_s, u"Alien"_s}});
-        test::TestEnvironment::addEntry(
-            catalog, {{u"nummer"_s, 2}, {u"visiblenr"_s, 2}, {u"titel"_s, u"Brazil"_s}});
-        auto main = app::startMainWindow(env.context, {});
+        auto main = shownOn(env, {u"Alien"_s, u"Brazil"_s});
         QVERIFY(main);
-        main->show();
         QVERIFY(QTest::qWaitForWindowExposed(main.get()));
         QLineEdit* search = main->searchBox();
         QTest::keyClicks(search, u"Brazil"_s);
@@ -175,13 +178,8 @@ class TestImportMenu : public QObject
     void failingEntryLeavesTheCatalogAsItWas()
     {
         test::TestEnvironment env;
-        env.clearSettings();
-        const QString catalog = env.makeCatalog();
-        test::TestEnvironment::addEntry(
-            catalog, {{u"nummer"_s, 1}, {u"visiblenr"_s, 1}, {u"titel"_s, u"Alien"_s}});
-        auto main = app::startMainWindow(env.context, {});
+        auto main = shownOn(env, {u"Alien"_s});
         QVERIFY(main);
-        main->show();
         // the catalog refuses the 50th entry however it is written
         main->store().closeEntrySets();
         for (const char* when : {"insert", "update"})
@@ -190,7 +188,8 @@ class TestImportMenu : public QObject
                                "when new.titel = 'Film 50' "
                                "begin select raise(abort, 'Schreibfehler'); end")
                     .arg(QLatin1String(when)));
-        const QString covers = QFileInfo(catalog).absolutePath() + u"/Cover"_s;
+        const QString covers =
+            QFileInfo(main->store().database().path()).absolutePath() + u"/Cover"_s;
         QVERIFY(!QFileInfo::exists(covers));
 
         QVERIFY(importFile(env, *main, u"sammlung.tc"_s, tellicoCollection(100)));
@@ -224,13 +223,8 @@ class TestImportMenu : public QObject
         QFETCH(QString, typed);
         QFETCH(QString, shown);
         test::TestEnvironment env;
-        env.clearSettings();
-        const QString catalog = env.makeCatalog();
-        test::TestEnvironment::addEntry(
-            catalog, {{u"nummer"_s, 1}, {u"visiblenr"_s, 1}, {u"titel"_s, u"Alien"_s}});
-        auto main = app::startMainWindow(env.context, {});
+        auto main = shownOn(env, {u"Alien"_s});
         QVERIFY(main);
-        main->show();
 
         auto* tasks = test::child<QWidget>(*main, u"XPTask1"_s);
         auto* add = test::child<ui::HoverLink>(*tasks, u"XPHoverLabel1"_s);
