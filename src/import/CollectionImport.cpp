@@ -286,6 +286,12 @@ int titleWidth(const store::CatalogDatabase& db)
 // or a Tellico field may): each becomes a blank.
 QString oneLine(QString text)
 {
+    // nearly every field has no break: spare it the expression
+    const bool hasBreak = std::any_of(text.cbegin(), text.cend(), [](QChar c) {
+        return c == u'\n' || c == u'\r' || c == QChar(0x2028) || c == QChar(0x2029);
+    });
+    if (!hasBreak)
+        return text;
     static const QRegularExpression lineBreak(QStringLiteral("\\r\\n|[\\r\\n\\x{2028}\\x{2029}]"));
     text.replace(lineBreak, QStringLiteral(" "));
     return text;
