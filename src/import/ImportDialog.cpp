@@ -319,11 +319,10 @@ QString ImportDialog::mappingKey(int column) const
 
 QStringList ImportDialog::mapping() const
 {
+    // the choices are kept per column as they are made; the combo boxes only show them
     QStringList out;
-    for (int i = 0; i < m_mapping->rowCount(); ++i) {
-        const auto* combo = qobject_cast<QComboBox*>(m_mapping->cellWidget(i, 1));
-        out << (combo && combo->currentIndex() > 0 ? combo->currentText() : QString());
-    }
+    for (int i = 0; i < m_table.heading.size(); ++i)
+        out << m_chosen.value(mappingKey(i));
     return out;
 }
 

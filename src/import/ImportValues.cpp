@@ -230,7 +230,7 @@ QString year(const QString& text)
 
 std::optional<QString> regionCode(const QString& text)
 {
-    // the same rule the Tellico reader applies to its region field
+    // "Region 2", "RC2", "2": the first code of the DVD regions
     static const QRegularExpression region(QStringLiteral("^\\D*([0-6])\\b"));
     const auto m = region.match(text);
     if (!m.hasMatch())

@@ -285,10 +285,8 @@ ImportedEntry mapEntry(const Node& node, const CollectionState& state)
         e.dvdtyp = *type;
     else if (!medium.isEmpty())
         e.dvdtyp = medium.left(kMediumTypeLength);
-    static const QRegularExpression region(QStringLiteral("^\\D*([0-6])\\b"));
-    const auto regionMatch = region.match(node.codeText(QStringLiteral("region")));
-    if (regionMatch.hasMatch())
-        e.region = regionMatch.captured(1);
+    if (const auto region = ImportValues::regionCode(node.codeText(QStringLiteral("region"))))
+        e.region = *region;
     const QString ratio = node.listTexts(QStringLiteral("aspect-ratios")).value(0).left(64);
     if (const auto format = pictureFormat(ratio))
         e.bildformat = *format;
