@@ -553,6 +553,8 @@ void MainWindow::editEntry()
 
 void MainWindow::addDialogClosed()
 {
+    if (m_ending)
+        return; // no list to refill for a program that ends
     m_search->clear();
     fillList();
 }
@@ -659,6 +661,18 @@ void MainWindow::resizeEvent(QResizeEvent* event)
 
 void MainWindow::closeEvent(QCloseEvent* event)
 {
+    // the add dialog's unsaved input is the user's to give up, before anything else ends
+    if (m_addDialog && m_addDialog->isVisible()) {
+        bool mayEnd = true;
+        command([&] { mayEnd = m_addDialog->mayDropInput(); });
+        if (!mayEnd) {
+            event->ignore();
+            return;
+        }
+        m_ending = true;
+        m_addDialog->discard(); // given up: closing it does not ask a second time
+        m_addDialog->close();
+    }
     if (m_updateWait)
         m_updateWait->exit(1); // the check is given up: no answer after the window is gone
     shutdown();

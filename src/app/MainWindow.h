@@ -232,6 +232,7 @@ class MainWindow : public QMainWindow
     bool m_selectionGuard = false;
     bool m_infoBusy = false;
     bool m_filledOnce = false;
+    bool m_ending = false; // the main window is closing: the program ends
     QList<int> m_columnWidths;
 
     ui::TaskPanel* m_taskPanel = nullptr;

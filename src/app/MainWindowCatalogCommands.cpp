@@ -5,6 +5,7 @@
 #include "app/MovieListModel.h"
 #include "app/MovieListView.h"
 #include "common/Settings.h"
+#include "entry/AddDialog.h"
 #include "store/CatalogLifecycle.h"
 #include "ui/AppContext.h"
 #include "ui/FileChooser.h"
@@ -83,6 +84,9 @@ void MainWindow::switchCatalog()
     restoreGeometryRow();
     m_quicklinkPanel->rebuild();
     applyLayoutHeights();
+    // an open add dialog's key and number were taken from the catalog let go: saving under
+    // them would write over an entry of this one
+    m_addDialog->catalogReplaced();
     wait.release();
     warnIfReadOnly();
 }

@@ -1,6 +1,5 @@
 #include "entry/AddDialog.h"
 
-#include "entry/CommentEditor.h"
 #include "entry/EntryForm.h"
 #include "entry/EntryRules.h"
 #include "entry/EntrySave.h"
@@ -54,7 +53,6 @@ void AddDialog::openForAdd()
     m_store.closeEntrySets();
     m_presetDiscFolder.clear();
     form()->clearFields();
-    commentEditor()->setText(QString());
     m_nextKey = store::EntryNumbers::nextEntryKey(m_store.haupt());
     form()->setCoverRequest(kCoverOnOpening);
     m_openingMode = 1;
@@ -71,6 +69,15 @@ void AddDialog::takeNextKey()
     // the proposal follows the numbers used meanwhile, or the save would give one twice
     if (form()->number()->text() == m_proposedNumber)
         proposeNumber();
+}
+
+void AddDialog::catalogReplaced()
+{
+    takeNextKey();
+    if (!isVisible())
+        return;
+    command([this] { loadGenres(); });
+    command([this] { rebuildQuicklinks(); });
 }
 
 void AddDialog::proposeNumber()
@@ -111,6 +118,9 @@ bool AddDialog::focusesTitleAfterReadIn() const
 void AddDialog::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
+    // restored from the task bar: what the user typed and chose stays, so does the place
+    if (event->spontaneous())
+        return;
     command([this] { loadGenres(); });
     resetQuicklinkScroll();
     command([this] { rebuildQuicklinks(); });
@@ -147,12 +157,12 @@ bool AddDialog::save()
         if (titleExists(m_store.haupt(), entry.titel) &&
             !m_ctx.boxes->confirm(this, DuplicateQuestion))
             return false;
-        saveNewEntry(m_store, m_numbers, entry, m_nextKey, m_ctx.today(), Thumbnail::fromFile);
+        const int key = saveNewEntry(m_store, m_numbers, entry, m_nextKey, m_ctx.today(),
+                                     Thumbnail::fromFile);
+        m_nextKey = key + 1;
     }
     emit entrySaved();
-    ++m_nextKey;
     f->clearFields();
-    commentEditor()->setText(QString());
     proposeNumber();
     f->title()->setFocus();
     showSavedNotice();
@@ -163,18 +173,22 @@ bool AddDialog::save()
 void AddDialog::discard()
 {
     form()->clearFields();
-    commentEditor()->setText(QString());
     proposeNumber();
     if (isActiveWindow())
         form()->title()->setFocus();
 }
 
+bool AddDialog::mayDropInput()
+{
+    return form()->title()->text().isEmpty() ||
+           m_ctx.boxes->show(this, ui::MessageBoxes::Kind::Warning, CloseWarning,
+                             ui::MessageBoxes::Ok | ui::MessageBoxes::Cancel) ==
+               ui::MessageBoxes::Ok;
+}
+
 void AddDialog::closeEvent(QCloseEvent* event)
 {
-    if (!form()->title()->text().isEmpty() &&
-        m_ctx.boxes->show(this, ui::MessageBoxes::Kind::Warning, CloseWarning,
-                          ui::MessageBoxes::Ok | ui::MessageBoxes::Cancel) !=
-            ui::MessageBoxes::Ok) {
+    if (!mayDropInput()) {
         event->ignore();
         return;
     }

@@ -35,6 +35,12 @@ class AddDialog : public EntryDialog
     // The next entry key from the catalog, as the add command takes it, and the next free
     // visible number as the proposal unless the user has changed the one shown.
     void takeNextKey();
+    // Another catalog was opened: a fresh key and proposal, and the new catalog's genres and
+    // quicklinks, while what the user typed stays.
+    void catalogReplaced();
+    // The question before the dialog's input is dropped (by closing it or ending the
+    // program); false when the user wants to keep it.
+    bool mayDropInput();
     // After a disc was handled: opening mode 2, shown unless it shows already.
     void showForDisc();
 

@@ -1,6 +1,5 @@
 #include "entry/EditDialog.h"
 
-#include "entry/CommentEditor.h"
 #include "entry/EntryForm.h"
 #include "entry/EntryRules.h"
 #include "entry/EntrySave.h"
@@ -69,6 +68,9 @@ void EditDialog::openForRow(int row, bool stepping)
 void EditDialog::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
+    // restored from the task bar: the entry stays as the user left it, changes included
+    if (event->spontaneous())
+        return;
     command([this] { loadGenres(); });
     resetQuicklinkScroll();
     command([this] { rebuildQuicklinks(); });
@@ -96,7 +98,6 @@ void EditDialog::loadEntry(int row)
     if (e.cover.isEmpty())
         form()->setCoverRequest(kCoverOnOpening);
     form()->setEanSnapshot(e.ean);
-    commentEditor()->setText(QString());
     form()->resetSnapshots();
     m_changed = false;
 }

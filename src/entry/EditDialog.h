@@ -65,6 +65,8 @@ class EditDialog : public EntryDialog
     void coverChosen() override { m_changed = true; }
     void coverDropped() override { m_changed = m_coverChanged = true; }
     void coverRemoved() override { m_coverChanged = true; }
+    void commentChanged() override { m_changed = true; }
+    void lookupStored() override { m_changed = true; }
     QString readInFolder() override;
     void warnNoDiscData() override;
     bool replacesRunningTime(const QString& typed) const override

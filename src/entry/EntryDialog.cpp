@@ -227,6 +227,8 @@ void EntryDialog::setLookupService(online::LookupService* service,
                                               ? LookupDialog::Kind::Add
                                               : LookupDialog::Kind::Edit,
                                           m_ctx, *service, *m_form, std::move(extendedCast), this);
+    if (m_lookupDialog)
+        connect(m_lookupDialog, &LookupDialog::recordStored, this, [this] { lookupStored(); });
 }
 
 void EntryDialog::openLookup(const QString& searchTerm)
@@ -311,12 +313,14 @@ void EntryDialog::editComment()
     const QPoint anchor = field->mapToGlobal(QPoint(field->width() - 5, field->height() - 2));
     m_commentEditor->move(x() + width() / 2 - m_commentEditor->width() / 2,
                           anchor.y() - 40 - m_commentEditor->height());
-    // The edit dialog shows the stored comment; the add dialog keeps the editor's own text,
-    // which its clearing empties.
-    if (m_form->variant() == EntryForm::Variant::Edit)
-        m_commentEditor->setText(field->text());
+    // the editor works on the field's text, whether typed or stored
+    const QString before = field->text();
+    m_commentEditor->setText(before);
     m_commentEditor->exec();
-    field->setText(m_commentEditor->text());
+    const QString after = m_commentEditor->text();
+    field->setText(after);
+    if (after != before)
+        commentChanged();
 }
 
 void EntryDialog::chooseCover()

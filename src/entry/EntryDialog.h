@@ -107,6 +107,9 @@ class EntryDialog : public QWidget
     virtual void coverChosen() {}
     virtual void coverDropped() {}
     virtual void coverRemoved() {}
+    // The comment editor or the lookup wrote into the form.
+    virtual void commentChanged() {}
+    virtual void lookupStored() {}
     // Enter in the title field (the lookup, each dialog its own way).
     virtual void titleEntered() = 0;
     // What the two dialogs' read-ins do differently: where they read from (empty: cancelled),

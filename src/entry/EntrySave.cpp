@@ -56,11 +56,12 @@ bool titleExists(store::RecordSet& haupt, const QString& titel)
     return !q->atEnd();
 }
 
-void saveNewEntry(store::CatalogStore& store, store::EntryNumbers& numbers, const MovieEntry& entry,
-                  int key, const QDate& today, const ThumbnailMaker& thumbnail)
+int saveNewEntry(store::CatalogStore& store, store::EntryNumbers& numbers, const MovieEntry& entry,
+                 int wantedKey, const QDate& today, const ThumbnailMaker& thumbnail)
 {
     requirePrice(entry);
     store::Transaction t(store.database());
+    const int key = store::EntryNumbers::freeEntryKey(store.haupt(), wantedKey);
     {
         store::BorrowedQuery h(store.haupt(), oneEntry(QStringLiteral("haupt")), {{kNummer, key}});
         h->append();
@@ -79,6 +80,7 @@ void saveNewEntry(store::CatalogStore& store, store::EntryNumbers& numbers, cons
     t.commit();
     if (const auto n = entry.visibleNumber())
         numbers.addnumber(*n);
+    return key;
 }
 
 void saveEditedEntry(store::CatalogStore& store, store::EntryNumbers& numbers,

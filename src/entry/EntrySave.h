@@ -39,9 +39,11 @@ bool titleExists(store::RecordSet& haupt, const QString& titel);
 
 // The add dialog's save: the haupt record with the given key (and today as eingabedatum),
 // then its audio and subtitle rows, in one transaction; afterwards the visible number is
-// registered. A price that is no price fails with a StoreError carrying the price message,
-// before anything is written or registered.
-void saveNewEntry(store::CatalogStore& store, store::EntryNumbers& numbers, const MovieEntry& entry,
+// registered. When another entry holds the key already (the caller's key came from a catalog
+// that has changed since), the next free key is taken instead, inside the same transaction.
+// Returns the key written. A price that is no price fails with a StoreError carrying the price
+// message, before anything is written or registered.
+int saveNewEntry(store::CatalogStore& store, store::EntryNumbers& numbers, const MovieEntry& entry,
                   int key, const QDate& today, const ThumbnailMaker& thumbnail = {});
 
 // The edit dialog's save: updates the entry's haupt record (nummer and eingabedatum stay),

@@ -453,6 +453,7 @@ void LookupDialog::detailsArrived()
     m_status->setText(QStringLiteral("Speichern..."));
     try {
         store(record);
+        emit recordStored();
         if (m_kind == Kind::Add &&
             (m_service.source() || m_target.producer()->text() == QLatin1String("---"))) {
             upload(record);

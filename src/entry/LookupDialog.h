@@ -60,6 +60,11 @@ class LookupDialog : public QDialog
     // A request is under way.
     bool busy() const { return m_request != nullptr; }
 
+  signals:
+    // The chosen record was written into the entry form.
+    void recordStored();
+
+  public:
     // The commands (the links, the timers, a double-click on a row).
     void restart();     // "Abfrage"
     void partnerOnly(); // "Erweiterte Liste"

@@ -376,7 +376,7 @@ ImportOutcome importEntries(store::CatalogStore& store, store::EntryNumbers& num
                     e.kommentar = HtmlText::fromPlainText(in.entry.kommentar);
                 e.nummer = QString::number(nextNumber);
                 e.cover = placeCover(in, coverNames, written, archive, coverBudget);
-                entry::saveNewEntry(store, working, e, key, options.today, options.thumbnail);
+                key = entry::saveNewEntry(store, working, e, key, options.today, options.thumbnail);
                 if (known)
                     known->add(titel);
                 if (in.loan)

@@ -85,4 +85,15 @@ int EntryNumbers::nextEntryKey(RecordSet& haupt)
     return int(q->integer(QStringLiteral("nummer"))) + 1;
 }
 
+int EntryNumbers::freeEntryKey(RecordSet& haupt, int wanted)
+{
+    {
+        BorrowedQuery q(haupt, {QStringLiteral("select nummer from haupt where nummer = :nummer")},
+                        {{QStringLiteral("nummer"), wanted}});
+        if (q->atEnd() && wanted > 0)
+            return wanted;
+    }
+    return nextEntryKey(haupt);
+}
+
 } // namespace korvel::store

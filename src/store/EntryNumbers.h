@@ -37,6 +37,10 @@ class EntryNumbers
     // an empty catalog. Borrows haupt with "select *from haupt" / "order by nummer" and puts
     // its own query back.
     static int nextEntryKey(RecordSet& haupt);
+    // The key a new entry is written under: `wanted` while no entry holds it, else the next
+    // entry key. A key taken from another catalog or before an import would otherwise put the
+    // new entry's rows under an existing film.
+    static int freeEntryKey(RecordSet& haupt, int wanted);
 
   private:
     QSet<int> m_numbers;

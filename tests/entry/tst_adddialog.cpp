@@ -7,7 +7,12 @@
 #include "support/ScriptedDialogs.h"
 #include "ui/TaskPanel.h"
 
+#include <QAction>
 #include <QComboBox>
+#include <QDialog>
+#include <QPlainTextEdit>
+#include <QTimer>
+#include <QToolButton>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -314,6 +319,157 @@ class TestAddDialog : public QObject
                  m_form->audioList()->topLevelItem(1)); // not past the last
         click("XPHoverLabel6");
         QCOMPARE(m_form->audioList()->topLevelItemCount(), 1);
+    }
+
+    // The open add dialog took its key and number from the catalog it was opened on; after a
+    // switch to another catalog through the menu its saves must land on free keys there and
+    // leave every film of that catalog as it was.
+    void catalogSwitchGivesTheOpenDialogFreshKeys()
+    {
+        QTemporaryDir folder;
+        const QString other = m_env->makeCatalog(QStringLiteral("andere.mdb"), folder.path());
+        for (int n = 1; n <= 30; ++n)
+            test::TestEnvironment::addEntry(
+                other, {{"nummer", n}, {"visiblenr", n}, {"titel", QStringLiteral("Film %1").arg(n)}},
+                {{"Deutsch", "DTS", "5.1"}, {"Englisch", "Dolby AC-3", "2.0"}},
+                {{"Deutsch", "forced caption"}});
+        QCOMPARE(m_dialog->nextKey(), 1);
+        QCOMPARE(m_form->number()->text(), QStringLiteral("1"));
+        type(m_form->title(), QStringLiteral("Neuer Film"));
+        m_form->audioLanguage()->setEditText(QStringLiteral("Deutsch"));
+        m_form->audioFormat()->setEditText(QStringLiteral("DTS"));
+        m_form->channels()->setEditText(QStringLiteral("5.1"));
+        click("XPHoverLabel4");
+
+        m_env->files.answers.enqueue(other);
+        auto* switchAction = test::child<QAction>(*m_main, QStringLiteral("Datenbankwechseln1"));
+        QCOMPARE(switchAction->text(), QStringLiteral("Datenbank wechseln"));
+        switchAction->trigger();
+        QCOMPARE(m_main->store().database().path(), other);
+        QVERIFY(m_dialog->isVisible());
+        QCOMPARE(m_form->title()->text(), QStringLiteral("Neuer Film")); // the input stays
+        QCOMPARE(m_form->number()->text(), QStringLiteral("31"));
+
+        click("XPHoverLabel1");
+        QVERIFY(QTest::qWaitForWindowActive(m_dialog));
+        type(m_form->title(), QStringLiteral("Zweiter neuer Film"));
+        click("XPHoverLabel1");
+
+        QStringList keys = stored(QStringLiteral("nummer"));
+        QCOMPARE(keys.size(), 32);
+        QCOMPARE(keys.mid(30), (QStringList{"31", "32"}));
+        QCOMPARE(stored(QStringLiteral("visiblenr")).mid(30), (QStringList{"31", "32"}));
+        QCOMPARE(stored(QStringLiteral("titel")).mid(30),
+                 (QStringList{"Neuer Film", "Zweiter neuer Film"}));
+        // every film of the catalog keeps its own audio and subtitle rows
+        const QStringList audio = stored(QStringLiteral("nummer"), QStringLiteral("sprachen"));
+        const QStringList subtitles = stored(QStringLiteral("nummer"), QStringLiteral("untertitel"));
+        for (int n = 1; n <= 30; ++n) {
+            QCOMPARE(audio.count(QString::number(n)), 2);
+            QCOMPARE(subtitles.count(QString::number(n)), 1);
+        }
+        QCOMPARE(audio.count(QStringLiteral("31")), 1);
+        QCOMPARE(stored(QStringLiteral("titel")).mid(12, 1), QStringList{"Film 13"});
+    }
+
+    // Ending the program with input in the add dialog asks first; "Abbrechen" keeps the program
+    // running with the dialog as it was, "OK" ends it without asking again.
+    void programExitAsksForTheInput_data()
+    {
+        QTest::addColumn<bool>("byMenu"); // "Programm beenden", else the window's close box
+        QTest::newRow("Programm beenden") << true;
+        QTest::newRow("close box") << false;
+    }
+    void programExitAsksForTheInput()
+    {
+        QFETCH(bool, byMenu);
+        type(m_form->title(), QStringLiteral("Nicht verlieren"));
+        m_form->director()->setText(QStringLiteral("Jemand"));
+        const auto endProgram = [&] {
+            if (byMenu)
+                test::child<QAction>(*m_main, QStringLiteral("Programmbeenden1"))->trigger();
+            else
+                m_main->windowHandle()->close(); // what the window manager's close box sends
+        };
+        m_env->boxes.answers.enqueue(ui::MessageBoxes::Cancel);
+        endProgram();
+        QCOMPARE(m_env->boxes.shown.size(), 1);
+        QCOMPARE(m_env->boxes.shown[0].kind, ui::MessageBoxes::Kind::Warning);
+        QCOMPARE(m_env->boxes.shown[0].text,
+                 QStringLiteral("Sie haben Ihre Eingaben noch nicht gespeichert. Mit dem "
+                                "Schließen des Fensters gehen diese Informationen "
+                                "unwiderbringlich verloren."));
+        QVERIFY(m_main->isVisible());
+        QVERIFY(m_dialog->isVisible());
+        QCOMPARE(m_form->title()->text(), QStringLiteral("Nicht verlieren"));
+        QCOMPARE(m_form->director()->text(), QStringLiteral("Jemand"));
+        QVERIFY(m_main->store().database().isConnected());
+
+        m_env->boxes.answers.enqueue(ui::MessageBoxes::Ok);
+        endProgram();
+        QCOMPARE(m_env->boxes.shown.size(), 2); // asked once more, not twice
+        QVERIFY(!m_main->isVisible());
+        QVERIFY(!m_dialog->isVisible());
+    }
+
+    // The comment editor opens on what was typed into the comment field.
+    void commentEditorStartsFromTheTypedComment()
+    {
+        type(m_form->title(), QStringLiteral("Mit Kommentar"));
+        m_form->comment()->setFocus();
+        QTest::keyClicks(m_form->comment(), QStringLiteral("Geschenk von Eva"));
+        QString shown;
+        QTimer::singleShot(0, this, [&] {
+            auto* editor = m_dialog->findChild<QDialog*>(QStringLiteral("TForm21"));
+            QVERIFY(editor && editor->isVisible());
+            shown = test::child<QPlainTextEdit>(*editor, QStringLiteral("kommentarmemo"))
+                        ->toPlainText();
+            editor->close(); // nothing typed: no question
+        });
+        QTest::mouseClick(m_form->commentButton(), Qt::LeftButton);
+        QCOMPARE(shown, QStringLiteral("Geschenk von Eva"));
+        QCOMPARE(m_form->comment()->text(), QStringLiteral("Geschenk von Eva"));
+        click("XPHoverLabel1");
+        QCOMPARE(stored(QStringLiteral("kommentar")), QStringList{"Geschenk von Eva"});
+        // the next entry starts without it
+        QCOMPARE(m_form->comment()->text(), QString());
+        QTimer::singleShot(0, this, [&] {
+            auto* editor = m_dialog->findChild<QDialog*>(QStringLiteral("TForm21"));
+            QVERIFY(editor);
+            shown = test::child<QPlainTextEdit>(*editor, QStringLiteral("kommentarmemo"))
+                        ->toPlainText();
+            editor->close();
+        });
+        QTest::mouseClick(m_form->commentButton(), Qt::LeftButton);
+        QCOMPARE(shown, QString());
+    }
+
+    // Restoring the minimised dialog (or its main window) is no new opening: the typed number,
+    // the mastering choice and the place stay.
+    void restoringKeepsTheInput_data()
+    {
+        QTest::addColumn<bool>("mainWindow"); // minimise the main window instead of the dialog
+        QTest::newRow("the dialog") << false;
+        QTest::newRow("the main window") << true;
+    }
+    void restoringKeepsTheInput()
+    {
+        QFETCH(bool, mainWindow);
+        m_form->number()->setFocus();
+        m_form->number()->selectAll();
+        QTest::keyClicks(m_form->number(), QStringLiteral("77"));
+        m_form->mastering()->setCurrentIndex(2);
+        m_dialog->move(333, 222);
+        const QPoint place = m_dialog->pos();
+        QWidget* minimised = mainWindow ? static_cast<QWidget*>(m_main.get()) : m_dialog;
+        minimised->showMinimized();
+        QTRY_VERIFY(minimised->isMinimized());
+        minimised->showNormal();
+        QTRY_VERIFY(!minimised->isMinimized());
+        QVERIFY(m_dialog->isVisible());
+        QCOMPARE(m_form->number()->text(), QStringLiteral("77"));
+        QCOMPARE(m_form->mastering()->currentIndex(), 2);
+        QCOMPARE(m_dialog->pos(), place);
     }
 
     // A save that fails part-way leaves nothing of the entry in the catalog.

@@ -18,6 +18,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <QWindow>
 
 using namespace korvel;
 
@@ -317,6 +318,86 @@ class TestEditDialog : public QObject
         QCOMPARE(field->text(), QString());
         QCOMPARE(m_form->cover()->text(), m_cover);
         QVERIFY(m_dialog->changed() && m_dialog->coverChanged());
+    }
+
+    // A comment changed in the comment editor is a change, however the dialog is left.
+    void commentFromTheEditorIsAChange_data()
+    {
+        QTest::addColumn<QString>("link"); // empty: the window's close box
+        QTest::newRow("Schließen") << "XPHoverLabel3";
+        QTest::newRow("close box") << "";
+        QTest::newRow("Weiter") << "XPHoverLabel11";
+        QTest::newRow("Zurück") << "XPHoverLabel10";
+    }
+    void commentFromTheEditorIsAChange()
+    {
+        QFETCH(QString, link);
+        open({1, 2});
+        m_dialog->step(true);
+        QCOMPARE(m_form->title()->text(), QStringLiteral("Gamma"));
+        QTimer::singleShot(0, this, [&] {
+            auto* editor = m_dialog->findChild<QDialog*>(QStringLiteral("TForm21"));
+            QVERIFY(editor && editor->isVisible());
+            auto* memo = test::child<QPlainTextEdit>(*editor, QStringLiteral("kommentarmemo"));
+            memo->moveCursor(QTextCursor::End);
+            QTest::keyClicks(memo, QStringLiteral(" und Gruss"));
+            test::child<ui::HoverLink>(*editor, QStringLiteral("XPHoverLabel1"))->click();
+        });
+        QTest::mouseClick(m_form->commentButton(), Qt::LeftButton);
+        QCOMPARE(m_form->comment()->text(), QStringLiteral("Mit <b>Widmung</b> und Gruss"));
+        QVERIFY(m_env->boxes.shown.isEmpty());
+
+        m_env->boxes.answers.enqueue(ui::MessageBoxes::Cancel);
+        if (link.isEmpty())
+            m_dialog->windowHandle()->close();
+        else
+            test::child<ui::HoverLink>(*m_dialog, link)->click();
+        QCOMPARE(m_env->boxes.shown.size(), 1);
+        QCOMPARE(m_env->boxes.shown[0].text,
+                 QStringLiteral("Informationen zum aktuellen Film wurden verändert. Möchten Sie "
+                                "die Änderungen speichern ?"));
+        QVERIFY(m_dialog->isVisible());
+        QCOMPARE(m_form->title()->text(), QStringLiteral("Gamma"));
+
+        m_env->boxes.answers.enqueue(ui::MessageBoxes::Yes);
+        test::child<ui::HoverLink>(*m_dialog, QStringLiteral("XPHoverLabel3"))->click();
+        QVERIFY(!m_dialog->isVisible());
+        QCOMPARE(storedText(3, QStringLiteral("kommentar")),
+                 QStringLiteral("Mit <b>Widmung</b> und Gruss"));
+    }
+
+    // Opening the editor and leaving it unchanged is no change.
+    void unchangedCommentIsNoChange()
+    {
+        open({2});
+        QTimer::singleShot(0, this, [&] {
+            auto* editor = m_dialog->findChild<QDialog*>(QStringLiteral("TForm21"));
+            QVERIFY(editor);
+            test::child<ui::HoverLink>(*editor, QStringLiteral("XPHoverLabel1"))->click();
+        });
+        QTest::mouseClick(m_form->commentButton(), Qt::LeftButton);
+        test::child<ui::HoverLink>(*m_dialog, QStringLiteral("XPHoverLabel3"))->click();
+        QVERIFY(!m_dialog->isVisible());
+        QVERIFY(m_env->boxes.shown.isEmpty());
+    }
+
+    // Restoring the minimised dialog is no new opening: the edits stay, so does the place.
+    void restoringKeepsTheEdits()
+    {
+        open({0});
+        typeInto(m_form->title(), QStringLiteral("Alpha neu"));
+        m_form->director()->setFocus();
+        m_dialog->move(321, 123);
+        const QPoint place = m_dialog->pos();
+        m_dialog->showMinimized();
+        QTRY_VERIFY(m_dialog->isMinimized());
+        m_dialog->showNormal();
+        QTRY_VERIFY(!m_dialog->isMinimized());
+        QCOMPARE(m_form->title()->text(), QStringLiteral("Alpha neu"));
+        QCOMPARE(m_dialog->pos(), place);
+        m_env->boxes.answers.enqueue(ui::MessageBoxes::Cancel);
+        test::child<ui::HoverLink>(*m_dialog, QStringLiteral("XPHoverLabel3"))->click();
+        QCOMPARE(m_env->boxes.shown.size(), 1); // still a change
     }
 
     void singleRowDisablesStepping()

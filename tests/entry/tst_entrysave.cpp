@@ -56,6 +56,8 @@ class TestEntrySave : public QObject
     void duplicateTitle_data();
     void duplicateTitle();
     void twoSavesInARow();
+    void heldKeyIsNeverOverwritten_data();
+    void heldKeyIsNeverOverwritten();
     void invalidPriceWritesNothing();
     void thumbnailOnAdd();
     void editReplacesRowsAndNumbers();
@@ -114,6 +116,52 @@ void TestEntrySave::twoSavesInARow()
     QCOMPARE(numbers.getnextfreenumber(), 13);
     QCOMPARE(count(cat, "sprachen", 12), 2);
     QCOMPARE(count(cat, "untertitel", 12), 1);
+    QCOMPARE(cat.store().haupt().sql().size(), 2); // the list query is back
+}
+
+void TestEntrySave::heldKeyIsNeverOverwritten_data()
+{
+    QTest::addColumn<int>("wantedKey");
+    QTest::addColumn<int>("writtenKey");
+    // the catalog holds keys 1-30 and 40
+    QTest::newRow("a key from another catalog") << 13 << 41;
+    QTest::newRow("the highest key") << 40 << 41;
+    QTest::newRow("a free key in a gap is kept") << 35 << 35;
+    QTest::newRow("a free key above all is kept") << 50 << 50;
+    QTest::newRow("no key at all") << 0 << 41;
+}
+
+void TestEntrySave::heldKeyIsNeverOverwritten()
+{
+    QFETCH(int, wantedKey);
+    QFETCH(int, writtenKey);
+    TempCatalog cat;
+    store::EntryNumbers numbers;
+    QList<int> keys;
+    for (int n = 1; n <= 30; ++n)
+        keys << n;
+    keys << 40;
+    for (int n : keys) {
+        cat.insertEntry(n, n, {{QStringLiteral("titel"), QStringLiteral("Film %1").arg(n)}});
+        cat.insert(QStringLiteral("sprachen"), {{QStringLiteral("nummer"), n},
+                                                {QStringLiteral("sprache"), QStringLiteral("Deutsch")}});
+        cat.insert(QStringLiteral("untertitel"),
+                   {{QStringLiteral("nummer"), n}, {QStringLiteral("sprache"), QStringLiteral("Englisch")}});
+        numbers.addnumber(n);
+    }
+
+    const int key = entry::saveNewEntry(cat.store(), numbers, entryTitled("Neu", "31"), wantedKey,
+                                        QDate(2026, 12, 13));
+
+    QCOMPARE(key, writtenKey);
+    QCOMPARE(stored(cat, writtenKey, "titel").toString(), QStringLiteral("Neu"));
+    QCOMPARE(count(cat, "sprachen", writtenKey), 2);
+    // every film that was there keeps its title and its rows
+    for (int n : keys) {
+        QCOMPARE(stored(cat, n, "titel").toString(), QStringLiteral("Film %1").arg(n));
+        QCOMPARE(count(cat, "sprachen", n), 1);
+        QCOMPARE(count(cat, "untertitel", n), 1);
+    }
     QCOMPARE(cat.store().haupt().sql().size(), 2); // the list query is back
 }
 

@@ -554,6 +554,26 @@ class TestLookupDialog : public QObject
         QVERIFY(dialog->isVisible());
     }
 
+    // What the lookup wrote into the edit dialog is a change, even in fields the user never
+    // entered: closing right away asks.
+    void fetchedFieldsAreAChange()
+    {
+        start();
+        entry::EntryDialog* dialog = openDialog(true);
+        fetchInto(dialog, detailReply({{"Filmtitel", "Matrix"}, {"Regie", "Wachowski"}}));
+        if (QTest::currentTestFailed())
+            return;
+        QCOMPARE(dialog->form()->director()->text(), QStringLiteral("Wachowski"));
+        m_env->boxes.answers.enqueue(ui::MessageBoxes::Cancel);
+        test::child<ui::HoverLink>(*dialog, QStringLiteral("XPHoverLabel3"))->click();
+        QCOMPARE(m_env->boxes.shown.size(), 1);
+        QCOMPARE(m_env->boxes.shown[0].text,
+                 QStringLiteral("Informationen zum aktuellen Film wurden verändert. Möchten Sie "
+                                "die Änderungen speichern ?"));
+        QVERIFY(dialog->isVisible());
+        QCOMPARE(dialog->form()->director()->text(), QStringLiteral("Wachowski"));
+    }
+
     void upload_data()
     {
         QTest::addColumn<bool>("edit");
