@@ -157,8 +157,8 @@ bool AddDialog::save()
         if (titleExists(m_store.haupt(), entry.titel) &&
             !m_ctx.boxes->confirm(this, DuplicateQuestion))
             return false;
-        const int key = saveNewEntry(m_store, m_numbers, entry, m_nextKey, m_ctx.today(),
-                                     Thumbnail::fromFile);
+        const int key =
+            saveNewEntry(m_store, m_numbers, entry, m_nextKey, m_ctx.today(), Thumbnail::fromFile);
         m_nextKey = key + 1;
     }
     emit entrySaved();

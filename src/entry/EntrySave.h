@@ -44,7 +44,7 @@ bool titleExists(store::RecordSet& haupt, const QString& titel);
 // Returns the key written. A price that is no price fails with a StoreError carrying the price
 // message, before anything is written or registered.
 int saveNewEntry(store::CatalogStore& store, store::EntryNumbers& numbers, const MovieEntry& entry,
-                  int key, const QDate& today, const ThumbnailMaker& thumbnail = {});
+                 int key, const QDate& today, const ThumbnailMaker& thumbnail = {});
 
 // The edit dialog's save: updates the entry's haupt record (nummer and eingabedatum stay),
 // writes cover and thumbnail only when coverChanged, and replaces its audio and subtitle

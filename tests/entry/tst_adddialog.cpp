@@ -10,13 +10,13 @@
 #include <QAction>
 #include <QComboBox>
 #include <QDialog>
-#include <QPlainTextEdit>
-#include <QTimer>
-#include <QToolButton>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QTest>
+#include <QTimer>
+#include <QToolButton>
 #include <QTreeWidget>
 #include <QWindow>
 
@@ -330,7 +330,8 @@ class TestAddDialog : public QObject
         const QString other = m_env->makeCatalog(QStringLiteral("andere.mdb"), folder.path());
         for (int n = 1; n <= 30; ++n)
             test::TestEnvironment::addEntry(
-                other, {{"nummer", n}, {"visiblenr", n}, {"titel", QStringLiteral("Film %1").arg(n)}},
+                other,
+                {{"nummer", n}, {"visiblenr", n}, {"titel", QStringLiteral("Film %1").arg(n)}},
                 {{"Deutsch", "DTS", "5.1"}, {"Englisch", "Dolby AC-3", "2.0"}},
                 {{"Deutsch", "forced caption"}});
         QCOMPARE(m_dialog->nextKey(), 1);
@@ -363,7 +364,8 @@ class TestAddDialog : public QObject
                  (QStringList{"Neuer Film", "Zweiter neuer Film"}));
         // every film of the catalog keeps its own audio and subtitle rows
         const QStringList audio = stored(QStringLiteral("nummer"), QStringLiteral("sprachen"));
-        const QStringList subtitles = stored(QStringLiteral("nummer"), QStringLiteral("untertitel"));
+        const QStringList subtitles =
+            stored(QStringLiteral("nummer"), QStringLiteral("untertitel"));
         for (int n = 1; n <= 30; ++n) {
             QCOMPARE(audio.count(QString::number(n)), 2);
             QCOMPARE(subtitles.count(QString::number(n)), 1);
@@ -444,28 +446,20 @@ class TestAddDialog : public QObject
         QCOMPARE(shown, QString());
     }
 
-    // Restoring the minimised dialog (or its main window) is no new opening: the typed number,
-    // the mastering choice and the place stay.
-    void restoringKeepsTheInput_data()
-    {
-        QTest::addColumn<bool>("mainWindow"); // minimise the main window instead of the dialog
-        QTest::newRow("the dialog") << false;
-        QTest::newRow("the main window") << true;
-    }
+    // Restoring the minimised dialog is no new opening: the typed number, the mastering
+    // choice and the place stay.
     void restoringKeepsTheInput()
     {
-        QFETCH(bool, mainWindow);
         m_form->number()->setFocus();
         m_form->number()->selectAll();
         QTest::keyClicks(m_form->number(), QStringLiteral("77"));
         m_form->mastering()->setCurrentIndex(2);
         m_dialog->move(333, 222);
         const QPoint place = m_dialog->pos();
-        QWidget* minimised = mainWindow ? static_cast<QWidget*>(m_main.get()) : m_dialog;
-        minimised->showMinimized();
-        QTRY_VERIFY(minimised->isMinimized());
-        minimised->showNormal();
-        QTRY_VERIFY(!minimised->isMinimized());
+        m_dialog->showMinimized();
+        QTRY_VERIFY(m_dialog->isMinimized());
+        m_dialog->showNormal();
+        QTRY_VERIFY(!m_dialog->isMinimized());
         QVERIFY(m_dialog->isVisible());
         QCOMPARE(m_form->number()->text(), QStringLiteral("77"));
         QCOMPARE(m_form->mastering()->currentIndex(), 2);

@@ -143,10 +143,12 @@ void TestEntrySave::heldKeyIsNeverOverwritten()
     keys << 40;
     for (int n : keys) {
         cat.insertEntry(n, n, {{QStringLiteral("titel"), QStringLiteral("Film %1").arg(n)}});
-        cat.insert(QStringLiteral("sprachen"), {{QStringLiteral("nummer"), n},
-                                                {QStringLiteral("sprache"), QStringLiteral("Deutsch")}});
+        cat.insert(QStringLiteral("sprachen"),
+                   {{QStringLiteral("nummer"), n},
+                    {QStringLiteral("sprache"), QStringLiteral("Deutsch")}});
         cat.insert(QStringLiteral("untertitel"),
-                   {{QStringLiteral("nummer"), n}, {QStringLiteral("sprache"), QStringLiteral("Englisch")}});
+                   {{QStringLiteral("nummer"), n},
+                    {QStringLiteral("sprache"), QStringLiteral("Englisch")}});
         numbers.addnumber(n);
     }
 

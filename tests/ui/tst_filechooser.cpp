@@ -47,8 +47,9 @@ class TestFileChooser : public QObject
             dialog->reject();
         });
         ui::DialogFileChooser chooser;
-        QCOMPARE(chooser.openFile(nullptr, QStringLiteral("Cover suchen"), filter, QDir::tempPath()),
-                 QString());
+        QCOMPARE(
+            chooser.openFile(nullptr, QStringLiteral("Cover suchen"), filter, QDir::tempPath()),
+            QString());
         QCOMPARE(seen, shown);
     }
 };
