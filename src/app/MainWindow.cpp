@@ -663,6 +663,8 @@ void MainWindow::closeEvent(QCloseEvent* event)
 {
     // the add dialog's unsaved input is the user's to give up, before anything else ends
     if (m_addDialog && m_addDialog->isVisible()) {
+        if (m_addDialog->isMinimized())
+            m_addDialog->showNormal(); // the user sees what he would give up
         bool mayEnd = true;
         command([&] { mayEnd = m_addDialog->mayDropInput(); });
         if (!mayEnd) {

@@ -76,14 +76,20 @@ void MainWindow::switchCatalog()
     m_ctx.settings->setText(Settings::Database, path);
     m_ctx.settings->sync();
     status(StatusPanel::Connection)->setText(L::Text::connectedPrefix + path);
-    m_lent.reload(m_store);
-    m_numbers.clear();
-    m_search->clear();
-    clearshortinfo(); // the panel showed an entry of the catalog let go
-    fillList();       // the list query keeps its order clause: the sort survives the switch
-    restoreGeometryRow();
-    m_quicklinkPanel->rebuild();
-    applyLayoutHeights();
+    try {
+        m_lent.reload(m_store);
+        m_numbers.clear();
+        m_search->clear();
+        clearshortinfo(); // the panel showed an entry of the catalog let go
+        fillList();       // the list query keeps its order clause: the sort survives the switch
+        restoreGeometryRow();
+        m_quicklinkPanel->rebuild();
+        applyLayoutHeights();
+    } catch (...) {
+        // whatever failed, the add dialog must not keep the key of the catalog let go
+        m_addDialog->catalogReplaced();
+        throw;
+    }
     // an open add dialog's key and number were taken from the catalog let go: saving under
     // them would write over an entry of this one
     m_addDialog->catalogReplaced();

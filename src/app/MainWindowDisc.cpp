@@ -112,6 +112,11 @@ void MainWindow::DVDCheck1Click()
 
 bool MainWindow::discBlockingWindowShowing() const
 {
+    // A question or the comment editor of the add dialog waits for an answer about the
+    // input the disc would replace: that input is not the disc's to take meanwhile.
+    for (const QWidget* w = QApplication::activeModalWidget(); w; w = w->parentWidget())
+        if (w == m_addDialog)
+            return true;
     const QStringList& blocking = discBlockingWindows();
     const QWidgetList windows = QApplication::topLevelWidgets();
     return std::any_of(windows.cbegin(), windows.cend(), [&](const QWidget* w) {

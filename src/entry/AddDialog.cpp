@@ -46,6 +46,8 @@ void AddDialog::openForAdd()
         // folder again instead of reading a drive that may since hold another disc, and warns.
         m_presetDiscFolder.clear();
         m_openingMode = 1;
+        if (isMinimized())
+            showNormal(); // a restore, not an opening: the input stays
         raise();
         activateWindow();
         return;
@@ -89,6 +91,8 @@ void AddDialog::proposeNumber()
 void AddDialog::showForDisc()
 {
     m_openingMode = 2;
+    if (isMinimized())
+        showNormal(); // the disc's data went in: the user sees it
     if (isVisible())
         return;
     show();

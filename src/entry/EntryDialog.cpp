@@ -189,6 +189,8 @@ void EntryDialog::placeWindow()
 
 void EntryDialog::savePosition()
 {
+    if (!m_store.database().isWritable())
+        return; // a catalog opened for reading keeps its row
     store::GeometryRow::saveDialogPosition(m_store.prg(), QString::fromLatin1(m_names.xColumn),
                                            QString::fromLatin1(m_names.yColumn), pos());
 }

@@ -134,7 +134,8 @@ void TemplateImportDialog::chooseTemplate()
 {
     const QString chosen = m_ctx.files->openFile(
         this, QStringLiteral("Datei suchen"),
-        QStringLiteral("HTML-Dateien (*.htm, *.html, *.css) (*.html *.htm);;Alle Dateien (*.*)"));
+        QStringLiteral(
+            "HTML-Dateien (*.htm, *.html, *.css) (*.html *.htm);;Alle Dateien (*.*) (*.*)"));
     if (!chosen.isEmpty())
         m_template->setText(chosen);
     updateImportLink();

@@ -2,6 +2,7 @@
 
 #include "store/RecordSet.h"
 
+#include <algorithm>
 #include <limits>
 #include <utility>
 
@@ -87,13 +88,7 @@ int EntryNumbers::nextEntryKey(RecordSet& haupt)
 
 int EntryNumbers::freeEntryKey(RecordSet& haupt, int wanted)
 {
-    {
-        BorrowedQuery q(haupt, {QStringLiteral("select nummer from haupt where nummer = :nummer")},
-                        {{QStringLiteral("nummer"), wanted}});
-        if (q->atEnd() && wanted > 0)
-            return wanted;
-    }
-    return nextEntryKey(haupt);
+    return std::max(wanted, nextEntryKey(haupt));
 }
 
 } // namespace korvel::store

@@ -37,9 +37,10 @@ class EntryNumbers
     // an empty catalog. Borrows haupt with "select *from haupt" / "order by nummer" and puts
     // its own query back.
     static int nextEntryKey(RecordSet& haupt);
-    // The key a new entry is written under: `wanted` while no entry holds it, else the next
-    // entry key. A key taken from another catalog or before an import would otherwise put the
-    // new entry's rows under an existing film.
+    // The key a new entry is written under: `wanted` unless it is at or below the highest key
+    // in the catalog, then the next entry key. A key taken from another catalog or before an
+    // import would otherwise put the new entry's rows under an existing film, and a key below
+    // the highest may be a deleted film's, whose rows another program may still hold.
     static int freeEntryKey(RecordSet& haupt, int wanted);
 
   private:

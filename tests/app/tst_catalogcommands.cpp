@@ -8,6 +8,7 @@
 #include "entry/EntryForm.h"
 #include "store/CatalogLifecycle.h"
 #include "support/ScriptedDialogs.h"
+#include "ui/TaskPanel.h"
 
 #include <QDir>
 #include <QFile>
@@ -236,6 +237,14 @@ class TestCatalogCommands : public QObject
                                "schreibgeschützt ist. Sie können Ihre Filme ansehen, aber keine "
                                "Änderungen speichern."));
         QCOMPARE(m_main->movieModel()->rowCount(), 1);
+        // the add dialog opens and closes without trying to store its place
+        auto* add = test::child<ui::HoverLink>(*m_main, QStringLiteral("XPHoverLabel1"));
+        QCOMPARE(add->text(), QStringLiteral("Neu hinzufügen"));
+        add->click();
+        QVERIFY(m_main->addDialog()->isVisible());
+        m_main->addDialog()->close();
+        QVERIFY(!m_main->addDialog()->isVisible());
+        QCOMPARE(m_env->boxes.shown.size(), 1);
         m_main->close();
         QCOMPARE(m_env->boxes.shown.size(), 1); // closing writes nothing and says nothing
         m_main.reset();

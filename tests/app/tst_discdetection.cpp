@@ -270,6 +270,34 @@ class TestDiscDetection : public QObject
         QVERIFY(m_env->boxes.shown.isEmpty());
     }
 
+    // While the add dialog's comment editor waits, a disc arriving is not handled: the
+    // editor's text would otherwise land in the disc's entry when it closes.
+    void arrivalWhileTheCommentEditorIsOpenDoesNothing()
+    {
+        openAdd();
+        entry::EntryForm* f = m_add->form();
+        f->title()->setText(QStringLiteral("Getippt"));
+        f->comment()->setText(QStringLiteral("Alter Kommentar"));
+        const QString drive = driveWithDisc(QStringLiteral("DISC"));
+        bool editorShowing = false;
+        QTimer::singleShot(0, m_main.get(), [&] {
+            QWidget* modal = QApplication::activeModalWidget();
+            editorShowing = modal && modal->objectName() == QStringLiteral("TForm21");
+            whenDialogShows([&] { addWithoutLookup(); }, 20);
+            mount(drive);
+            QTest::qWait(60);
+            if (modal)
+                modal->close();
+        });
+        QTest::mouseClick(f->commentButton(), Qt::LeftButton);
+        QVERIFY(editorShowing);
+        QTest::qWait(60);
+        QVERIFY(m_proposed.isEmpty());
+        QCOMPARE(f->title()->text(), QStringLiteral("Getippt"));
+        QCOMPARE(f->comment()->text(), QStringLiteral("Alter Kommentar"));
+        QVERIFY(f->audioTracks()->rows().isEmpty());
+    }
+
     // With the add dialog open, its input is replaced after the dialog; closing the dialog
     // leaves it untouched.
     void openAddDialog_data()

@@ -4,6 +4,7 @@
 #include "app/Program.h"
 #include "entry/AddDialog.h"
 #include "entry/EntryForm.h"
+#include "store/CatalogStore.h"
 #include "support/ScriptedDialogs.h"
 #include "ui/TaskPanel.h"
 
@@ -148,8 +149,8 @@ class TestAddDialog : public QObject
         click("XPHoverLabel1");
         QCOMPARE(stored(QStringLiteral("titel")),
                  (QStringList{"Say \"Hi\" o'clock", "say \"hi\" O'CLOCK"}));
-        QCOMPARE(stored(QStringLiteral("nummer")).last(),
-                 QStringLiteral("1")); // the key taken when the dialog opened
+        // the key taken when the dialog opened lies below one added since: the next one above
+        QCOMPARE(stored(QStringLiteral("nummer")).last(), QStringLiteral("8"));
     }
 
     void coverAndThumbnail()
@@ -412,6 +413,31 @@ class TestAddDialog : public QObject
         QCOMPARE(m_env->boxes.shown.size(), 2); // asked once more, not twice
         QVERIFY(!m_main->isVisible());
         QVERIFY(!m_dialog->isVisible());
+    }
+
+    // A minimised dialog comes back before the question, so the user sees what he would give
+    // up; "OK" stores its place as a close of the dialog does.
+    void programExitShowsTheMinimisedDialog()
+    {
+        type(m_form->title(), QStringLiteral("Nicht verlieren"));
+        m_dialog->move(140, 90);
+        const QPoint place = m_dialog->pos();
+        m_dialog->showMinimized();
+        QTRY_VERIFY(m_dialog->isMinimized());
+        bool shownWhenAsked = false;
+        m_env->boxes.onShow = [&] { shownWhenAsked = !m_dialog->isMinimized(); };
+        m_env->boxes.answers.enqueue(ui::MessageBoxes::Ok);
+        m_main->close();
+        QVERIFY(shownWhenAsked);
+        QVERIFY(!m_main->isVisible());
+        QCOMPARE(m_env->boxes.shown.size(), 1);
+        store::CatalogStore check;
+        check.database().setPath(m_env->settings().text(korvel::Settings::Database));
+        check.database().connect();
+        store::BorrowedQuery q(check.prg(), {QStringLiteral("select *from prg")});
+        QCOMPARE(QPoint(int(q->integer(QStringLiteral("form2x"))),
+                        int(q->integer(QStringLiteral("form2y")))),
+                 place);
     }
 
     // The comment editor opens on what was typed into the comment field.

@@ -333,7 +333,7 @@ class TestEditDialog : public QObject
     {
         QFETCH(QString, link);
         open({1, 2});
-        m_dialog->step(true);
+        test::child<ui::HoverLink>(*m_dialog, QStringLiteral("XPHoverLabel11"))->click();
         QCOMPARE(m_form->title()->text(), QStringLiteral("Gamma"));
         QTimer::singleShot(0, this, [&] {
             auto* editor = m_dialog->findChild<QDialog*>(QStringLiteral("TForm21"));

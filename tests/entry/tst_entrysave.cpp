@@ -126,7 +126,7 @@ void TestEntrySave::heldKeyIsNeverOverwritten_data()
     // the catalog holds keys 1-30 and 40
     QTest::newRow("a key from another catalog") << 13 << 41;
     QTest::newRow("the highest key") << 40 << 41;
-    QTest::newRow("a free key in a gap is kept") << 35 << 35;
+    QTest::newRow("a free key below the highest is not reused") << 35 << 41;
     QTest::newRow("a free key above all is kept") << 50 << 50;
     QTest::newRow("no key at all") << 0 << 41;
 }

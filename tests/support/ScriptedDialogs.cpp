@@ -19,6 +19,8 @@ ui::MessageBoxes::Button ScriptedBoxes::show(QWidget*, Kind kind, const QString&
 {
     const QCursor* cursor = QApplication::overrideCursor();
     shown.append({kind, text, buttons, cursor && cursor->shape() == Qt::WaitCursor});
+    if (onShow)
+        onShow();
     if (!answers.isEmpty())
         return answers.dequeue();
     for (Button b : {Ok, Yes, No, Cancel})

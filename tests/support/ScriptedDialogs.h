@@ -13,6 +13,7 @@
 #include <QTemporaryDir>
 #include <QUrl>
 
+#include <functional>
 #include <memory>
 
 namespace korvel::test {
@@ -41,7 +42,8 @@ class ScriptedBoxes : public ui::MessageBoxes
     Button show(QWidget* parent, Kind kind, const QString& text, Buttons buttons) override;
 
     QList<Shown> shown;
-    QQueue<Button> answers; // when empty: Ok, else Yes, else the first button offered
+    QQueue<Button> answers;       // when empty: Ok, else Yes, else the first button offered
+    std::function<void()> onShow; // runs while each box is up, before it is answered
 };
 
 class ScriptedFiles : public ui::FileChooser
