@@ -1,7 +1,6 @@
 #include "entry/AddDialog.h"
 
 #include "entry/EntryForm.h"
-#include "entry/EntryRules.h"
 #include "entry/EntrySave.h"
 #include "entry/MovieEntry.h"
 #include "entry/Thumbnail.h"
@@ -146,13 +145,11 @@ bool AddDialog::save()
         f->applyLeavingRule(focused == f->rating()->lineEdit()   ? f->rating()
                             : focused == f->region()->lineEdit() ? f->region()
                                                                  : focused);
-    MovieEntry entry = f->entry();
-    if (!EntryRules::storedPrice(entry.preis)) {
-        m_ctx.boxes->error(this, EntryRules::kPriceError);
-        f->price()->setFocus();
+    f->applyOwedLeavingRule();
+    if (!f->readyToSave())
         return false;
-    }
-    if (!entry.visibleNumber())
+    MovieEntry entry = f->entry();
+    if (!entry.visibleNumber()) // left empty: the next free one
         entry.nummer = QString::number(m_numbers.getnextfreenumber());
 
     {

@@ -1,7 +1,6 @@
 #include "entry/EditDialog.h"
 
 #include "entry/EntryForm.h"
-#include "entry/EntryRules.h"
 #include "entry/EntrySave.h"
 #include "entry/MovieEntry.h"
 #include "entry/Thumbnail.h"
@@ -41,9 +40,7 @@ EditDialog::EditDialog(ui::AppContext& context, store::CatalogStore& store,
     m_forward =
         addLink(stepping, "XPHoverLabel11", QStringLiteral("Weiter"), [this] { step(true); });
     form()->setChangeTracking(true);
-    connect(form(), &EntryForm::edited, this, [this] { m_changed = true; });
     connect(form(), &EntryForm::mediaCountChanged, this, [this] { m_changed = true; });
-    connect(form(), &EntryForm::eanRefused, this, [this] { m_changed = false; });
     form()->cover()->installEventFilter(this);
     // the stepping keys act when they are let go, also while the links are disabled
     shortcuts()->addOnRelease(QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_Up),
@@ -82,7 +79,7 @@ void EditDialog::showEvent(QShowEvent* event)
 
 void EditDialog::loadEntry(int row)
 {
-    m_changed = false;
+    markUnchanged();
     m_coverChanged = false;
     if (row < 0)
         return;
@@ -99,7 +96,7 @@ void EditDialog::loadEntry(int row)
         form()->setCoverRequest(kCoverOnOpening);
     form()->setEanSnapshot(e.ean);
     form()->resetSnapshots();
-    m_changed = false;
+    markUnchanged();
 }
 
 bool EditDialog::save()
@@ -108,13 +105,11 @@ bool EditDialog::save()
     if (f->title()->text().isEmpty())
         return false;
     f->title()->setFocus(); // the leaving rule of the field being edited runs first
-    MovieEntry entry = f->entry();
-    if (!EntryRules::storedPrice(entry.preis)) {
-        // nothing is stored: the input and the changed flag stay, the price waits for a fix
-        m_ctx.boxes->error(this, EntryRules::kPriceError);
-        f->price()->setFocus();
+    f->applyOwedLeavingRule();
+    // nothing is stored: the input and the changed flag stay, the field waits for a fix
+    if (!f->readyToSave())
         return false;
-    }
+    MovieEntry entry = f->entry();
     const int newVisible = entry.visibleNumber().value_or(m_oldVisible);
     entry.nummer = QString::number(newVisible);
     {
@@ -125,7 +120,7 @@ bool EditDialog::save()
     }
     // only a stored entry counts as unchanged; a store error above leaves the flag set
     f->resetSnapshots();
-    m_changed = false;
+    markUnchanged();
     m_oldVisible = newVisible;
     showSavedNotice();
     if (m_host.rowSaved)
@@ -141,7 +136,7 @@ void EditDialog::discard()
 bool EditDialog::settleChanges()
 {
     form()->title()->setFocus();
-    if (!m_changed)
+    if (!changed())
         return true;
     switch (m_ctx.boxes->show(this, ui::MessageBoxes::Kind::Confirmation, ChangedQuestion,
                               ui::MessageBoxes::Yes | ui::MessageBoxes::No |

@@ -48,7 +48,8 @@ class EditDialog : public EntryDialog
     void discard() override; // reloads the entry
     void step(bool forward);
 
-    bool changed() const { return m_changed; }
+    // Some field, track, the cover or the media count differs from the loaded entry.
+    bool changed() const { return m_changed || form()->fieldsChanged(); }
     bool coverChanged() const { return m_coverChanged; }
     int currentRow() const { return m_row; }
     int entryKey() const { return m_key; }
@@ -79,11 +80,17 @@ class EditDialog : public EntryDialog
   private:
     // The question before closing or stepping; false when the user cancelled.
     bool settleChanges();
+    void markUnchanged()
+    {
+        m_changed = false;
+        form()->clearFieldChanges();
+    }
 
     Host m_host;
     int m_row = -1;
     int m_key = 0;
     int m_oldVisible = 0;
+    // Changes the form's fields do not track: tracks, cover, media count, read-in.
     bool m_changed = false;
     bool m_coverChanged = false;
     ui::HoverLink* m_back = nullptr;

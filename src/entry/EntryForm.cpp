@@ -18,12 +18,14 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QStackedWidget>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <QValidator>
 
 #include <algorithm>
 
@@ -38,6 +40,25 @@ using EntryFields::definition;
 using EntryFields::Kind;
 using EntryFields::Leaving;
 using EntryFields::Typing;
+
+// Refuses an edit that would bring in a character the field's typing filter discards. The
+// key filter sees typed characters only; text also arrives by an input method's commit or
+// by pasting the selection with the middle button. Texts the program sets pass unchecked.
+class TypingValidator : public QValidator
+{
+  public:
+    TypingValidator(Typing typing, QObject* parent) : QValidator(parent), m_typing(typing) {}
+
+    State validate(QString& input, int&) const override
+    {
+        const auto passes =
+            m_typing == Typing::Digits ? EntryRules::digitFilter : EntryRules::priceFilter;
+        return std::all_of(input.cbegin(), input.cend(), passes) ? Acceptable : Invalid;
+    }
+
+  private:
+    Typing m_typing;
+};
 
 QColor fromColourRef(int ref)
 {
@@ -96,6 +117,8 @@ EntryForm::EntryForm(Variant variant, QWidget* parent) : QWidget(parent), m_vari
             // only typed characters: no pasting by menu or dropping
             w->setContextMenuPolicy(Qt::NoContextMenu);
             w->setAcceptDrops(false);
+            if (auto* e = qobject_cast<QLineEdit*>(w))
+                e->setValidator(new TypingValidator(s.typing, e));
         }
     }
     showPage(0);
@@ -450,6 +473,7 @@ void EntryForm::clearFields()
         box->setRows({});
     }
     setCoverPath(QString());
+    m_owedLeaving.reset(); // what was typed is gone
 }
 
 void EntryForm::setCoverPath(const QString& path)
@@ -559,6 +583,7 @@ void EntryForm::setEntry(const MovieEntry& e)
     setCoverPath(e.cover);
     setAudioTracks(e.audio);
     setSubtitleTracks(e.subtitles);
+    m_owedLeaving.reset();
 }
 
 std::optional<EntryForm::Field> EntryForm::fieldOf(const QObject* watched) const
@@ -642,6 +667,8 @@ void EntryForm::applyLeavingRule(QWidget* w)
     const auto f = fieldOf(w);
     if (!f)
         return;
+    if (m_owedLeaving == f)
+        m_owedLeaving.reset();
     switch (definition(*f).leaving) {
     case Leaving::None:
         break;
@@ -661,8 +688,10 @@ void EntryForm::applyLeavingRule(QWidget* w)
             if (m_boxes)
                 m_boxes->error(window(), EntryRules::kEanError);
             if (r.restore) {
+                // the code as loaded is back: the field no longer differs, the others'
+                // changes stand
                 ean()->setText(*r.restore);
-                emit eanRefused();
+                m_leftChanged.reset(std::size_t(Field::Ean));
             }
             ean()->setFocus();
         }
@@ -677,6 +706,36 @@ void EntryForm::applyLeavingRule(QWidget* w)
             rating()->setCurrentIndex(EntryRules::ratingRule(rating()->currentText()));
         break;
     }
+}
+
+void EntryForm::applyOwedLeavingRule()
+{
+    if (m_owedLeaving)
+        applyLeavingRule(field(*m_owedLeaving));
+}
+
+void EntryForm::focusField(Field f)
+{
+    if (definition(f).block == Block::MoviePage)
+        showPage(1);
+    else if (definition(f).block == Block::DvdPage)
+        showPage(0);
+    field(f)->setFocus();
+}
+
+bool EntryForm::readyToSave()
+{
+    const auto refuse = [this](Field f, const QString& message) {
+        if (m_boxes)
+            m_boxes->error(window(), message);
+        focusField(f);
+        return false;
+    };
+    if (!EntryRules::storableNumber(number()->text()))
+        return refuse(Field::Number, EntryRules::kNumberError);
+    if (!EntryRules::storedPrice(price()->text()))
+        return refuse(Field::Price, EntryRules::kPriceError);
+    return true;
 }
 
 bool EntryForm::filterKey(QObject* watched, QKeyEvent* event)
@@ -709,6 +768,11 @@ bool EntryForm::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::KeyPress && filterKey(watched, static_cast<QKeyEvent*>(event)))
         return true;
+    // the middle button pastes the selection: no pasting into the filtered fields
+    if (event->type() == QEvent::MouseButtonRelease &&
+        static_cast<QMouseEvent*>(event)->button() == Qt::MiddleButton)
+        if (const auto f = fieldOf(watched); f && definition(*f).typing != Typing::Any)
+            return true;
     if (m_tracking && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)) {
         if (const auto f = trackedFieldOf(watched)) {
             // Focus that comes and goes with the window being (de)activated or a popup is no
@@ -721,15 +785,23 @@ bool EntryForm::eventFilter(QObject* watched, QEvent* event)
                 if (!windowChange || !snapshot)
                     snapshot = trackedText(*f);
             } else if (!windowChange && snapshot && *snapshot != trackedText(*f)) {
+                m_leftChanged.set(std::size_t(*f));
                 emit edited();
             }
         }
     }
     if (event->type() == QEvent::FocusOut) {
         if (const auto f = fieldOf(watched); f && definition(*f).leaving != Leaving::None) {
-            auto* w = static_cast<QWidget*>(watched);
-            emit fieldLeft(w);
-            applyLeavingRule(w);
+            // Alt+Tab, a click into the main window or a box over the field does not leave
+            // it: an unfinished EAN must not bring its message on every window switch. The
+            // rule runs when the focus moves on inside the dialog.
+            if (isWindowFocusChange(static_cast<QFocusEvent*>(event)->reason())) {
+                m_owedLeaving = f;
+            } else {
+                auto* w = static_cast<QWidget*>(watched);
+                emit fieldLeft(w);
+                applyLeavingRule(w);
+            }
         }
     }
     return QWidget::eventFilter(watched, event);

@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include <array>
+#include <bitset>
 #include <optional>
 
 class QButtonGroup;
@@ -130,9 +131,22 @@ class EntryForm : public QWidget
     // Runs the rules of leaving the field (laufzeit, preis, ean, region, wertung) as if the
     // focus had left it; the save runs them for the field that still has the focus.
     void applyLeavingRule(QWidget* field);
+    // The rules run only when the focus moves on inside the dialog, not when another window
+    // or a popup takes it. A field that lost the focus that way and was then left without
+    // focus events (moved while the window was inactive) still owes its rule: the saves
+    // run it here.
+    void applyOwedLeavingRule();
+    // Before a save: Edit6 must be empty or a whole number and the price a price. The first
+    // field that is not gets its message and the focus; false then, and nothing is to be
+    // saved.
+    bool readyToSave();
     // Edit dialog: every tracked field takes a snapshot of its text when it receives the
     // focus and reports edited() when it loses it with another text.
     void setChangeTracking(bool on);
+    // Edit dialog: some tracked field was left with another text than it had on entering. A
+    // refused EAN, put back as loaded, no longer counts; the other fields' changes still do.
+    bool fieldsChanged() const { return m_leftChanged.any(); }
+    void clearFieldChanges() { m_leftChanged.reset(); }
     // After loading an entry: the field holding the focus takes its snapshot anew.
     void resetSnapshots();
     // Media counter arrows.
@@ -148,8 +162,7 @@ class EntryForm : public QWidget
     // A leaving rule ran on the field (the edit dialog compares with its snapshot).
     void fieldLeft(QWidget* field);
     void mediaCountChanged();
-    void eanRefused(); // the edit dialog clears its changed flag
-    void edited();     // a tracked field was left changed
+    void edited(); // a tracked field was left changed
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -166,6 +179,7 @@ class EntryForm : public QWidget
     QWidget* buildCover();
     void paintTab(QToolButton* tab, bool active);
     bool filterKey(QObject* watched, QKeyEvent* event);
+    void focusField(Field f);
 
     // The field whose control is watched (a radio button stands for its group).
     std::optional<Field> fieldOf(const QObject* watched) const;
@@ -175,7 +189,9 @@ class EntryForm : public QWidget
     ui::MessageBoxes* m_boxes = nullptr;
     bool m_tracking = false;
     std::array<std::optional<QString>, kFieldCount> m_snapshots;
+    std::bitset<kFieldCount> m_leftChanged;
     std::optional<QString> m_eanSnapshot;
+    std::optional<Field> m_owedLeaving;
 
     Variant m_variant;
     std::array<QWidget*, kFieldCount> m_fields{};

@@ -14,6 +14,8 @@ const QString kPriceError = QStringLiteral(
     "\"1000.00\"");
 const QString kEanError = QStringLiteral("Der eingegebene EAN-Code ist ungültig. Bitte geben Sie "
                                          "einen gültigen 13-stelligen Code ein.");
+const QString kNumberError = QStringLiteral(
+    "Die angegebene Nummer ist ungültig. Bitte geben Sie im Feld \"Nummer\" eine ganze Zahl ein.");
 
 std::optional<int> toWholeNumber(QStringView text)
 {
@@ -154,6 +156,11 @@ std::optional<double> storedPrice(const QString& text)
     if (!ok || !std::isfinite(value))
         return std::nullopt;
     return value;
+}
+
+bool storableNumber(const QString& text)
+{
+    return text.isEmpty() || toWholeNumber(text);
 }
 
 QString priceText(double value)

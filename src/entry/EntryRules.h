@@ -16,6 +16,8 @@ namespace EntryRules {
 // The two messages the leaving rules show (error box, button OK).
 extern const QString kPriceError;
 extern const QString kEanError;
+// The message of a save refused because Edit6 holds no whole number (error box, button OK).
+extern const QString kNumberError;
 
 // The value of a text that as a whole is a whole number: leading blanks and one sign are
 // allowed, nothing after the digits, and it must fit a 32-bit integer.
@@ -73,6 +75,9 @@ int mediaCountValue(const QString& shown, int fallback = 1);
 // taken as the leaving rule takes it. Nothing when the text is no price (the caller shows
 // kPriceError instead of saving).
 std::optional<double> storedPrice(const QString& text);
+// Edit6 at saving time: empty (the dialogs then take a number of their own) or a whole
+// number. Anything else that got past the digit filter is refused with kNumberError.
+bool storableNumber(const QString& text);
 // A stored price as the form and the list show it: two decimals, "." as separator.
 QString priceText(double value);
 // Only the first 12 characters of an EAN are stored; the check digit is not.

@@ -278,6 +278,56 @@ class TestAddDialog : public QObject
         QVERIFY(!edit->hasFocus());
     }
 
+    // A field that cannot be stored as it stands stops the save with a message naming it,
+    // and takes the focus, on whichever page it is.
+    void unstorableFieldStopsTheSave_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("message");
+        const QString number = QStringLiteral("Die angegebene Nummer ist ungültig. Bitte geben "
+                                              "Sie im Feld \"Nummer\" eine ganze Zahl ein.");
+        // what an input method or a paste could leave behind
+        QTest::newRow("number with letters") << "Edit6"
+                                             << "12a" << number;
+        QTest::newRow("number too large") << "Edit6"
+                                          << "99999999999" << number;
+        QTest::newRow("price no price")
+            << "preis"
+            << "1,2,3"
+            << QStringLiteral("Ein ungültiges Währungsformat wurde angegeben. Das korrekte "
+                              "Format ist \"1000,00\" oder \"1000.00\"");
+    }
+    void unstorableFieldStopsTheSave()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, text);
+        QFETCH(QString, message);
+        m_form->title()->setText(QStringLiteral("Nicht speicherbar"));
+        auto* edit = test::child<QLineEdit>(*m_dialog, field);
+        edit->setText(text);
+        m_form->title()->setFocus();
+        QTest::keyClick(m_form->title(), Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(m_env->boxes.shown.size(), 1);
+        QCOMPARE(m_env->boxes.shown[0].kind, ui::MessageBoxes::Kind::Error);
+        QCOMPARE(m_env->boxes.shown[0].text, message);
+        QVERIFY(edit->isVisible());
+        QVERIFY(edit->hasFocus());
+        QCOMPARE(stored(QStringLiteral("titel")), QStringList());
+        QCOMPARE(m_form->title()->text(), QStringLiteral("Nicht speicherbar"));
+        QCOMPARE(edit->text(), text);
+    }
+
+    // An empty number is no mistake: the save takes the next free one.
+    void emptyNumberTakesTheNextFree()
+    {
+        m_form->title()->setText(QStringLiteral("Ohne Nummer"));
+        m_form->number()->clear();
+        click("XPHoverLabel1");
+        QVERIFY(m_env->boxes.shown.isEmpty());
+        QCOMPARE(stored(QStringLiteral("visiblenr")), QStringList{"1"});
+    }
+
     void lookupNeedsATitle_data()
     {
         QTest::addColumn<QString>("title");

@@ -197,6 +197,124 @@ class TestEditDialog : public QObject
                  stored);
     }
 
+    // A refused EAN goes back to the stored code; what else was changed still counts.
+    void refusedEanKeepsTheOtherChanges_data()
+    {
+        QTest::addColumn<QString>("other");
+        QTest::addColumn<bool>("asks");
+        QTest::newRow("title changed before") << "title" << true;
+        QTest::newRow("media count changed before") << "media" << true;
+        QTest::newRow("only the EAN") << "" << false;
+    }
+    void refusedEanKeepsTheOtherChanges()
+    {
+        QFETCH(QString, other);
+        QFETCH(bool, asks);
+        open({0});
+        if (other == QLatin1String("title")) {
+            m_form->title()->setFocus();
+            m_form->title()->end(false);
+            QTest::keyClicks(m_form->title(), QStringLiteral(" neu"));
+            QTest::keyClick(m_form->title(), Qt::Key_Tab);
+        } else if (other == QLatin1String("media")) {
+            QTest::mouseClick(test::child<QToolButton>(*m_dialog, QStringLiteral("Image2")),
+                              Qt::LeftButton);
+        }
+        m_form->ean()->setFocus();
+        QTest::keyClicks(m_form->ean(), QStringLiteral("123"));
+        QTest::keyClick(m_form->ean(), Qt::Key_Tab);
+        QCOMPARE(m_env->boxes.shown.size(), 1);
+        QCOMPARE(m_env->boxes.shown[0].text,
+                 QStringLiteral("Der eingegebene EAN-Code ist ungültig. Bitte geben Sie einen "
+                                "gültigen 13-stelligen Code ein."));
+        QCOMPARE(m_form->ean()->text(), QString()); // the stored code is back
+        QVERIFY(m_form->ean()->hasFocus());
+
+        if (asks)
+            m_env->boxes.answers.enqueue(ui::MessageBoxes::Yes);
+        test::child<ui::HoverLink>(*m_dialog, QStringLiteral("XPHoverLabel3"))->click();
+        QVERIFY(!m_dialog->isVisible());
+        QCOMPARE(m_env->boxes.shown.size(), asks ? 2 : 1);
+        if (asks)
+            QCOMPARE(m_env->boxes.shown[1].text,
+                     QStringLiteral("Informationen zum aktuellen Film wurden verändert. Möchten "
+                                    "Sie die Änderungen speichern ?"));
+        QCOMPARE(storedText(1, QStringLiteral("titel")), other == QLatin1String("title")
+                                                             ? QStringLiteral("Alpha neu")
+                                                             : QStringLiteral("Alpha"));
+        QCOMPARE(storedText(1, QStringLiteral("ean")), QString());
+    }
+
+    // Switching to another window does not leave the field: the EAN rule waits until the
+    // focus moves on inside the dialog, or until a save that comes first.
+    void windowSwitchDoesNotLeaveTheEan_data()
+    {
+        QTest::addColumn<QString>("afterwards");
+        QTest::newRow("back and Tab") << "tab";
+        QTest::newRow("closed from outside, saved") << "close";
+    }
+    void windowSwitchDoesNotLeaveTheEan()
+    {
+        QFETCH(QString, afterwards);
+        open({0});
+        typeInto(m_form->title(), QStringLiteral("Alpha neu"));
+        m_form->ean()->setFocus();
+        QTest::keyClicks(m_form->ean(), QStringLiteral("123"));
+
+        QWidget other(m_dialog, Qt::Window); // a window the modal dialog does not block
+        other.show();
+        other.activateWindow();
+        QApplication::setActiveWindow(&other);
+        QVERIFY(QTest::qWaitForWindowActive(&other));
+        QVERIFY(!m_dialog->isActiveWindow());
+        QVERIFY(m_env->boxes.shown.isEmpty());
+        QCOMPARE(m_form->ean()->text(), QStringLiteral("123"));
+
+        const QString eanError =
+            QStringLiteral("Der eingegebene EAN-Code ist ungültig. Bitte geben Sie einen "
+                           "gültigen 13-stelligen Code ein.");
+        if (afterwards == QLatin1String("tab")) {
+            m_dialog->activateWindow();
+            QApplication::setActiveWindow(m_dialog);
+            QVERIFY(QTest::qWaitForWindowActive(m_dialog));
+            QVERIFY(m_env->boxes.shown.isEmpty());
+            QVERIFY(m_form->ean()->hasFocus());
+            QTest::keyClick(m_form->ean(), Qt::Key_Tab);
+            QCOMPARE(m_env->boxes.shown.size(), 1);
+            QCOMPARE(m_env->boxes.shown[0].text, eanError);
+            QCOMPARE(m_form->ean()->text(), QString());
+            QVERIFY(m_dialog->changed()); // the title still counts
+        } else {
+            // the window's close box while the dialog is not active: no focus events
+            m_env->boxes.answers.enqueue(ui::MessageBoxes::Yes);
+            m_dialog->close();
+            QVERIFY(!m_dialog->isVisible());
+            QCOMPARE(m_env->boxes.shown.size(), 2);
+            QCOMPARE(m_env->boxes.shown[1].text, eanError); // the save ran the rule first
+            QCOMPARE(storedText(1, QStringLiteral("titel")), QStringLiteral("Alpha neu"));
+            QCOMPARE(storedText(1, QStringLiteral("ean")), QString());
+        }
+    }
+
+    // A visible number that is no whole number is refused by name; nothing is saved.
+    void numberThatIsNoNumberIsRefused()
+    {
+        open({1});
+        typeInto(m_form->title(), QStringLiteral("Beta neu"));
+        typeInto(m_form->number(), QStringLiteral("1x")); // as a paste could leave it
+        test::child<ui::HoverLink>(*m_dialog, QStringLiteral("XPHoverLabel1"))->click();
+        QCOMPARE(m_env->boxes.shown.size(), 1);
+        QCOMPARE(m_env->boxes.shown[0].kind, ui::MessageBoxes::Kind::Error);
+        QCOMPARE(m_env->boxes.shown[0].text,
+                 QStringLiteral("Die angegebene Nummer ist ungültig. Bitte geben Sie im Feld "
+                                "\"Nummer\" eine ganze Zahl ein."));
+        QVERIFY(m_form->number()->hasFocus());
+        QCOMPARE(storedText(2, QStringLiteral("visiblenr")), QStringLiteral("12"));
+        QCOMPARE(storedText(2, QStringLiteral("titel")), QStringLiteral("Beta"));
+        QVERIFY(m_main->entryNumbers().contains(12));
+        QVERIFY(m_dialog->changed()); // the input waits for a fix
+    }
+
     void steppingThroughTheSelection()
     {
         open({0, 1, 2});

@@ -1,10 +1,14 @@
 #include "entry/EntryForm.h"
 #include "entry/TrackBox.h"
+#include "support/ScriptedDialogs.h"
 #include "ui/TaskPanel.h"
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -212,6 +216,151 @@ class TestEntryForm : public QObject
         QCOMPARE(edited.count(), 0);
         enterChangeAndLeave(true);
         QCOMPARE(edited.count(), 1);
+    }
+
+    // The leaving rules run when the focus moves on inside the form, not when another window
+    // takes it (Alt+Tab, a click into the main window): the text waits as typed.
+    void leavingRulesWaitForARealLeave_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("afterRule");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("laufzeit") << "laufzeit"
+                                  << "95 m"
+                                  << "" << QString();
+        QTest::newRow("preis") << "preis"
+                               << "1,2,3"
+                               << ""
+                               << QStringLiteral("Ein ungültiges Währungsformat wurde angegeben. "
+                                                 "Das korrekte Format ist \"1000,00\" oder "
+                                                 "\"1000.00\"");
+        QTest::newRow("ean") << "ean"
+                             << "123"
+                             << "123"
+                             << QStringLiteral("Der eingegebene EAN-Code ist ungültig. Bitte "
+                                               "geben Sie einen gültigen 13-stelligen Code ein.");
+        QTest::newRow("region") << "region"
+                                << "9"
+                                << "0" << QString();
+        QTest::newRow("wertung") << "wertung"
+                                 << "Prima"
+                                 << "keine Wertung" << QString();
+    }
+    void leavingRulesWaitForARealLeave()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, typed);
+        QFETCH(QString, afterRule);
+        QFETCH(QString, message);
+        test::ScriptedBoxes boxes;
+        EntryForm form(EntryForm::Variant::Add);
+        form.setMessageBoxes(&boxes);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        auto* w = form.findChild<QWidget*>(name);
+        QVERIFY(w);
+        if (!w->isVisible())
+            form.showPage(1);
+        const auto text = [w] {
+            if (auto* c = qobject_cast<QComboBox*>(w))
+                return c->currentText();
+            return static_cast<QLineEdit*>(w)->text();
+        };
+        w->setFocus();
+        if (auto* c = qobject_cast<QComboBox*>(w))
+            c->setEditText(typed);
+        else
+            QTest::keyClicks(w, typed);
+        QCOMPARE(text(), typed);
+
+        QWidget other;
+        other.show();
+        other.activateWindow();
+        QApplication::setActiveWindow(&other);
+        QVERIFY(QTest::qWaitForWindowActive(&other));
+        QVERIFY(!form.isActiveWindow());
+        QCOMPARE(text(), typed);
+        QVERIFY(boxes.shown.isEmpty());
+
+        form.activateWindow();
+        QApplication::setActiveWindow(&form);
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        QVERIFY(w->hasFocus());
+        QCOMPARE(text(), typed);
+        QVERIFY(boxes.shown.isEmpty());
+        QTest::keyClick(w, Qt::Key_Tab);
+        QCOMPARE(text(), afterRule);
+        QCOMPARE(boxes.shown.size(), message.isEmpty() ? 0 : 1);
+        if (!message.isEmpty())
+            QCOMPARE(boxes.shown[0].text, message);
+    }
+
+    // Text that does not come by typing passes the same filters: an input method's commit
+    // with a letter is refused as a whole, digits still arrive.
+    void inputMethodCannotBypassTheFilters_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("commit");
+        QTest::addColumn<QString>("after");
+        QTest::newRow("Edit6, letters") << "Edit6"
+                                        << "1a2"
+                                        << "7";
+        QTest::newRow("Edit6, digits") << "Edit6"
+                                       << "12"
+                                       << "712";
+        QTest::newRow("datum, letters") << "datum"
+                                        << "1999 USA"
+                                        << "7";
+        QTest::newRow("datum, digits") << "datum"
+                                       << "1999"
+                                       << "71999";
+        QTest::newRow("preis, euro sign") << "preis" << QStringLiteral("12,50 €") << "7";
+        QTest::newRow("preis, price") << "preis"
+                                      << "2,50"
+                                      << "72,50";
+    }
+    void inputMethodCannotBypassTheFilters()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, commit);
+        QFETCH(QString, after);
+        EntryForm form(EntryForm::Variant::Edit);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        auto* edit = form.findChild<QLineEdit*>(name);
+        QVERIFY(edit);
+        if (!edit->isVisible())
+            form.showPage(1);
+        edit->setText(QStringLiteral("7"));
+        edit->setFocus();
+        edit->end(false);
+        QInputMethodEvent preedit(QStringLiteral("x"), {});
+        QCoreApplication::sendEvent(edit, &preedit);
+        QInputMethodEvent event;
+        event.setCommitString(commit);
+        QCoreApplication::sendEvent(edit, &event);
+        QCOMPARE(edit->text(), after);
+    }
+
+    // On systems with a selection, the middle button pastes it; not into the filtered fields.
+    void middleButtonDoesNotPasteIntoFilteredFields()
+    {
+        if (!QGuiApplication::clipboard()->supportsSelection())
+            QSKIP("this platform has no selection to paste");
+        EntryForm form(EntryForm::Variant::Add);
+        form.show();
+        form.activateWindow(); // X servers without a window manager activate nothing
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        QGuiApplication::clipboard()->setText(QStringLiteral("x1"), QClipboard::Selection);
+        QTest::mouseClick(form.actors(), Qt::MiddleButton);
+        QTRY_COMPARE(form.actors()->text(), QStringLiteral("x1")); // a plain field takes it
+        for (QLineEdit* edit : {form.number(), form.date()}) {
+            edit->clear();
+            QTest::mouseClick(edit, Qt::MiddleButton);
+            QTest::qWait(50);
+            QCOMPARE(edit->text(), QString());
+        }
     }
 
     void tabsSwitchPagesByMouse_data() { addVariants(); }

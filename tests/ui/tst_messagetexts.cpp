@@ -45,6 +45,9 @@ class TestMessageTexts : public QObject
         row("EAN", entry::EntryRules::kEanError,
             "Der eingegebene EAN-Code ist ungültig. Bitte geben Sie einen gültigen 13-stelligen "
             "Code ein.");
+        row("number no whole number", entry::EntryRules::kNumberError,
+            "Die angegebene Nummer ist ungültig. Bitte geben Sie im Feld \"Nummer\" eine ganze "
+            "Zahl ein.");
         row("cover after clearing", entry::kCoverAfterClearing, "Cover durch Klicken hinzufügen");
         row("cover on opening", entry::kCoverOnOpening, "Cover hinzufügen - hier klicken");
         row("lookup without title", entry::EntryDialog::NoTitleText,
