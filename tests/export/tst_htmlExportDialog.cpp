@@ -352,9 +352,17 @@ class TestHtmlExportDialog : public QObject
         QCOMPARE(m_env->boxes.shown.size(), 1);
         QCOMPARE(m_env->boxes.shown[0].kind, Kind::Error);
         const QString failed = folderIsAFile ? m_outDir->filePath(u"datei/titel.css"_s) : target;
-        QCOMPARE(m_env->boxes.shown[0].text,
-                 u"Die Datei \"%1\" kann nicht geschrieben werden."_s.arg(
-                     QDir::toNativeSeparators(failed)));
+        // The file, then why it could not be written.
+        const QString text = m_env->boxes.shown[0].text;
+        const QString head = u"Die Datei \"%1\" kann nicht geschrieben werden: "_s.arg(
+            QDir::toNativeSeparators(failed));
+        QVERIFY2(text.startsWith(head), qPrintable(text));
+        if (folderIsAFile)
+            QCOMPARE(text.mid(head.size()), u"\"%1\" ist kein Ordner."_s.arg(
+                                                QDir::toNativeSeparators(
+                                                    m_outDir->filePath(u"datei"_s))));
+        else // the file system's own words for the full disk
+            QVERIFY2(text.size() > head.size() + 1, qPrintable(text));
         QVERIFY(d->isVisible());
         QCOMPARE(readLines(folderIsAFile ? m_outDir->filePath(u"datei"_s) : target), before);
         // no half page or temporary file left beside it
