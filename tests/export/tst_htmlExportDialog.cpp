@@ -216,8 +216,9 @@ class TestHtmlExportDialog : public QObject
         QCOMPARE(all->isChecked(), selected.isEmpty());
     }
 
-    // "Nur markierte Filme" writes the selected entries in list order; the stylesheet goes
-    // beside the page, ".htm" is added to the chosen name, and the success message follows.
+    // "Nur markierte Filme" writes the selected entries in list order (their titles as text);
+    // the stylesheet goes beside the page, ".htm" is added to the chosen name, and the success
+    // message follows.
     void exportsSelectedRowsInListOrder()
     {
         auto d = open({{4, 2, 3, 1}, {4, 3, 1}});
@@ -230,7 +231,7 @@ class TestHtmlExportDialog : public QObject
         clickLink(*d, u"abschliessen"_s);
 
         QCOMPARE(readLines(target),
-                 (QStringList{u"<ul>"_s, QString(), u"<li>Dune & <Sand></li>"_s, QString(),
+                 (QStringList{u"<ul>"_s, QString(), u"<li>Dune &amp; &lt;Sand&gt;</li>"_s, QString(),
                               QString(), QString(), u"<li>Casablanca</li>"_s, QString(), QString(),
                               QString(), u"<li>Alien</li>"_s, QString(), QString(), u"</ul>"_s}));
         QCOMPARE(readLines(m_outDir->filePath(u"titel.css"_s)),
