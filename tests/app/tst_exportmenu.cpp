@@ -207,8 +207,7 @@ class TestExportMenu : public QObject
             QTest::mouseClick(close, Qt::LeftButton, {}, close->rect().center());
             QVERIFY(!d.isVisible());
         }));
-        QVERIFY(openDialog(
-            [&](exporting::HtmlExportDialog& d) { QVERIFY(!box(d)->isChecked()); }));
+        QVERIFY(openDialog([&](exporting::HtmlExportDialog& d) { QVERIFY(!box(d)->isChecked()); }));
     }
 };
 

@@ -217,7 +217,7 @@ void tst_TemplateEngine::everyFieldIsEscaped_data()
     QTest::addColumn<QString>("token");
     QTest::addColumn<QString>("column");
     QTest::addColumn<QString>("suffix");
-    const QList<std::pair<const char*, const char*>> plain{
+    const std::pair<const char*, const char*> plain[] = {
         {"NR", "visiblenr"},
         {"TITEL", "titel"},
         {"ORIGINALTITEL", "originaltitel"},
@@ -236,7 +236,8 @@ void tst_TemplateEngine::everyFieldIsEscaped_data()
         {"REGION", "region"},
         {"FSK", "fsk"},
         {"DVDTYP", "dvdtyp"},
-        {"MASTERING", "mastering"}};
+        {"MASTERING", "mastering"},
+    };
     for (const auto& [token, column] : plain)
         QTest::newRow(token) << QString::fromUtf8(token) << QString::fromLatin1(column)
                              << QString();
@@ -253,8 +254,7 @@ void tst_TemplateEngine::everyFieldIsEscaped()
     QFETCH(QString, column);
     QFETCH(QString, suffix);
     addEntry(1, {{column, "<i>\"A\" & 'B'</i>"}});
-    const QString escaped =
-        "&lt;i&gt;&quot;A&quot; &amp; &#39;B&#39;&lt;/i&gt;" + suffix;
+    const QString escaped = "&lt;i&gt;&quot;A&quot; &amp; &#39;B&#39;&lt;/i&gt;" + suffix;
     const QString line = QStringLiteral("<td title=\"%%%1%%\" alt='%%%1%%'>%%%1%%</td>").arg(token);
     QCOMPARE(expand({1}, {line}),
              QStringList{QStringLiteral("<td title=\"%1\" alt='%1'>%1</td>").arg(escaped)});
@@ -290,10 +290,11 @@ void tst_TemplateEngine::escapedInTheWrittenPage()
         return out;
     };
     const QString cutText = QString(68, u'x') + QStringLiteral("&lt;script&gt;aler");
-    QCOMPARE(cells, row("hervor", {"1", "Tom &amp; Jerry &lt;3", "Trick", " min.", "keine Wertung"}) +
-                        row("ab", {"2", cutText, "", "9&quot;0 min.", "keine Wertung"}) +
-                        row("hervor", {"3", "Zorro", "", " min.", "Ausgezeichnet"}) +
-                        row("ab", {"", "", "", "", ""}));
+    QCOMPARE(cells,
+             row("hervor", {"1", "Tom &amp; Jerry &lt;3", "Trick", " min.", "keine Wertung"}) +
+                 row("ab", {"2", cutText, "", "9&quot;0 min.", "keine Wertung"}) +
+                 row("hervor", {"3", "Zorro", "", " min.", "Ausgezeichnet"}) +
+                 row("ab", {"", "", "", "", ""}));
     QVERIFY(!lines.join(QString()).contains(QLatin1String("<script")));
 
     // A user's template with fields in attributes, byte for byte.

@@ -230,10 +230,11 @@ class TestHtmlExportDialog : public QObject
         QVERIFY(test::child<QRadioButton>(*d, u"RadioItem1"_s)->isChecked());
         clickLink(*d, u"abschliessen"_s);
 
-        QCOMPARE(readLines(target),
-                 (QStringList{u"<ul>"_s, QString(), u"<li>Dune &amp; &lt;Sand&gt;</li>"_s, QString(),
-                              QString(), QString(), u"<li>Casablanca</li>"_s, QString(), QString(),
-                              QString(), u"<li>Alien</li>"_s, QString(), QString(), u"</ul>"_s}));
+        QCOMPARE(
+            readLines(target),
+            (QStringList{u"<ul>"_s, QString(), u"<li>Dune &amp; &lt;Sand&gt;</li>"_s, QString(),
+                         QString(), QString(), u"<li>Casablanca</li>"_s, QString(), QString(),
+                         QString(), u"<li>Alien</li>"_s, QString(), QString(), u"</ul>"_s}));
         QCOMPARE(readLines(m_outDir->filePath(u"titel.css"_s)),
                  QStringList{u"li { color: black; }"_s});
         QCOMPARE(m_env->boxes.shown.size(), 1);
@@ -359,9 +360,9 @@ class TestHtmlExportDialog : public QObject
             QDir::toNativeSeparators(failed));
         QVERIFY2(text.startsWith(head), qPrintable(text));
         if (folderIsAFile)
-            QCOMPARE(text.mid(head.size()), u"\"%1\" ist kein Ordner."_s.arg(
-                                                QDir::toNativeSeparators(
-                                                    m_outDir->filePath(u"datei"_s))));
+            QCOMPARE(text.mid(head.size()),
+                     u"\"%1\" ist kein Ordner."_s.arg(
+                         QDir::toNativeSeparators(m_outDir->filePath(u"datei"_s))));
         else // the file system's own words for the full disk
             QVERIFY2(text.size() > head.size() + 1, qPrintable(text));
         QVERIFY(d->isVisible());

@@ -525,16 +525,16 @@ class TestSpreadsheetExportDialog : public QObject
     {
         QTest::addColumn<QString>("target");
         QTest::addColumn<QString>("reason");
-        QTest::newRow("folder missing") << u"fehlt/neu.xls"_s
-                                        << u"Der Ordner \"%1/fehlt\" existiert nicht."_s;
+        QTest::newRow("folder missing")
+            << u"fehlt/neu.xls"_s << u"Der Ordner \"%1/fehlt\" existiert nicht."_s;
         QTest::newRow("two folders missing")
             << u"fehlt/auch/neu.xls"_s << u"Der Ordner \"%1/fehlt/auch\" existiert nicht."_s;
-        QTest::newRow("folder is a file") << u"datei.txt/neu.xls"_s
-                                          << u"\"%1/datei.txt\" ist kein Ordner."_s;
+        QTest::newRow("folder is a file")
+            << u"datei.txt/neu.xls"_s << u"\"%1/datei.txt\" ist kein Ordner."_s;
         QTest::newRow("a file below a file")
             << u"datei.txt/unter/neu.xls"_s << u"\"%1/datei.txt\" ist kein Ordner."_s;
-        QTest::newRow("target is a folder") << u"ordner.xls"_s
-                                            << u"\"%1/ordner.xls\" ist ein Ordner."_s;
+        QTest::newRow("target is a folder")
+            << u"ordner.xls"_s << u"\"%1/ordner.xls\" ist ein Ordner."_s;
     }
     // A typed target that cannot be written: the general message and, in German, why.
     void unwritableTargetTellsWhy()

@@ -70,8 +70,8 @@ class TestSpreadsheetWriter : public QObject
     void cellsRowByRow()
     {
         const QByteArray bytes = spreadsheetBytes({{"a", "b"}, {"", ""}, {"c", "d"}});
-        QCOMPARE(bytes, head + cell(0, 0, "a") + cell(0, 1, "b") + cell(1, 0, "") +
-                            cell(1, 1, "") + cell(2, 0, "c") + cell(2, 1, "d") + end);
+        QCOMPARE(bytes, head + cell(0, 0, "a") + cell(0, 1, "b") + cell(1, 0, "") + cell(1, 1, "") +
+                            cell(2, 0, "c") + cell(2, 1, "d") + end);
     }
 
     void texts_data()
