@@ -233,6 +233,8 @@ class MainWindow : public QMainWindow
     bool m_infoBusy = false;
     bool m_filledOnce = false;
     bool m_ending = false; // the main window is closing: the program ends
+    // "Datei nach Export im Browser öffnen" of the HTML export, kept while the program runs.
+    bool m_htmlExportOpensBrowser = false;
     QList<int> m_columnWidths;
 
     ui::TaskPanel* m_taskPanel = nullptr;

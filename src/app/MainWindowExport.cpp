@@ -25,8 +25,10 @@ entry::ListRows MainWindow::listRows() const
 void MainWindow::exportHtml()
 {
     exporting::HtmlExportDialog dialog(m_ctx, m_store, listRows(), this);
+    dialog.setOpenInBrowser(m_htmlExportOpensBrowser);
     dialog.move(geometry().center() - dialog.rect().center());
     dialog.exec();
+    m_htmlExportOpensBrowser = dialog.openInBrowser();
 }
 
 void MainWindow::exportSpreadsheet()

@@ -145,28 +145,37 @@ bool readFirstLines(const QString& path, int count, QStringList& lines)
     return true;
 }
 
-bool writeLines(const QString& path, const QStringList& lines)
+bool writeLines(const QString& path, const QStringList& lines, QString* error)
 {
     QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly))
+    // The reason is taken before cancelWriting(), which puts its own text in its place.
+    const auto fail = [&f, error] {
+        if (error)
+            *error = f.errorString();
+        f.cancelWriting();
+        f.commit();
         return false;
+    };
+    if (!f.open(QIODevice::WriteOnly)) {
+        if (error)
+            *error = f.errorString();
+        return false;
+    }
     for (const QString& line : lines) {
         QByteArray bytes = encode(line);
         bytes.append("\r\n");
         // A short write (a full disk) sets no error, and a failing flush inside commit() is
         // not seen by it either: check both, or a cut file would replace the old one.
-        if (f.write(bytes) != bytes.size()) {
-            f.cancelWriting();
-            f.commit();
-            return false;
-        }
+        if (f.write(bytes) != bytes.size())
+            return fail();
     }
-    if (!f.flush()) {
-        f.cancelWriting();
-        f.commit();
-        return false;
-    }
-    return f.commit();
+    if (!f.flush())
+        return fail();
+    if (f.commit())
+        return true;
+    if (error)
+        *error = f.errorString();
+    return false;
 }
 
 } // namespace korvel::Cp1252

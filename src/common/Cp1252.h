@@ -31,7 +31,9 @@ constexpr qint64 kFirstLinesBudget = 64 * 1024;
 // when the file is refused or cannot be read.
 bool readFirstLines(const QString& path, int count, QStringList& lines);
 // Writes lines in cp1252, every line (the last one too) ended by CR LF, replacing the file.
-bool writeLines(const QString& path, const QStringList& lines);
+// On failure an existing file stays as it was, and error (if given) gets the file system's
+// reason.
+bool writeLines(const QString& path, const QStringList& lines, QString* error = nullptr);
 
 } // namespace Cp1252
 } // namespace korvel

@@ -210,6 +210,16 @@ void HtmlExportDialog::command(const std::function<void()>& fn)
     ui::guarded(*m_ctx.boxes, this, fn);
 }
 
+void HtmlExportDialog::setOpenInBrowser(bool open)
+{
+    m_openAfter->setChecked(open);
+}
+
+bool HtmlExportDialog::openInBrowser() const
+{
+    return m_openAfter->isChecked();
+}
+
 QString HtmlExportDialog::templatesFolder() const
 {
     return QDir(m_ctx.programDir).filePath(QStringLiteral("Templates"));

@@ -47,6 +47,10 @@ class HtmlExportDialog : public QDialog
     ~HtmlExportDialog() override;
 
     QString templatesFolder() const;
+    // "Datei nach Export im Browser öffnen": the opener keeps the choice from one export to the
+    // next, the dialog itself lives for one export only.
+    void setOpenInBrowser(bool open);
+    bool openInBrowser() const;
     void load_template_list();
 
   protected:

@@ -291,7 +291,8 @@ void SpreadsheetExportDialog::exportFields()
         m_ctx.boxes->error(this, outcome.detail);
         break;
     case SpreadsheetExportOutcome::Status::WriteFailed:
-        m_ctx.boxes->error(this, FailedText);
+        // The general message alone would leave the user guessing what to change.
+        m_ctx.boxes->error(this, FailedText + QStringLiteral("\n\n") + outcome.detail);
         break;
     }
 }

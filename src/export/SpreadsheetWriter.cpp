@@ -1,6 +1,7 @@
 #include "export/SpreadsheetWriter.h"
 
 #include "common/Cp1252.h"
+#include "export/ExportError.h"
 
 #include <QBuffer>
 #include <QSaveFile>
@@ -10,6 +11,9 @@ namespace korvel::exporting {
 namespace {
 constexpr char startRecord[] = {0x09, 0x08, 0x08, 0x00, 0x00, 0x00,
                                 0x10, 0x00, 0x00, 0x00, 0x00, 0x00};
+// CODEPAGE, 1252 (Windows-1252): without it a reader has to guess how the texts are coded.
+// In a worksheet stream of this kind it follows the start record, before any cell.
+constexpr char codePageRecord[] = {0x42, 0x00, 0x02, 0x00, char(0xE4), 0x04};
 constexpr char endRecord[] = {0x0A, 0x00, 0x00, 0x00};
 constexpr int cellHeaderSize = 12; // type, length, row, column, format, text length
 } // namespace
@@ -44,6 +48,7 @@ void SpreadsheetWriter::begin()
     m_row = 0;
     m_failed = false;
     put(startRecord, sizeof startRecord);
+    put(codePageRecord, sizeof codePageRecord);
 }
 
 bool SpreadsheetWriter::addRow(const QStringList& cells)
@@ -115,8 +120,7 @@ bool writeSpreadsheet(const QString& path, const QList<QStringList>& rows, QStri
         return fail(tooManyRowsMessage());
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
-        return fail(QStringLiteral("Die Datei \"%1\" konnte nicht angelegt werden: %2")
-                        .arg(path, file.errorString()));
+        return fail(cannotWriteMessage(path, file.errorString()));
     SpreadsheetWriter writer(file);
     writer.begin();
     for (const QStringList& r : rows)
@@ -128,12 +132,10 @@ bool writeSpreadsheet(const QString& path, const QList<QStringList>& rows, QStri
         const QString reason = file.errorString();
         file.cancelWriting();
         file.commit();
-        return fail(QStringLiteral("Die Datei \"%1\" konnte nicht geschrieben werden: %2")
-                        .arg(path, reason));
+        return fail(cannotWriteMessage(path, reason));
     }
     if (!file.commit())
-        return fail(QStringLiteral("Die Datei \"%1\" konnte nicht geschrieben werden: %2")
-                        .arg(path, file.errorString()));
+        return fail(cannotWriteMessage(path, file.errorString()));
     return true;
 }
 

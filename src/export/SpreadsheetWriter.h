@@ -9,9 +9,9 @@ class QIODevice;
 
 namespace korvel::exporting {
 
-// The spreadsheet file (".xls") of the export: a little-endian stream of a start record, one
-// text cell per value row by row, and an end record. Every value is text in Windows-1252;
-// a text over 255 characters is cut to 251 and "...".
+// The spreadsheet file (".xls") of the export: a little-endian stream of a start record, a
+// code page record (Windows-1252), one text cell per value row by row, and an end record.
+// Every value is text in Windows-1252; a text over 255 characters is cut to 251 and "...".
 //
 // Row and column indexes are two bytes wide, so a file holds at most 65,536 rows: a larger
 // table is refused rather than written with rows that overwrite each other.
@@ -24,7 +24,7 @@ class SpreadsheetWriter
 
     explicit SpreadsheetWriter(QIODevice& device);
 
-    // Writes the start record.
+    // Writes the start and code page records.
     void begin();
     // Writes the cells of the next row, columns from 0. False (nothing written) when the row
     // or a column index does not fit.

@@ -13,6 +13,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <algorithm>
+
 namespace korvel::exporting {
 
 namespace {
@@ -74,6 +76,42 @@ const QHash<QString, TokenInfo>& tokenTable()
 }
 
 const QString kDelimiter = QStringLiteral("%%");
+
+// Catalog values are plain text, some of them as the online lookup sent them: on the page they
+// must read as text, in an element as well as in a quoted attribute of a user's template
+// ("&lt;script&gt;" instead of a script; a quote in a title does not end the attribute).
+QString htmlText(const QString& value)
+{
+    const auto special = [](QChar c) {
+        return c == u'&' || c == u'<' || c == u'>' || c == u'"' || c == u'\'';
+    };
+    if (std::none_of(value.cbegin(), value.cend(), special))
+        return value;
+    QString out;
+    out.reserve(value.size() + 16);
+    for (const QChar c : value) {
+        switch (c.unicode()) {
+        case u'&':
+            out += QLatin1String("&amp;");
+            break;
+        case u'<':
+            out += QLatin1String("&lt;");
+            break;
+        case u'>':
+            out += QLatin1String("&gt;");
+            break;
+        case u'"':
+            out += QLatin1String("&quot;");
+            break;
+        case u'\'':
+            out += QLatin1String("&#39;");
+            break;
+        default:
+            out += c;
+        }
+    }
+    return out;
+}
 
 } // namespace
 
@@ -180,25 +218,34 @@ QString TemplateEngine::replacement(const QString& name, int line, int& nextLine
     if (m_current < 0)
         return {};
     const QString value = field(token.column);
+    QString text;
     switch (token.kind) {
     case Kind::Dauer:
-        return value + QStringLiteral(" min.");
+        text = value + QStringLiteral(" min.");
+        break;
     case Kind::Wertung: {
         const int index = value.toInt(); // no value counts as 0
         const QStringList& ratings = entry::DomainLists::ratings();
-        return index >= 0 && index < ratings.size() ? ratings[index] : QString();
+        if (index >= 0 && index < ratings.size())
+            text = ratings[index];
+        break;
     }
     case Kind::Bildtyp:
-        return !value.isEmpty() && value != QLatin1String("0") ? QStringLiteral("NTSC")
+        text = !value.isEmpty() && value != QLatin1String("0") ? QStringLiteral("NTSC")
                                                                : QStringLiteral("PAL");
+        break;
     case Kind::Bildformat:
-        return value != QLatin1String("0") ? QStringLiteral("16:9 Widescreen")
+        text = value != QLatin1String("0") ? QStringLiteral("16:9 Widescreen")
                                            : QStringLiteral("4:3 Fullscreen");
+        break;
     case Kind::Thumb:
-        return thumb();
+        text = thumb();
+        break;
     default:
-        return value;
+        text = value;
     }
+    // Every field reaches the page as text, the composed and coded ones too.
+    return htmlText(text);
 }
 
 QString TemplateEngine::field(const QString& column) const
@@ -291,9 +338,9 @@ void run_template_export(store::CatalogStore& store, const QList<qint64>& entryK
             }
             reading.commit();
         }
-        if (!Cp1252::writeLines(targetPath, out))
-            throw ExportError(QStringLiteral("Die Datei \"%1\" kann nicht geschrieben werden.")
-                                  .arg(QDir::toNativeSeparators(targetPath)));
+        QString reason;
+        if (!Cp1252::writeLines(targetPath, out, &reason))
+            throw ExportError(cannotWriteMessage(targetPath, reason));
     } catch (...) {
         try {
             restore();

@@ -28,9 +28,9 @@ class ExportProgress
 
 // Expands an HTML template line by line against catalog entries. A token is a name between
 // two "%%" on one line: the control tokens WHILE NOT EOF, MOVE NEXT, END NOT EOF and LINK
-// steer a loop over the entries, field tokens give the current entry's values as they are
-// (no HTML escaping), THUMB also writes the entry's cover thumbnail into the target folder,
-// and any other name stands for itself.
+// steer a loop over the entries, field tokens give the current entry's values as HTML text
+// (escaped, so that they read as text in an element or a quoted attribute), THUMB also writes
+// the entry's cover thumbnail into the target folder, and any other name stands for itself.
 class TemplateEngine
 {
   public:

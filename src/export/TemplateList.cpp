@@ -100,9 +100,9 @@ void copyTemplateFile(const QString& from, const QString& to)
     if (!Cp1252::readLines(from, lines))
         throw ExportError(QStringLiteral("Die Datei \"%1\" kann nicht gelesen werden.")
                               .arg(QDir::toNativeSeparators(from)));
-    if (!Cp1252::writeLines(to, lines))
-        throw ExportError(QStringLiteral("Die Datei \"%1\" kann nicht geschrieben werden.")
-                              .arg(QDir::toNativeSeparators(to)));
+    QString reason;
+    if (!Cp1252::writeLines(to, lines, &reason))
+        throw ExportError(cannotWriteMessage(to, reason));
 }
 
 bool writeDescription(const QString& path, const TemplateDescription& d)

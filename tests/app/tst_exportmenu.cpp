@@ -12,6 +12,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QDir>
 #include <QMenu>
 #include <QMenuBar>
@@ -163,6 +164,50 @@ class TestExportMenu : public QObject
         QStringList lines;
         QVERIFY(Cp1252::readLines(target, lines));
         QCOMPARE(lines, (QStringList{u"Alien"_s, u"Zorro"_s}));
+    }
+
+    // "Datei nach Export im Browser öffnen" stays as it was left, from one opening of the
+    // dialog to the next while the program runs: ticked for an export, unticked on closing.
+    void openInBrowserIsKept()
+    {
+        const QString templates = QDir(m_env->programDir()).filePath(u"Templates"_s);
+        QVERIFY(Cp1252::writeLines(QDir(templates).filePath(u"t.htm"_s), {u"%%TITEL%%"_s}));
+        QVERIFY(Cp1252::writeLines(
+            QDir(templates).filePath(u"t.the"_s),
+            {u"[Template]"_s, u"Name=Titel"_s, u"Beschreibung=-"_s, u"Quelldatei=t.htm"_s}));
+        QTemporaryDir out;
+        const QString target = out.filePath(u"seite.htm"_s);
+        const auto openDialog = [&](const std::function<void(exporting::HtmlExportDialog&)>& f) {
+            return opens<exporting::HtmlExportDialog>(
+                [&] { test::child<QAction>(*m_main, u"HTMLExport1"_s)->trigger(); }, f);
+        };
+        const auto box = [](QWidget& d) { return test::child<QCheckBox>(d, u"CheckBox1"_s); };
+        const auto click = [](QWidget* w) {
+            QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(8, w->height() / 2));
+        };
+        QVERIFY(openDialog([&](exporting::HtmlExportDialog& d) {
+            QVERIFY(!box(d)->isChecked());
+            click(box(d));
+            QVERIFY(box(d)->isChecked());
+            auto* list = test::child<QTreeWidget>(d, u"ListView1"_s);
+            QTreeWidgetItem* item = list->findItems(u"Titel"_s, Qt::MatchExactly).value(0);
+            QVERIFY(item);
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                              list->visualItemRect(item).center());
+            m_env->files.answers.enqueue(target);
+            auto* link = test::child<ui::HoverLink>(d, u"abschliessen"_s);
+            QTest::mouseClick(link, Qt::LeftButton, {}, link->rect().center());
+            QVERIFY(!d.isVisible());
+        }));
+        QCOMPARE(m_env->desktop.urls, QList<QUrl>{QUrl::fromLocalFile(target)});
+        QVERIFY(openDialog([&](exporting::HtmlExportDialog& d) {
+            QVERIFY(box(d)->isChecked());
+            click(box(d));
+            auto* close = test::child<ui::HoverLink>(d, u"XPHoverLabel3"_s);
+            QTest::mouseClick(close, Qt::LeftButton, {}, close->rect().center());
+            QVERIFY(!d.isVisible());
+        }));
+        QVERIFY(openDialog([&](exporting::HtmlExportDialog& d) { QVERIFY(!box(d)->isChecked()); }));
     }
 };
 

@@ -67,6 +67,9 @@ class tst_TemplateEngine : public QObject
     void templateWithoutTokensIsCopied();
     void tokens_data();
     void tokens();
+    void everyFieldIsEscaped_data();
+    void everyFieldIsEscaped();
+    void escapedInTheWrittenPage();
     void codedFields_data();
     void codedFields();
     void loopWalksSelectionInListOrder();
@@ -162,8 +165,10 @@ void tst_TemplateEngine::tokens_data()
                                                          << "  <>";
     QTest::newRow("LINK gives nothing") << "a%%LINK%%b"
                                         << "ab";
-    QTest::newRow("title with & and < unchanged") << "<td>%%TITEL%%</td>"
-                                                  << "<td>Tom & <Jerry></td>";
+    QTest::newRow("title with & and < reads as text") << "<td>%%TITEL%%</td>"
+                                                      << "<td>Tom &amp; &lt;Jerry&gt;</td>";
+    QTest::newRow("the template's own text stays as it is") << "%%<b>A & B</b>%%"
+                                                            << "<b>A & B</b>";
     QTest::newRow("several tokens on a line") << "%%NR%%|%%ABS_NR%%|%%GENRE%%"
                                               << "17|3|Komödie";
     QTest::newRow("running time") << "%%DAUER%%"
@@ -205,6 +210,112 @@ void tst_TemplateEngine::tokens()
                  {"fsk", "12"},
                  {"beschreibung", "Zeile 1\r\nZeile 2"}});
     QCOMPARE(expand({3}, {line}), QStringList{out});
+}
+
+void tst_TemplateEngine::everyFieldIsEscaped_data()
+{
+    QTest::addColumn<QString>("token");
+    QTest::addColumn<QString>("column");
+    QTest::addColumn<QString>("suffix");
+    const std::pair<const char*, const char*> plain[] = {
+        {"NR", "visiblenr"},
+        {"TITEL", "titel"},
+        {"ORIGINALTITEL", "originaltitel"},
+        {"GENRE", "genre"},
+        {"DARSTELLER", "darsteller"},
+        {"REGIE", "regie"},
+        {"MUSIK", "musik"},
+        {"PRODUZENT", "produzent"},
+        {"DREHBUCH", "buch"},
+        {"KOSTÜME", "kostueme"},
+        {"EFFEKTE", "visuelle_effekte"},
+        {"BESCHREIBUNG", "beschreibung"},
+        {"DVDEXTRAS", "dvdextras"},
+        {"DATUM", "datum"},
+        {"EAN", "ean"},
+        {"REGION", "region"},
+        {"FSK", "fsk"},
+        {"DVDTYP", "dvdtyp"},
+        {"MASTERING", "mastering"},
+    };
+    for (const auto& [token, column] : plain)
+        QTest::newRow(token) << QString::fromUtf8(token) << QString::fromLatin1(column)
+                             << QString();
+    QTest::newRow("DAUER") << "DAUER"
+                           << "laufzeit"
+                           << " min.";
+}
+
+// Whatever a field holds (a lookup reply, a typed title) reads as text: in an element and in
+// an attribute quoted either way.
+void tst_TemplateEngine::everyFieldIsEscaped()
+{
+    QFETCH(QString, token);
+    QFETCH(QString, column);
+    QFETCH(QString, suffix);
+    addEntry(1, {{column, "<i>\"A\" & 'B'</i>"}});
+    const QString escaped = "&lt;i&gt;&quot;A&quot; &amp; &#39;B&#39;&lt;/i&gt;" + suffix;
+    const QString line = QStringLiteral("<td title=\"%%%1%%\" alt='%%%1%%'>%%%1%%</td>").arg(token);
+    QCOMPARE(expand({1}, {line}),
+             QStringList{QStringLiteral("<td title=\"%1\" alt='%1'>%1</td>").arg(escaped)});
+}
+
+// The written pages as a browser gets them: the standard page with titles that would break
+// it (or run a script and hide every later entry), and a template of the user's that puts
+// fields into attributes.
+void tst_TemplateEngine::escapedInTheWrittenPage()
+{
+    const QString templates = m_dir->filePath(QStringLiteral("Templates"));
+    QVERIFY(StandardTemplates::install(templates));
+    // A title cut to its 80 characters may end inside a script.
+    const QString cut = QString(68, u'x') + QStringLiteral("<script>aler");
+    QCOMPARE(cut.size(), 80);
+    addEntry(1, {{"visiblenr", 1}, {"titel", "Tom & Jerry <3"}, {"genre", "Trick"}});
+    addEntry(2, {{"visiblenr", 2}, {"titel", cut}, {"laufzeit", "9\"0"}});
+    addEntry(3, {{"visiblenr", 3}, {"titel", "Zorro"}, {"wertung", 9}});
+    const QString target = m_dir->filePath(QStringLiteral("grau.htm"));
+    run_template_export(*m_store, {1, 2, 3},
+                        QDir(templates).filePath(QStringLiteral("korv_standard.htm")), target);
+    QStringList lines;
+    QVERIFY(Cp1252::readLines(target, lines));
+    QStringList cells;
+    for (const QString& l : lines)
+        if (l.contains(QLatin1String("class=\"hervor\"")) ||
+            l.contains(QLatin1String("class=\"ab\"")))
+            cells << l;
+    const auto row = [](const char* cls, const QStringList& values) {
+        QStringList out;
+        for (const QString& v : values)
+            out << QStringLiteral("    <td class=\"%1\">%2</td>").arg(QLatin1String(cls), v);
+        return out;
+    };
+    const QString cutText = QString(68, u'x') + QStringLiteral("&lt;script&gt;aler");
+    QCOMPARE(cells,
+             row("hervor", {"1", "Tom &amp; Jerry &lt;3", "Trick", " min.", "keine Wertung"}) +
+                 row("ab", {"2", cutText, "", "9&quot;0 min.", "keine Wertung"}) +
+                 row("hervor", {"3", "Zorro", "", " min.", "Ausgezeichnet"}) +
+                 row("ab", {"", "", "", "", ""}));
+    QVERIFY(!lines.join(QString()).contains(QLatin1String("<script")));
+
+    // A user's template with fields in attributes, byte for byte.
+    const QString own = m_dir->filePath(QStringLiteral("eigen.htm"));
+    QVERIFY(Cp1252::writeLines(own, {"<%%WHILE NOT EOF%%>",
+                                     "<a href=\"%%THUMB%%\" title=\"%%TITEL%%\">%%GENRE%%</a>",
+                                     "<%%MOVE NEXT%%>", "<%%END NOT EOF%%>"}));
+    m_store->database().execute(
+        QStringLiteral("update haupt set titel = :t, genre = :g where nummer = 1"),
+        {{QStringLiteral("t"), QStringLiteral("Sag \"Tschüss\" & geh")},
+         {QStringLiteral("g"), QStringLiteral("\" onmouseover=\"alert(1)")}});
+    run_template_export(*m_store, {1, 3}, own, target);
+    QFile written(target);
+    QVERIFY(written.open(QIODevice::ReadOnly));
+    QCOMPARE(written.readAll(),
+             QByteArray("\r\n"
+                        "<a href=\"1.jpg\" title=\"Sag &quot;Tsch\xFCss&quot; &amp; geh\">"
+                        "&quot; onmouseover=&quot;alert(1)</a>\r\n"
+                        "\r\n\r\n\r\n"
+                        "<a href=\"3.jpg\" title=\"Zorro\"></a>\r\n"
+                        "\r\n\r\n"));
 }
 
 void tst_TemplateEngine::codedFields_data()
@@ -485,8 +596,18 @@ void tst_TemplateEngine::exportRunErrors()
     QCOMPARE(haupt.sql(), QStringList{"select *from haupt"});
     const QString tpl = m_dir->filePath(QStringLiteral("t.htm"));
     QVERIFY(Cp1252::writeLines(tpl, {"%%TITEL%%"}));
-    QVERIFY_THROWS_EXCEPTION(
-        ExportError, run_template_export(*m_store, {1}, tpl, m_dir->filePath("kein/ordner/x.htm")));
+    // The message says why the page cannot be written.
+    const QString target = m_dir->filePath("kein/ordner/x.htm");
+    QString message;
+    try {
+        run_template_export(*m_store, {1}, tpl, target);
+    } catch (const ExportError& e) {
+        message = e.message();
+    }
+    QCOMPARE(message, QStringLiteral("Die Datei \"%1\" kann nicht geschrieben werden: Der Ordner "
+                                     "\"%2\" existiert nicht.")
+                          .arg(QDir::toNativeSeparators(target),
+                               QDir::toNativeSeparators(m_dir->filePath("kein/ordner"))));
     QVERIFY(haupt.isOpen());
 }
 

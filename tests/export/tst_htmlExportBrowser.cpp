@@ -1,6 +1,7 @@
 // The standard template's page as a real browser engine shows it: exported for an odd number
 // of entries with their cover thumbnails beside it, it loads without error, its table has one
-// filled row per entry and every thumbnail is a picture of the export's size.
+// filled row per entry (titles shown as the catalog holds them, markup in them as text) and
+// every thumbnail is a picture of the export's size.
 #include "export/HtmlExport.h"
 #include "export/StandardTemplates.h"
 #include "export/TemplateList.h"
@@ -73,7 +74,9 @@ class TestHtmlExportBrowser : public QObject
         QSKIP("built without Qt WebEngine");
 #else
         korvel::testsupport::TempCatalog catalog;
-        const QStringList titles{u"Alien"_s, u"Brazil & Co"_s, u"Casablanca"_s, u"Dune"_s,
+        // Titles as a lookup may send them: they show as text, and no script of theirs runs.
+        const QString scripted = u"Dune <script>document.title = 'gehackt'</script>"_s;
+        const QStringList titles{u"Alien"_s, u"Brazil & Co"_s, u"Casablanca"_s, scripted,
                                  u"Eraserhead"_s};
         for (int k = 1; k <= titles.size(); ++k) {
             QVariantMap more{{u"titel"_s, titles[k - 1]},
@@ -134,8 +137,9 @@ class TestHtmlExportBrowser : public QObject
         QStringList shownTitles;
         for (int i = 0; i < 5; ++i)
             shownTitles << tableRows[i].toList().value(1).toString();
-        QCOMPARE(shownTitles, (QStringList{u"Eraserhead"_s, u"Dune"_s, u"Casablanca"_s,
+        QCOMPARE(shownTitles, (QStringList{u"Eraserhead"_s, scripted, u"Casablanca"_s,
                                            u"Brazil & Co"_s, u"Alien"_s}));
+        QCOMPARE(evaluate(view, u"document.scripts.length"_s).toInt(), 0);
         QCOMPARE(tableRows[0].toList().value(0).toString(), u"105"_s);
         QCOMPARE(tableRows[0].toList().value(3).toString(), u"95 min."_s);
         for (const QVariant& cell : tableRows[5].toList())

@@ -216,8 +216,9 @@ class TestHtmlExportDialog : public QObject
         QCOMPARE(all->isChecked(), selected.isEmpty());
     }
 
-    // "Nur markierte Filme" writes the selected entries in list order; the stylesheet goes
-    // beside the page, ".htm" is added to the chosen name, and the success message follows.
+    // "Nur markierte Filme" writes the selected entries in list order (their titles as text);
+    // the stylesheet goes beside the page, ".htm" is added to the chosen name, and the success
+    // message follows.
     void exportsSelectedRowsInListOrder()
     {
         auto d = open({{4, 2, 3, 1}, {4, 3, 1}});
@@ -229,10 +230,11 @@ class TestHtmlExportDialog : public QObject
         QVERIFY(test::child<QRadioButton>(*d, u"RadioItem1"_s)->isChecked());
         clickLink(*d, u"abschliessen"_s);
 
-        QCOMPARE(readLines(target),
-                 (QStringList{u"<ul>"_s, QString(), u"<li>Dune & <Sand></li>"_s, QString(),
-                              QString(), QString(), u"<li>Casablanca</li>"_s, QString(), QString(),
-                              QString(), u"<li>Alien</li>"_s, QString(), QString(), u"</ul>"_s}));
+        QCOMPARE(
+            readLines(target),
+            (QStringList{u"<ul>"_s, QString(), u"<li>Dune &amp; &lt;Sand&gt;</li>"_s, QString(),
+                         QString(), QString(), u"<li>Casablanca</li>"_s, QString(), QString(),
+                         QString(), u"<li>Alien</li>"_s, QString(), QString(), u"</ul>"_s}));
         QCOMPARE(readLines(m_outDir->filePath(u"titel.css"_s)),
                  QStringList{u"li { color: black; }"_s});
         QCOMPARE(m_env->boxes.shown.size(), 1);
@@ -352,9 +354,17 @@ class TestHtmlExportDialog : public QObject
         QCOMPARE(m_env->boxes.shown.size(), 1);
         QCOMPARE(m_env->boxes.shown[0].kind, Kind::Error);
         const QString failed = folderIsAFile ? m_outDir->filePath(u"datei/titel.css"_s) : target;
-        QCOMPARE(m_env->boxes.shown[0].text,
-                 u"Die Datei \"%1\" kann nicht geschrieben werden."_s.arg(
-                     QDir::toNativeSeparators(failed)));
+        // The file, then why it could not be written.
+        const QString text = m_env->boxes.shown[0].text;
+        const QString head = u"Die Datei \"%1\" kann nicht geschrieben werden: "_s.arg(
+            QDir::toNativeSeparators(failed));
+        QVERIFY2(text.startsWith(head), qPrintable(text));
+        if (folderIsAFile)
+            QCOMPARE(text.mid(head.size()),
+                     u"\"%1\" ist kein Ordner."_s.arg(
+                         QDir::toNativeSeparators(m_outDir->filePath(u"datei"_s))));
+        else // the file system's own words for the full disk
+            QVERIFY2(text.size() > head.size() + 1, qPrintable(text));
         QVERIFY(d->isVisible());
         QCOMPARE(readLines(folderIsAFile ? m_outDir->filePath(u"datei"_s) : target), before);
         // no half page or temporary file left beside it

@@ -57,7 +57,11 @@ class TestSpreadsheetExport : public QObject
                      {"kostueme", "Anna Müller"},
                      {"fsk", ""}});
         addEntry(2, {{"titel", QString(300, 'T')}, {"laufzeit", ""}, {"visiblenr", 12}});
-        addEntry(3, {{"titel", "Alien"}, {"wertung", 0}, {"bildtyp", "1"}, {"visiblenr", 13}});
+        addEntry(3, {{"titel", "Alien"},
+                     {"wertung", 0},
+                     {"bildtyp", "1"},
+                     {"visiblenr", 13},
+                     {"kostueme", "Straße"}});
     }
 
     void tableInKeyOrder()
@@ -155,6 +159,7 @@ class TestSpreadsheetExport : public QObject
         QVERIFY(f.open(QIODevice::ReadOnly));
         QCOMPARE(f.readAll().toHex(' '),
                  QByteArray("09 08 08 00 00 00 10 00 00 00 00 00 "
+                            "42 00 02 00 e4 04 "
                             "04 02 0d 00 00 00 00 00 00 00 05 00 54 69 74 65 6c "
                             "04 02 08 00 01 00 00 00 00 00 00 00 "
                             "04 02 0d 00 02 00 00 00 00 00 05 00 5a 6f 72 72 6f "
@@ -162,7 +167,9 @@ class TestSpreadsheetExport : public QObject
     }
 
     // The file reads back in an independent reader of the format (Debian's python3-xlrd) with
-    // every cell as written: texts in Windows-1252, long ones cut, empty cells kept.
+    // every cell as written: texts in Windows-1252, long ones cut, empty cells kept. The file
+    // names its code page: the reader is not told which one, and still gets umlauts, "ß" and
+    // the euro sign right.
     void readsBackInAnotherReader()
     {
         // Debian's own interpreter, the one python3-xlrd installs into, before any other.
@@ -174,10 +181,9 @@ class TestSpreadsheetExport : public QObject
         const QString path = m_dir.filePath("calc.xls");
         QVERIFY(exportEntries(m_store->haupt(), captions, {1, 2, 3}, path));
 
-        // The format has no code page record of its own, so the reader is told which one.
         const QString script = QStringLiteral(
             "import json, sys, xlrd\n"
-            "book = xlrd.open_workbook(sys.argv[1], encoding_override='cp1252')\n"
+            "book = xlrd.open_workbook(sys.argv[1])\n"
             "sheet = book.sheet_by_index(0)\n"
             "print(json.dumps({'sheets': book.nsheets, 'rows': [[[sheet.cell_type(r, c),\n"
             "    sheet.cell_value(r, c)] for c in range(sheet.ncols)]\n"
@@ -195,7 +201,7 @@ class TestSpreadsheetExport : public QObject
             {"", "", "", "", ""},
             {"Zorro", "95 min.", "12.5€", "Anna Müller", "16:9 Widescreen"},
             {QString(251, 'T') + "...", "", "", "", ""},
-            {"Alien", "", "", "", ""},
+            {"Alien", "", "", "Straße", ""},
         };
         const QJsonArray rows = result.value("rows").toArray();
         QCOMPARE(rows.size(), 5);

@@ -74,7 +74,7 @@ QList<QStringList> readSpreadsheet(const QString& path)
     if (python.isEmpty())
         qFatal("python3 with python3-xlrd is needed");
     const QString script = u"import json, sys, xlrd\n"
-                           "book = xlrd.open_workbook(sys.argv[1], encoding_override='cp1252')\n"
+                           "book = xlrd.open_workbook(sys.argv[1])\n"
                            "sheet = book.sheet_by_index(0)\n"
                            "print(json.dumps([[[sheet.cell_type(r, c), sheet.cell_value(r, c)]\n"
                            "    for c in range(sheet.ncols)] for r in range(sheet.nrows)]))\n"_s;
@@ -502,13 +502,65 @@ class TestSpreadsheetExportDialog : public QObject
         }
         QCOMPARE(m_env->boxes.shown.size(), 1);
         QCOMPARE(m_env->boxes.shown[0].kind, Kind::Error);
-        QCOMPARE(m_env->boxes.shown[0].text,
-                 u"Bei der Exportierung trat ein Fehler auf. Ausführung nicht erfolgreich."_s);
+        // The general message, then what kept the file from being written.
+        const QString text = m_env->boxes.shown[0].text;
+        const QString general =
+            u"Bei der Exportierung trat ein Fehler auf. Ausführung nicht erfolgreich.\n\n"
+            "Die Datei \"%1\" kann nicht geschrieben werden: "_s.arg(
+                folderIsAFile ? m_out->filePath(u"ordner/neu.xls"_s) : blocker);
+        QVERIFY2(text.startsWith(general), qPrintable(text));
+        if (folderIsAFile)
+            QCOMPARE(text.mid(general.size()), u"\"%1\" ist kein Ordner."_s.arg(blocker));
+        else // the file system's own words for the full disk
+            QVERIFY2(text.size() > general.size() + 1 && text.endsWith(u'.'), qPrintable(text));
         QVERIFY(!m_env->boxes.shown[0].underWaitCursor);
         QCOMPARE(fileBytes(blocker), before);
         QCOMPARE(QDir(m_out->path()).entryList(QDir::Files),
                  QStringList{QFileInfo(blocker).fileName()});
         QVERIFY(test::child<ui::TaskPanel>(*d, QString())->isEnabled());
+        QVERIFY(d->isVisible());
+    }
+
+    void unwritableTargetTellsWhy_data()
+    {
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("folder missing")
+            << u"fehlt/neu.xls"_s << u"Der Ordner \"%1/fehlt\" existiert nicht."_s;
+        QTest::newRow("two folders missing")
+            << u"fehlt/auch/neu.xls"_s << u"Der Ordner \"%1/fehlt/auch\" existiert nicht."_s;
+        QTest::newRow("folder is a file")
+            << u"datei.txt/neu.xls"_s << u"\"%1/datei.txt\" ist kein Ordner."_s;
+        QTest::newRow("a file below a file")
+            << u"datei.txt/unter/neu.xls"_s << u"\"%1/datei.txt\" ist kein Ordner."_s;
+        QTest::newRow("target is a folder")
+            << u"ordner.xls"_s << u"\"%1/ordner.xls\" ist ein Ordner."_s;
+    }
+    // A typed target that cannot be written: the general message and, in German, why.
+    void unwritableTargetTellsWhy()
+    {
+        QFETCH(QString, target);
+        QFETCH(QString, reason);
+        QFile file(m_out->filePath(u"datei.txt"_s));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.close();
+        QVERIFY(QDir(m_out->path()).mkdir(u"ordner.xls"_s));
+        auto d = open({{1, 2}, {}});
+        drag(available(*d), u"Titel"_s, used(*d));
+        auto* edit = test::child<QLineEdit>(*d, u"filenameedit"_s);
+        QTest::mouseClick(edit, Qt::LeftButton);
+        QTest::keyClicks(edit, m_out->filePath(target));
+        clickLink(*d, u"XPHoverLabel4"_s);
+        QVERIFY(m_env->files.titles.isEmpty());
+        QCOMPARE(m_env->boxes.shown.size(), 1);
+        QCOMPARE(m_env->boxes.shown[0].kind, Kind::Error);
+        QCOMPARE(m_env->boxes.shown[0].text,
+                 u"Bei der Exportierung trat ein Fehler auf. Ausführung nicht erfolgreich.\n\n"
+                 "Die Datei \"%1\" kann nicht geschrieben werden: %2"_s.arg(
+                     m_out->filePath(target), reason.arg(m_out->path())));
+        QCOMPARE(QDir(m_out->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+                 (QStringList{u"datei.txt"_s, u"ordner.xls"_s}));
+        QVERIFY(QDir(m_out->filePath(u"ordner.xls"_s)).isEmpty());
         QVERIFY(d->isVisible());
     }
 };

@@ -11,6 +11,9 @@ using korvel::exporting::writeSpreadsheet;
 namespace {
 
 const QByteArray start = QByteArray::fromHex("090808000000100000000000");
+// CODEPAGE 1252: readers need not guess how the texts are coded.
+const QByteArray codePage = QByteArray::fromHex("42000200e404");
+const QByteArray head = start + codePage;
 const QByteArray end = QByteArray::fromHex("0a000000");
 
 QByteArray cell(int row, int column, const QByteArray& text)
@@ -33,16 +36,42 @@ class TestSpreadsheetWriter : public QObject
     void oneFieldOneEntry()
     {
         const QByteArray bytes = spreadsheetBytes({{"Titel"}, {""}, {"Zorro"}});
-        QCOMPARE(bytes, start + cell(0, 0, "Titel") + cell(1, 0, "") + cell(2, 0, "Zorro") + end);
+        QCOMPARE(bytes, head + cell(0, 0, "Titel") + cell(1, 0, "") + cell(2, 0, "Zorro") + end);
         // literally: the empty cell is a record of length 8
-        QCOMPARE(bytes.mid(12 + 17, 12).toHex(), QByteArray("040208000100000000000000"));
+        QCOMPARE(bytes.mid(18 + 17, 12).toHex(), QByteArray("040208000100000000000000"));
+    }
+
+    // The records one by one: the start record, the code page right after it and before any
+    // cell, once, then the cells and the end.
+    void codePageAfterTheStart()
+    {
+        const QByteArray bytes = spreadsheetBytes({{"Müller"}, {""}, {"Straße 9€"}});
+        QList<int> types;
+        for (qsizetype at = 0; at + 4 <= bytes.size();) {
+            const auto word = [&bytes](qsizetype i) {
+                return int(uchar(bytes[i])) | int(uchar(bytes[i + 1])) << 8;
+            };
+            types << word(at);
+            const int length = word(at + 2);
+            if (types.last() == 0x0042) {
+                QCOMPARE(length, 2);
+                QCOMPARE(word(at + 4), 1252);
+            }
+            at += 4 + length;
+            if (at == bytes.size())
+                break;
+            QVERIFY(at < bytes.size());
+        }
+        QCOMPARE(types, (QList<int>{0x0809, 0x0042, 0x0204, 0x0204, 0x0204, 0x000A}));
+        QCOMPARE(bytes.left(18).toHex(' '),
+                 QByteArray("09 08 08 00 00 00 10 00 00 00 00 00 42 00 02 00 e4 04"));
     }
 
     void cellsRowByRow()
     {
         const QByteArray bytes = spreadsheetBytes({{"a", "b"}, {"", ""}, {"c", "d"}});
-        QCOMPARE(bytes, start + cell(0, 0, "a") + cell(0, 1, "b") + cell(1, 0, "") +
-                            cell(1, 1, "") + cell(2, 0, "c") + cell(2, 1, "d") + end);
+        QCOMPARE(bytes, head + cell(0, 0, "a") + cell(0, 1, "b") + cell(1, 0, "") + cell(1, 1, "") +
+                            cell(2, 0, "c") + cell(2, 1, "d") + end);
     }
 
     void texts_data()
@@ -63,7 +92,7 @@ class TestSpreadsheetWriter : public QObject
         QFETCH(QString, text);
         QFETCH(QByteArray, written);
         QCOMPARE(SpreadsheetWriter::cellText(text), written);
-        QCOMPARE(spreadsheetBytes({{text}}), start + cell(0, 0, written) + end);
+        QCOMPARE(spreadsheetBytes({{text}}), head + cell(0, 0, written) + end);
     }
 
     void rowIndexesAboveTheLimit()
@@ -71,7 +100,7 @@ class TestSpreadsheetWriter : public QObject
         // the last row index that fits is 65535, written as FF FF
         QList<QStringList> rows(SpreadsheetWriter::maxRows, QStringList{QString()});
         QByteArray bytes = spreadsheetBytes(rows);
-        QCOMPARE(bytes.size(), 12 + 12 * SpreadsheetWriter::maxRows + 4);
+        QCOMPARE(bytes.size(), 18 + 12 * SpreadsheetWriter::maxRows + 4);
         QCOMPARE(bytes.mid(bytes.size() - 16, 12).toHex(), QByteArray("04020800ffff000000000000"));
 
         rows << QStringList{"zu viel"};
