@@ -8,12 +8,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const QString reply =
         korvel::Cp1252::decode(QByteArray(reinterpret_cast<const char*>(data), qsizetype(size)));
-    const auto r = korvel::online::LookupProtocol::parse_update_reply(reply, false);
+    const auto r = korvel::online::LookupProtocol::parse_update_reply(reply);
     if (r.available && !reply.contains(QLatin1String("</AVAIL>")))
         std::abort();
     if (!r.available && !r.announcement.isEmpty())
         std::abort();
-    if (korvel::online::LookupProtocol::parse_update_reply(reply, true).available)
+    // an offer is an answer: it never comes with a failure
+    if (r.available && !r.failure.isEmpty())
         std::abort();
     return 0;
 }

@@ -26,6 +26,7 @@ class UpdateAnswers : public online::UpdateCheckNotifier, public online::Desktop
                                      ui::MessageBoxes::No) != ui::MessageBoxes::No;
     }
     void inform(const QString& text) override { m_ctx.boxes->information(m_parent, text); }
+    void warn(const QString& text) override { m_ctx.boxes->warning(m_parent, text); }
     void openUrl(const QUrl& url) override { m_ctx.desktop->openUrl(url); }
 
   private:

@@ -185,15 +185,30 @@ HttpReply replyOf(Transfer& t)
 {
     HttpReply reply;
     reply.status = t.status;
+    using Failure = HttpReply::Failure;
+    const auto fail = [&reply](Failure failure, const QString& error) {
+        reply.failure = failure;
+        reply.error = error;
+    };
     if (t.timedOut)
-        reply.error = QStringLiteral("Zeitüberschreitung");
+        fail(Failure::Timeout, QStringLiteral("Zeitüberschreitung"));
     else if (t.tooLarge)
-        reply.error = QStringLiteral("Antwort zu groß");
+        fail(Failure::TooLarge, QStringLiteral("Antwort zu groß"));
+    else if (t.result == CURLE_OPERATION_TIMEDOUT)
+        fail(Failure::Timeout, QString::fromUtf8(curl_easy_strerror(t.result)));
+    else if (t.result == CURLE_COULDNT_CONNECT || t.result == CURLE_COULDNT_RESOLVE_HOST ||
+             t.result == CURLE_COULDNT_RESOLVE_PROXY)
+        fail(Failure::NoConnection,
+             QString::fromUtf8(t.errorText[0] ? t.errorText : curl_easy_strerror(t.result)));
+    else if (t.result != CURLE_OK && t.status >= 300)
+        // A proxy refusing the credentials ends the transfer with a receive error; its
+        // status says more.
+        fail(Failure::HttpStatus, QStringLiteral("HTTP-Status %1").arg(t.status));
     else if (t.result != CURLE_OK)
-        reply.error =
-            QString::fromUtf8(t.errorText[0] ? t.errorText : curl_easy_strerror(t.result));
+        fail(Failure::Transfer,
+             QString::fromUtf8(t.errorText[0] ? t.errorText : curl_easy_strerror(t.result)));
     else if (t.status < 200 || t.status > 299)
-        reply.error = QStringLiteral("HTTP-Status %1").arg(t.status);
+        fail(Failure::HttpStatus, QStringLiteral("HTTP-Status %1").arg(t.status));
     else {
         reply.ok = true;
         reply.body = std::move(t.reply);
@@ -204,6 +219,7 @@ HttpReply replyOf(Transfer& t)
 HttpReply noHandle()
 {
     HttpReply reply;
+    reply.failure = HttpReply::Failure::Transfer;
     reply.error = QStringLiteral("curl_easy_init");
     return reply;
 }

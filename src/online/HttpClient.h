@@ -23,10 +23,22 @@ struct ProxySettings
 
 struct HttpReply
 {
+    // What went wrong, for messages that tell the user why.
+    enum class Failure
+    {
+        None,
+        NoConnection, // the host (or the proxy) could not be found or reached
+        Timeout,      // nothing arrived within the read time-out
+        HttpStatus,   // the server answered with a status other than success
+        TooLarge,     // the reply went past the size limit
+        Transfer      // anything else; error holds curl's text
+    };
+
     bool ok = false; // false on any failure; body is empty then
     QByteArray body; // the bytes as received
     long status = 0; // the last HTTP status seen, 0 without an answer
-    QString error;   // a short reason for failures (for diagnostics only)
+    Failure failure = Failure::None;
+    QString error; // a short reason for failures (for diagnostics only)
 };
 
 class HttpRequest;

@@ -324,10 +324,10 @@ QString complete_ean(const QString& value)
     return value + QChar(u'0' + (10 - sum % 10) % 10);
 }
 
-UpdateReply parse_update_reply(const QString& reply, bool requestFailed)
+UpdateReply parse_update_reply(const QString& reply)
 {
     UpdateReply result;
-    if (requestFailed || reply == QStringLiteral("Keine Updates verfügbar"))
+    if (reply == QStringLiteral("Keine Updates verfügbar"))
         return result;
     const auto inner = [&](QLatin1String open, QLatin1String close, bool& found) {
         found = false;
@@ -342,9 +342,11 @@ UpdateReply parse_update_reply(const QString& reply, bool requestFailed)
     };
     bool hasAvail = false, hasText = false;
     const QString avail = inner(QLatin1String("<AVAIL>"), QLatin1String("</AVAIL>"), hasAvail);
-    // A reply without the availability value is no answer of the update service at all
-    // (an error page, a proxy's notice): no update.
-    if (!hasAvail || avail == QLatin1String("0"))
+    if (!hasAvail) {
+        result.failure = QStringLiteral("die Antwort des Servers ist unlesbar");
+        return result;
+    }
+    if (avail == QLatin1String("0"))
         return result;
     result.available = true;
     result.announcement = inner(QLatin1String("<TEXT>"), QLatin1String("</TEXT>"), hasText);

@@ -17,11 +17,14 @@ struct LookupCandidate
     QString shopLink;
 };
 
-// What the update check's reply says.
+// What the update check found out.
 struct UpdateReply
 {
     bool available = false;
     QString announcement;
+    // Why the check failed, to follow "Die Suche nach Updates ist fehlgeschlagen: ";
+    // empty when the service gave an answer. A failed check says nothing about updates.
+    QString failure;
 };
 
 // The wire formats both web services speak: the form body we post and the replies we read.
@@ -54,9 +57,11 @@ QHash<QString, QString> get_elements(const QString& reply, const QStringList& na
 // Appends the EAN-13 check digit to twelve digits; anything else comes back unchanged.
 QString complete_ean(const QString& value);
 
-// The update check's reply. A failed request and a reply without an availability value
-// count as "no update".
-UpdateReply parse_update_reply(const QString& reply, bool requestFailed);
+// The update check's reply. The exact text "Keine Updates verfügbar" and an availability
+// value of "0" mean no update; any other availability value offers one. A reply with
+// neither (an error page, a proxy's notice, nothing at all) is no answer of the update
+// service: it fails the check, it does not mean "up to date".
+UpdateReply parse_update_reply(const QString& reply);
 
 // The element names of a detail reply, which are also the detail record's field names.
 const QStringList& detail_element_names();

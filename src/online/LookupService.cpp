@@ -57,22 +57,20 @@ void LookupService::setTimeouts(const Timeouts& timeouts)
     m_client.setReadTimeout(timeouts.normal);
 }
 
-QString LookupService::post(const Request& request)
-{
-    bool failed = false;
-    const QString text = post(request, failed);
-    m_error = failed;
-    return text;
-}
-
-QString LookupService::post(const Request& request, bool& failed)
+HttpReply LookupService::send(const Request& request)
 {
     m_client.setReadTimeout(request.timeoutMs);
-    const HttpReply r = m_client.post(request.address + request.path,
-                                      LookupProtocol::encode_form_body(request.items));
+    HttpReply r = m_client.post(request.address + request.path,
+                                LookupProtocol::encode_form_body(request.items));
     m_client.setReadTimeout(m_timeouts.normal);
-    failed = !r.ok;
-    return failed ? QString() : Cp1252::decode(r.body);
+    m_error = !r.ok;
+    return r;
+}
+
+QString LookupService::post(const Request& request)
+{
+    const HttpReply r = send(request);
+    return r.ok ? Cp1252::decode(r.body) : QString();
 }
 
 std::unique_ptr<HttpRequest> LookupService::start(const Request& request)
@@ -190,10 +188,7 @@ UpdateReply LookupService::check_updates(UpdateCheckNotifier& notifier, DesktopO
 {
     // The check waits in an event loop where other requests may finish; only its own
     // failure counts.
-    bool failed = false;
-    const QString text = post(updateCheck(), failed);
-    m_error = failed;
-    return tellUpdate(text, failed, notifier, opener);
+    return tellUpdate(send(updateCheck()), notifier, opener);
 }
 
 std::unique_ptr<HttpRequest> LookupService::start_check_updates()
@@ -210,17 +205,51 @@ UpdateReply LookupService::finish_check_updates(const HttpRequest& request,
                                                 UpdateCheckNotifier& notifier,
                                                 DesktopOpener& opener)
 {
-    const HttpReply& r = request.reply();
-    const bool failed = !request.isFinished() || !r.ok;
-    m_error = failed;
-    return tellUpdate(failed ? QString() : Cp1252::decode(r.body), failed, notifier, opener);
+    HttpReply r = request.reply();
+    if (!request.isFinished()) {
+        r = HttpReply();
+        r.failure = HttpReply::Failure::Transfer;
+        r.error = QStringLiteral("abgebrochen");
+    }
+    m_error = !r.ok;
+    return tellUpdate(r, notifier, opener);
 }
 
-UpdateReply LookupService::tellUpdate(const QString& text, bool failed,
-                                      UpdateCheckNotifier& notifier, DesktopOpener& opener)
+QString LookupService::failureReason(const HttpReply& reply) const
 {
-    const UpdateReply update = LookupProtocol::parse_update_reply(text, failed);
-    if (update.available) {
+    using Failure = HttpReply::Failure;
+    switch (reply.failure) {
+    case Failure::NoConnection:
+        return m_client.proxy().host.isEmpty()
+                   ? QStringLiteral("keine Verbindung zum Server")
+                   : QStringLiteral("keine Verbindung zum Server oder zum Proxy-Server");
+    case Failure::Timeout:
+        return QStringLiteral("Zeitüberschreitung, der Server hat nicht rechtzeitig geantwortet");
+    case Failure::HttpStatus:
+        return QStringLiteral("der Server antwortete mit Status %1").arg(reply.status);
+    case Failure::TooLarge:
+        return QStringLiteral("die Antwort des Servers ist zu groß");
+    case Failure::None:
+    case Failure::Transfer:
+        break;
+    }
+    // curl's own words (in English) help whoever looks into it
+    return reply.error.isEmpty() ? QStringLiteral("Übertragungsfehler")
+                                 : QStringLiteral("Übertragungsfehler (%1)").arg(reply.error);
+}
+
+UpdateReply LookupService::tellUpdate(const HttpReply& reply, UpdateCheckNotifier& notifier,
+                                      DesktopOpener& opener)
+{
+    UpdateReply update;
+    if (reply.ok)
+        update = LookupProtocol::parse_update_reply(Cp1252::decode(reply.body));
+    else
+        update.failure = failureReason(reply);
+    if (!update.failure.isEmpty()) {
+        notifier.warn(
+            QStringLiteral("Die Suche nach Updates ist fehlgeschlagen: %1.").arg(update.failure));
+    } else if (update.available) {
         if (notifier.confirm(update.announcement + QStringLiteral(" Jetzt herunterladen ?")))
             opener.openUrl(downloadPage());
     } else {

@@ -13,7 +13,7 @@ class QSettings;
 
 namespace korvel::online {
 
-// The update check's two messages. The program answers them with its message boxes, tests
+// The update check's messages. The program answers them with its message boxes, tests
 // answer them directly.
 class UpdateCheckNotifier
 {
@@ -24,6 +24,8 @@ class UpdateCheckNotifier
     virtual bool confirm(const QString& text) = 0;
     // An information box with "OK".
     virtual void inform(const QString& text) = 0;
+    // A warning with "OK": the check failed.
+    virtual void warn(const QString& text) = 0;
 };
 
 // Opens an address in the user's browser.
@@ -105,7 +107,8 @@ class LookupService
     QString get_details(const QString& id);
     void upload_to_moviebase(const UploadFields& fields);
     // Asks whether an update exists and tells the user; the download page opens in the
-    // browser unless the user declines.
+    // browser unless the user declines. A check that got no usable answer tells why it
+    // failed rather than claiming the program is up to date.
     UpdateReply check_updates(UpdateCheckNotifier& notifier, DesktopOpener& opener);
 
     // The same requests without waiting, for windows that stay usable meanwhile: each clears
@@ -161,11 +164,14 @@ class LookupService
     Request moviebaseSearch(const QString& term) const;
     Request details(const QString& id) const;
     Request upload(const UploadFields& fields) const;
+    // Sends a request and sets the error flag by its outcome.
+    HttpReply send(const Request& request);
     QString post(const Request& request);
-    QString post(const Request& request, bool& failed);
     Request updateCheck() const;
-    UpdateReply tellUpdate(const QString& text, bool failed, UpdateCheckNotifier& notifier,
+    UpdateReply tellUpdate(const HttpReply& reply, UpdateCheckNotifier& notifier,
                            DesktopOpener& opener);
+    // Why a request failed, in words for the user.
+    QString failureReason(const HttpReply& reply) const;
     std::unique_ptr<HttpRequest> start(const Request& request);
 
     HttpClient m_client;

@@ -58,7 +58,8 @@ void printCover(ui::AppContext& context, CoverTargetDialog& target, const QWidge
         return;
 
     QPrinter printer(QPrinter::HighResolution);
-    if (!context.dialogs->choosePrinter(window, printer))
+    // One page, drawn straight onto the printer: there is no range to choose from.
+    if (!context.dialogs->choosePrinter(window, printer, {}))
         return;
     // An insert is laid out across a landscape page whatever the printer dialog said.
     printer.setPageOrientation(QPageLayout::Landscape);

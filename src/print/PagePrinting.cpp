@@ -3,7 +3,6 @@
 #include "print/RecordedPages.h"
 
 #include <QPainter>
-#include <QPrinter>
 
 #include <algorithm>
 
@@ -17,8 +16,42 @@ double pageScale(const QSizeF& printerPaperDots, const QSize& recordedPaper)
                     printerPaperDots.height() / recordedPaper.height());
 }
 
-bool printPages(const RecordedPages& pages, QPrinter& printer, const QString& jobTitle)
+QList<int> chosenPages(QPrinter::PrintRange range, const QPageRanges& ranges, int pageCount,
+                       int currentPage)
 {
+    if (range == QPrinter::CurrentPage && currentPage >= 0 && currentPage < pageCount)
+        return {currentPage};
+    QList<int> pages;
+    const bool inRange = range == QPrinter::PageRange && !ranges.isEmpty();
+    for (int page = 0; page < pageCount; ++page)
+        if (!inRange || ranges.contains(page + 1))
+            pages << page;
+    return pages;
+}
+
+QList<int> chosenPages(const QPrinter& printer, int pageCount, int currentPage)
+{
+    return chosenPages(printer.printRange(), printer.pageRanges(), pageCount, currentPage);
+}
+
+QString nothingChosenText(const QPrinter& printer, int pageCount)
+{
+    if (pageCount <= 0)
+        return QStringLiteral("Es wurde nichts gedruckt: Der Ausdruck hat keine Seite.");
+    return QStringLiteral("Es wurde nichts gedruckt: Der Ausdruck hat nur %1, der gewählte "
+                          "Seitenbereich beginnt mit Seite %2.")
+        .arg(pageCount == 1 ? QStringLiteral("1 Seite")
+                            : QStringLiteral("%1 Seiten").arg(pageCount))
+        .arg(printer.pageRanges().firstPage());
+}
+
+PrintOutcome printPages(const RecordedPages& pages, QPrinter& printer, int currentPage,
+                        const QString& jobTitle)
+{
+    const QList<int> chosen = chosenPages(printer, int(pages.pages().size()), currentPage);
+    // Starting the job would print a blank sheet.
+    if (chosen.isEmpty())
+        return PrintOutcome::NothingChosen;
     printer.setDocName(jobTitle);
     printer.setFullPage(true);
     const QSize paper = pages.paperSize();
@@ -28,17 +61,17 @@ bool printPages(const RecordedPages& pages, QPrinter& printer, const QString& jo
     printer.setPageOrientation(pages.landscape() ? QPageLayout::Landscape : QPageLayout::Portrait);
     QPainter painter;
     if (!painter.begin(&printer))
-        return false;
+        return PrintOutcome::NotStarted;
     // A printer may not take the paper size asked for and fall back to another paper: the
     // page is scaled to the paper it really has.
     const double scale = pageScale(printer.paperRect(QPrinter::DevicePixel).size(), paper);
     painter.scale(scale, scale);
-    for (int i = 0; i < pages.pages().size(); ++i) {
+    for (int i = 0; i < chosen.size(); ++i) {
         if (i > 0)
             printer.newPage();
-        pages.play(painter, i);
+        pages.play(painter, chosen[i]);
     }
-    return painter.end();
+    return painter.end() ? PrintOutcome::Printed : PrintOutcome::NotStarted;
 }
 
 } // namespace korvel::print

@@ -289,7 +289,8 @@ void PrintDialog::printChosen()
         return;
     const QString path = QDir(profileFolder()).filePath(item->text(FileColumn));
     QPrinter printer(QPrinter::HighResolution);
-    if (!m_ctx.dialogs->choosePrinter(this, printer))
+    // The pages are laid out after the printer is chosen: their count is not known yet.
+    if (!m_ctx.dialogs->choosePrinter(this, printer, {.pageRange = true}))
         return;
     showProgress(true);
     const auto hideProgress = qScopeGuard([this] { showProgress(false); });
@@ -299,7 +300,8 @@ void PrintDialog::printChosen()
         m_ctx.boxes->error(this, PrintProfile::invalidFormatMessage());
         return;
     }
-    bool printed = false;
+    PrintOutcome outcome = PrintOutcome::Printed;
+    int pageCount = 0;
     {
         ui::WaitCursor wait;
         const RecordedPages pages =
@@ -307,9 +309,12 @@ void PrintDialog::printChosen()
                 m_progress->setValue(percent);
                 m_progress->repaint();
             });
-        printed = printPages(pages, printer);
+        pageCount = int(pages.pages().size());
+        outcome = printPages(pages, printer);
     }
-    if (!printed)
+    if (outcome == PrintOutcome::NothingChosen)
+        m_ctx.boxes->warning(this, nothingChosenText(printer, pageCount));
+    else if (outcome == PrintOutcome::NotStarted)
         m_ctx.boxes->error(this, PrintFailedText);
 }
 

@@ -233,10 +233,19 @@ void PrintPreviewWindow::wheelTurned(int delta)
 void PrintPreviewWindow::printAll()
 {
     QPrinter printer(QPrinter::HighResolution);
-    if (!m_ctx->dialogs->choosePrinter(this, printer))
+    const int count = int(m_pages.pages().size());
+    if (!m_ctx->dialogs->choosePrinter(
+            this, printer, {.pageRange = true, .currentPage = true, .pageCount = count}))
         return;
-    if (!printPages(m_pages, printer))
+    switch (printPages(m_pages, printer, m_page)) {
+    case PrintOutcome::Printed:
+        break;
+    case PrintOutcome::NothingChosen:
+        m_ctx->boxes->warning(this, nothingChosenText(printer, count));
+        break;
+    case PrintOutcome::NotStarted:
         throw Error(QStringLiteral("Der Druckauftrag konnte nicht gestartet werden."));
+    }
 }
 
 void PrintPreviewWindow::resizeEvent(QResizeEvent* event)

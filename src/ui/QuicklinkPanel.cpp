@@ -108,23 +108,27 @@ void QuicklinkPanel::setScrollOffset(int offset)
 
 void QuicklinkPanel::open(int key)
 {
-    const QString target = Quicklinks::targetOf(m_store.favoritendb(), key);
-    const LinkTarget t =
-        Quicklinks::classify(Quicklinks::withTitle(target, m_title ? m_title() : QString()));
-    // What the desktop cannot open is its own business: the program reports nothing.
+    const QString target = Quicklinks::withTitle(Quicklinks::targetOf(m_store.favoritendb(), key),
+                                                 m_title ? m_title() : QString());
+    const LinkTarget t = Quicklinks::classify(target);
+    bool opened = true;
     switch (t.kind) {
     case LinkTarget::Kind::Nothing:
         break;
     case LinkTarget::Kind::Address:
-        m_ctx.desktop->openUrl(QUrl(t.text, QUrl::TolerantMode));
+        opened = m_ctx.desktop->openUrl(QUrl(t.text, QUrl::TolerantMode));
         break;
     case LinkTarget::Kind::Program:
-        m_ctx.desktop->startProgram(t.text);
+        opened = m_ctx.desktop->startProgram(t.text);
         break;
     case LinkTarget::Kind::File:
-        m_ctx.desktop->openUrl(QUrl::fromLocalFile(t.text));
+        // The desktop's opener would be started for a missing file too, and fail unseen.
+        opened = QFileInfo::exists(t.text) && m_ctx.desktop->openUrl(QUrl::fromLocalFile(t.text));
         break;
     }
+    // Otherwise a click on a broken link would look as if nothing had been clicked.
+    if (!opened)
+        m_ctx.boxes->warning(this, Quicklinks::notOpenedText(target.trimmed()));
 }
 
 void QuicklinkPanel::wheelEvent(QWheelEvent* event)

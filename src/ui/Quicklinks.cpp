@@ -87,6 +87,11 @@ LinkTarget classify(const QString& expandedTarget)
     return {LinkTarget::Kind::File, text};
 }
 
+QString notOpenedText(const QString& expandedTarget)
+{
+    return QStringLiteral("Der Favorit „%1“ konnte nicht geöffnet werden.").arg(expandedTarget);
+}
+
 QList<Quicklink> all(store::RecordSet& favoritendb)
 {
     store::BorrowedQuery q(favoritendb, kOrdered);

@@ -81,6 +81,8 @@ Picture pictureFor(const Quicklink& link);
 QString withTitle(const QString& target, const QString& title);
 // What the desktop is to do with an expanded target.
 LinkTarget classify(const QString& expandedTarget);
+// The warning when the desktop could not open an expanded target.
+QString notOpenedText(const QString& expandedTarget);
 
 // The rows of favoriten in the order form number, name; all of them or one window's.
 QList<Quicklink> all(store::RecordSet& favoritendb);

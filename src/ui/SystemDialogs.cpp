@@ -5,11 +5,22 @@
 #include <QPrintDialog>
 #include <QPrinter>
 
+#include <limits>
+
 namespace korvel::ui {
 
-bool WidgetSystemDialogs::choosePrinter(QWidget* parent, QPrinter& printer)
+bool WidgetSystemDialogs::choosePrinter(QWidget* parent, QPrinter& printer,
+                                        const PrintChoices& offered)
 {
     QPrintDialog dialog(&printer, parent);
+    // Before the options: setting the bounds turns the range on.
+    dialog.setMinMax(1,
+                     offered.pageCount > 0 ? offered.pageCount : std::numeric_limits<int>::max());
+    QAbstractPrintDialog::PrintDialogOptions options = dialog.options();
+    options.setFlag(QAbstractPrintDialog::PrintPageRange, offered.pageRange);
+    options.setFlag(QAbstractPrintDialog::PrintCurrentPage, offered.currentPage);
+    options.setFlag(QAbstractPrintDialog::PrintSelection, false);
+    dialog.setOptions(options);
     return dialog.exec() == QDialog::Accepted;
 }
 

@@ -227,7 +227,8 @@ class TestQuicklinksWindow : public QObject
     void programsFilesAndFolders()
     {
         const QString program = makeFile(QStringLiteral("player"), true);
-        const QString document = makeFile(QStringLiteral("liste %TITEL%.txt"), false);
+        // the file the target names once the selected title is in it
+        const QString document = makeFile(QStringLiteral("liste Alien.txt"), false);
         addLinks({{"0", "1", "a", program},
                   {"0", "2", "b", m_files.filePath(QStringLiteral("liste %TITEL%.txt"))},
                   {"0", "3", "c", m_files.path()},
@@ -237,28 +238,70 @@ class TestQuicklinksWindow : public QObject
         for (ui::QuicklinkLabel* l : mainPanel()->labels())
             l->click();
         QCOMPARE(m_env->desktop.programs, QStringList{program});
-        QCOMPARE(
-            m_env->desktop.urls,
-            (QList<QUrl>{QUrl::fromLocalFile(m_files.filePath(QStringLiteral("liste Alien.txt"))),
-                         QUrl::fromLocalFile(m_files.path()), QUrl("http://www.x.de/Alien")}));
-        Q_UNUSED(document);
+        QCOMPARE(m_env->desktop.urls,
+                 (QList<QUrl>{QUrl::fromLocalFile(document), QUrl::fromLocalFile(m_files.path()),
+                              QUrl("http://www.x.de/Alien")}));
+        QVERIFY(m_env->boxes.shown.isEmpty());
     }
 
-    // What the desktop cannot open changes nothing and is not reported.
-    void desktopRefuses()
+    // A link that cannot be opened is reported, naming the target with the title in it;
+    // the list and the links stay as they were.
+    void linkNotOpened_data()
     {
-        addLinks({{"0", "1", "kaputt", "/nicht/vorhanden/%TITEL%"},
-                  {"0", "2", "leer", ""},
-                  {"0", "3", "web", "http://x.de"}});
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<bool>("desktopOpens");
+        QTest::addColumn<int>("handedOver"); // to the desktop
+        QTest::addColumn<QString>("shown");  // empty: no box
+        QTest::newRow("web address the desktop refuses")
+            << "http://x.de/?q=%TITEL%" << false << 1
+            << "Der Favorit „http://x.de/?q=Alien“ konnte nicht geöffnet werden.";
+        QTest::newRow("file the desktop refuses")
+            << "FOLDER/liste.txt" << false << 1
+            << "Der Favorit „FOLDER/liste.txt“ konnte nicht geöffnet werden.";
+        QTest::newRow("program that does not start")
+            << "FOLDER/player" << false << 1
+            << "Der Favorit „FOLDER/player“ konnte nicht geöffnet werden.";
+        // a desktop would start its opener for it and report success
+        QTest::newRow("missing file: not handed over")
+            << "/nicht/vorhanden/%TITEL%.txt" << true << 0
+            << "Der Favorit „/nicht/vorhanden/Alien.txt“ konnte nicht geöffnet werden.";
+        QTest::newRow("empty target: nothing to open") << "" << false << 0 << "";
+    }
+    void linkNotOpened()
+    {
+        QFETCH(QString, target);
+        QFETCH(bool, desktopOpens);
+        QFETCH(int, handedOver);
+        QFETCH(QString, shown);
+        makeFile(QStringLiteral("player"), true);
+        makeFile(QStringLiteral("liste.txt"), false);
+        target.replace(QStringLiteral("FOLDER"), m_files.path());
+        shown.replace(QStringLiteral("FOLDER"), m_files.path());
+        addLinks({{"0", "1", "Kaputt", target}, {"0", "2", "Zweiter", "http://y.de"}});
         start();
-        m_env->desktop.succeed = false;
+        m_env->desktop.succeed = desktopOpens;
         select(0);
-        for (ui::QuicklinkLabel* l : mainPanel()->labels())
-            l->click();
-        QCOMPARE(m_env->desktop.urls.size(), 2); // the empty target is handed to nobody
-        QVERIFY(m_env->boxes.shown.isEmpty());
-        QCOMPARE(names(mainPanel()), (QStringList{"kaputt", "leer", "web"}));
+        QTest::mouseClick(mainPanel()->labels().value(0), Qt::LeftButton, Qt::NoModifier,
+                          QPoint(30, 8));
+        QCOMPARE(m_env->desktop.urls.size() + m_env->desktop.programs.size(), handedOver);
+        if (shown.isEmpty()) {
+            QVERIFY(m_env->boxes.shown.isEmpty());
+        } else {
+            QCOMPARE(m_env->boxes.shown.size(), 1);
+            QCOMPARE(m_env->boxes.shown.first().kind, ui::MessageBoxes::Kind::Warning);
+            QCOMPARE(m_env->boxes.shown.first().text, shown);
+            QCOMPARE(m_env->boxes.shown.first().buttons,
+                     ui::MessageBoxes::Buttons(ui::MessageBoxes::Ok));
+        }
+        QCOMPARE(names(mainPanel()), (QStringList{"Kaputt", "Zweiter"}));
         QCOMPARE(m_main->movieList()->selectedRows(), QList<int>{0});
+
+        // a link the desktop does open says nothing
+        m_env->boxes.shown.clear();
+        m_env->desktop.succeed = true;
+        QTest::mouseClick(mainPanel()->labels().value(1), Qt::LeftButton, Qt::NoModifier,
+                          QPoint(30, 8));
+        QVERIFY(m_env->boxes.shown.isEmpty());
     }
 
     // A link removed behind the label's back opens nothing.

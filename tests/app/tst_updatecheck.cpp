@@ -8,10 +8,21 @@
 
 #include <QAction>
 #include <QElapsedTimer>
+#include <QTcpServer>
 #include <QTest>
 #include <QTimer>
 
 using namespace korvel;
+
+namespace {
+// How the stand-in for our web service treats the update check.
+enum class Server
+{
+    Answers, // with the row's status and reply
+    Closed,  // nothing listens on the port
+    Silent   // takes the request and never answers
+};
+} // namespace
 
 class TestUpdateCheck : public QObject
 {
@@ -39,51 +50,98 @@ class TestUpdateCheck : public QObject
 
     void updates_data()
     {
+        QTest::addColumn<int>("server");
         QTest::addColumn<int>("status");
         QTest::addColumn<QByteArray>("reply");
         QTest::addColumn<int>("answer"); // to the download question
+        QTest::addColumn<int>("kind");   // of the box shown
         QTest::addColumn<QString>("shown");
         QTest::addColumn<bool>("question");
         QTest::addColumn<bool>("opened");
         const QString none = QStringLiteral(
             "Sie arbeiten mit der aktuellsten Version. Es wurden keine neuen Updates gefunden.");
         const QByteArray offer = "<AVAIL>1</AVAIL><TEXT>Version 2.30 ist da.</TEXT>";
-        QTest::newRow("update, Ja") << 200 << offer << int(ui::MessageBoxes::Yes)
+        const int info = int(ui::MessageBoxes::Kind::Information);
+        const int warning = int(ui::MessageBoxes::Kind::Warning);
+        const int ok = int(ui::MessageBoxes::Ok);
+        const int answers = int(Server::Answers);
+        QTest::newRow("update, Ja") << answers << 200 << offer << int(ui::MessageBoxes::Yes) << info
                                     << "Version 2.30 ist da. Jetzt herunterladen ?" << true << true;
         QTest::newRow("update, Nein")
-            << 200 << offer << int(ui::MessageBoxes::No)
+            << answers << 200 << offer << int(ui::MessageBoxes::No) << info
             << "Version 2.30 ist da. Jetzt herunterladen ?" << true << false;
-        QTest::newRow("no update text") << 200 << QByteArray("Keine Updates verf\xfcgbar")
-                                        << int(ui::MessageBoxes::Ok) << none << false << false;
-        QTest::newRow("availability 0") << 200 << QByteArray("<AVAIL>0</AVAIL><TEXT>x</TEXT>")
-                                        << int(ui::MessageBoxes::Ok) << none << false << false;
-        QTest::newRow("server error")
-            << 500 << offer << int(ui::MessageBoxes::Ok) << none << false << false;
+        QTest::newRow("no update text")
+            << answers << 200 << QByteArray("Keine Updates verf\xfcgbar") << ok << info << none
+            << false << false;
+        QTest::newRow("availability 0")
+            << answers << 200 << QByteArray("<AVAIL>0</AVAIL><TEXT>x</TEXT>") << ok << info << none
+            << false << false;
+
+        // A check that got no usable answer says so and why, as a warning.
+        QTest::newRow("server error 500")
+            << answers << 500 << offer << ok << warning
+            << "Die Suche nach Updates ist fehlgeschlagen: der Server antwortete mit Status 500."
+            << false << false;
+        QTest::newRow("page missing 404")
+            << answers << 404 << QByteArray("Keine Updates verf\xfcgbar") << ok << warning
+            << "Die Suche nach Updates ist fehlgeschlagen: der Server antwortete mit Status 404."
+            << false << false;
+        QTest::newRow("garbage reply")
+            << answers << 200 << QByteArray("\x89PNG\r\n\x1a\n garbage \xff\xfe") << ok << warning
+            << "Die Suche nach Updates ist fehlgeschlagen: die Antwort des Servers ist unlesbar."
+            << false << false;
+        QTest::newRow("connection refused")
+            << int(Server::Closed) << 0 << QByteArray() << ok << warning
+            << "Die Suche nach Updates ist fehlgeschlagen: keine Verbindung zum Server." << false
+            << false;
+        QTest::newRow("no answer in time")
+            << int(Server::Silent) << 0 << QByteArray() << ok << warning
+            << "Die Suche nach Updates ist fehlgeschlagen: Zeitüberschreitung, der Server hat "
+               "nicht rechtzeitig geantwortet."
+            << false << false;
     }
     void updates()
     {
+        QFETCH(int, server);
         QFETCH(int, status);
         QFETCH(QByteArray, reply);
         QFETCH(int, answer);
+        QFETCH(int, kind);
         QFETCH(QString, shown);
         QFETCH(bool, question);
         QFETCH(bool, opened);
         m_server->setHandler([&](const RecordedRequest&) {
-            return CannedResponse{status, reply, {}, 0};
+            CannedResponse c{status, reply, {}, 0};
+            c.never = Server(server) == Server::Silent;
+            return c;
         });
-        m_env->settings().setText(online::LookupService::kMakerAddress, m_server->address());
+        QString address = m_server->address();
+        if (Server(server) == Server::Closed) {
+            QTcpServer probe;
+            QVERIFY(probe.listen(QHostAddress::LocalHost, 0));
+            address = QStringLiteral("http://127.0.0.1:%1").arg(probe.serverPort());
+        } // closed again here: nothing listens there
+        m_env->settings().setText(online::LookupService::kMakerAddress, address);
         m_main = app::startMainWindow(m_env->context, {});
         m_main->show();
+        m_main->lookupService().setTimeouts({5000, 2000, 300});
         m_env->boxes.answers.enqueue(ui::MessageBoxes::Button(answer));
+        QElapsedTimer waited;
+        waited.start();
         test::child<QAction>(*m_main, QStringLiteral("Updates1"))->trigger();
+        QVERIFY2(waited.elapsed() < 3000, QByteArray::number(waited.elapsed()));
 
-        QCOMPARE(m_server->requests().size(), 1);
-        QCOMPARE(m_server->requests().first().path(), QByteArray("/include/checkupdates.php"));
-        QCOMPARE(m_server->requests().first().body, QByteArray("version=2%2E26&releasenr=1&"));
+        if (Server(server) == Server::Closed) {
+            QVERIFY(m_server->requests().isEmpty());
+        } else {
+            QCOMPARE(m_server->requests().size(), 1);
+            QCOMPARE(m_server->requests().first().path(), QByteArray("/include/checkupdates.php"));
+            QCOMPARE(m_server->requests().first().body, QByteArray("version=2%2E26&releasenr=1&"));
+        }
         QCOMPARE(m_env->boxes.shown.size(), 1);
         const test::ScriptedBoxes::Shown& box = m_env->boxes.shown.first();
         QCOMPARE(box.text, shown);
-        QCOMPARE(box.kind, ui::MessageBoxes::Kind::Information);
+        QCOMPARE(int(box.kind), kind);
         QCOMPARE(box.buttons,
                  question ? ui::MessageBoxes::Buttons(ui::MessageBoxes::Yes) | ui::MessageBoxes::No
                           : ui::MessageBoxes::Buttons(ui::MessageBoxes::Ok));

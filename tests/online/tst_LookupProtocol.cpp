@@ -221,29 +221,42 @@ void tst_LookupProtocol::getElement()
 void tst_LookupProtocol::updateReply_data()
 {
     QTest::addColumn<QString>("reply");
-    QTest::addColumn<bool>("failed");
     QTest::addColumn<bool>("available");
     QTest::addColumn<QString>("text");
-    QTest::newRow("availability 0") << "<AVAIL>0</AVAIL><TEXT>x</TEXT>" << false << false << "";
+    QTest::addColumn<QString>("failure");
+    const QString unreadable = QStringLiteral("die Antwort des Servers ist unlesbar");
+    QTest::newRow("availability 0") << "<AVAIL>0</AVAIL><TEXT>x</TEXT>" << false << ""
+                                    << "";
     QTest::newRow("availability 1")
-        << "<AVAIL>1</AVAIL><TEXT>Neu: 2.30</TEXT>" << false << true << "Neu: 2.30";
-    QTest::newRow("availability 1 without text") << "<AVAIL>1</AVAIL>" << false << true << "";
-    QTest::newRow("no updates") << "Keine Updates verfügbar" << false << false << "";
-    QTest::newRow("request failed") << "<AVAIL>1</AVAIL>" << true << false << "";
-    QTest::newRow("no availability value") << "<TEXT>x</TEXT>" << false << false << "";
-    QTest::newRow("not decoded") << "<AVAIL>1</AVAIL><TEXT>&amp;</TEXT>" << false << true
-                                 << "&amp;";
+        << "<AVAIL>1</AVAIL><TEXT>Neu: 2.30</TEXT>" << true << "Neu: 2.30"
+        << "";
+    QTest::newRow("availability 1 without text") << "<AVAIL>1</AVAIL>" << true << ""
+                                                 << "";
+    QTest::newRow("no updates") << "Keine Updates verfügbar" << false << ""
+                                << "";
+    QTest::newRow("not decoded") << "<AVAIL>1</AVAIL><TEXT>&amp;</TEXT>" << true << "&amp;"
+                                 << "";
+    // Not an answer of the update service: the check failed, it found no "no update".
+    QTest::newRow("no availability value") << "<TEXT>x</TEXT>" << false << "" << unreadable;
+    QTest::newRow("availability never closed")
+        << "<AVAIL>1<TEXT>x</TEXT>" << false << "" << unreadable;
+    QTest::newRow("error page") << "<html><body>Wartungsarbeiten</body></html>" << false << ""
+                                << unreadable;
+    QTest::newRow("empty reply") << "" << false << "" << unreadable;
+    QTest::newRow("no updates text with more behind")
+        << "Keine Updates verfügbar<br>" << false << "" << unreadable;
 }
 
 void tst_LookupProtocol::updateReply()
 {
     QFETCH(QString, reply);
-    QFETCH(bool, failed);
     QFETCH(bool, available);
     QFETCH(QString, text);
-    const UpdateReply r = P::parse_update_reply(reply, failed);
+    QFETCH(QString, failure);
+    const UpdateReply r = P::parse_update_reply(reply);
     QCOMPARE(r.available, available);
     QCOMPARE(r.announcement, text);
+    QCOMPARE(r.failure, failure);
 }
 
 void tst_LookupProtocol::cipherKnownAnswer()

@@ -20,13 +20,14 @@ namespace {
 struct ScriptedNotifier : UpdateCheckNotifier
 {
     bool answer = true;
-    QStringList confirmed, informed;
+    QStringList confirmed, informed, warned;
     bool confirm(const QString& text) override
     {
         confirmed << text;
         return answer;
     }
     void inform(const QString& text) override { informed << text; }
+    void warn(const QString& text) override { warned << text; }
 };
 
 struct RecordingOpener : DesktopOpener
@@ -482,63 +483,130 @@ void tst_LookupService::listAndDetailsThroughService()
     QCOMPARE(service->details().value(QStringLiteral("Regie")), QString());
 }
 
+namespace {
+// How the stand-in for our web service treats the update check.
+enum class Server
+{
+    Answers,    // with the row's status and reply
+    Closed,     // nothing listens on the port
+    Silent,     // takes the request and never answers
+    ClosedProxy // the settings name a proxy on a port where nothing listens
+};
+
+quint16 closedPort()
+{
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost, 0);
+    const quint16 port = probe.serverPort();
+    probe.close();
+    return port;
+}
+} // namespace
+
 void tst_LookupService::updateCheck_data()
 {
+    QTest::addColumn<int>("server");
     QTest::addColumn<int>("status");
     QTest::addColumn<QByteArray>("reply");
     QTest::addColumn<bool>("answer");
     QTest::addColumn<QString>("confirmText");
     QTest::addColumn<bool>("opened");
+    QTest::addColumn<QString>("informed");
+    QTest::addColumn<QString>("warned");
 
     const QString none;
+    const QString upToDate = QStringLiteral(
+        "Sie arbeiten mit der aktuellsten Version. Es wurden keine neuen Updates gefunden.");
+    const int answers = int(Server::Answers);
     QTest::newRow("availability 0")
-        << 200 << QByteArray("<AVAIL>0</AVAIL><TEXT>Version 3</TEXT>") << true << none << false;
+        << answers << 200 << QByteArray("<AVAIL>0</AVAIL><TEXT>Version 3</TEXT>") << true << none
+        << false << upToDate << none;
     QTest::newRow("availability 1, answer yes")
-        << 200 << QByteArray("<AVAIL>1</AVAIL><TEXT>Version 2.30 ist da.</TEXT>") << true
-        << QStringLiteral("Version 2.30 ist da. Jetzt herunterladen ?") << true;
+        << answers << 200 << QByteArray("<AVAIL>1</AVAIL><TEXT>Version 2.30 ist da.</TEXT>") << true
+        << QStringLiteral("Version 2.30 ist da. Jetzt herunterladen ?") << true << none << none;
     QTest::newRow("availability 1, answer no")
-        << 200 << QByteArray("<AVAIL>1</AVAIL><TEXT>Version 2.30</TEXT>") << false
-        << QStringLiteral("Version 2.30 Jetzt herunterladen ?") << false;
+        << answers << 200 << QByteArray("<AVAIL>1</AVAIL><TEXT>Version 2.30</TEXT>") << false
+        << QStringLiteral("Version 2.30 Jetzt herunterladen ?") << false << none << none;
     QTest::newRow("announcement is not entity-decoded")
-        << 200 << QByteArray("<AVAIL>1</AVAIL><TEXT>A &amp; B</TEXT>") << true
-        << QStringLiteral("A &amp; B Jetzt herunterladen ?") << true;
-    QTest::newRow("no updates text")
-        << 200 << QByteArray("Keine Updates verf\xfcgbar") << true << none << false;
+        << answers << 200 << QByteArray("<AVAIL>1</AVAIL><TEXT>A &amp; B</TEXT>") << true
+        << QStringLiteral("A &amp; B Jetzt herunterladen ?") << true << none << none;
+    QTest::newRow("no updates text") << answers << 200 << QByteArray("Keine Updates verf\xfcgbar")
+                                     << true << none << false << upToDate << none;
+
+    // Failures say that the check failed and why; none of them claims "up to date".
     QTest::newRow("error page without availability")
-        << 200 << QByteArray("<html>Wartungsarbeiten</html>") << true << none << false;
-    QTest::newRow("request failed")
-        << 404 << QByteArray("<AVAIL>1</AVAIL><TEXT>x</TEXT>") << true << none << false;
+        << answers << 200 << QByteArray("<html>Wartungsarbeiten</html>") << true << none << false
+        << none
+        << QStringLiteral("Die Suche nach Updates ist fehlgeschlagen: die Antwort des Servers "
+                          "ist unlesbar.");
+    QTest::newRow("404")
+        << answers << 404 << QByteArray("<AVAIL>1</AVAIL><TEXT>x</TEXT>") << true << none << false
+        << none
+        << QStringLiteral("Die Suche nach Updates ist fehlgeschlagen: der Server antwortete mit "
+                          "Status 404.");
+    QTest::newRow("500") << answers << 500 << QByteArray("Keine Updates verf\xfcgbar") << true
+                         << none << false << none
+                         << QStringLiteral("Die Suche nach Updates ist fehlgeschlagen: der Server "
+                                           "antwortete mit Status 500.");
+    QTest::newRow("connection refused")
+        << int(Server::Closed) << 0 << QByteArray() << true << none << false << none
+        << QStringLiteral("Die Suche nach Updates ist fehlgeschlagen: keine Verbindung zum "
+                          "Server.");
+    QTest::newRow("proxy refuses the connection")
+        << int(Server::ClosedProxy) << 0 << QByteArray() << true << none << false << none
+        << QStringLiteral("Die Suche nach Updates ist fehlgeschlagen: keine Verbindung zum "
+                          "Server oder zum Proxy-Server.");
+    QTest::newRow("time-out") << int(Server::Silent) << 0 << QByteArray() << true << none << false
+                              << none
+                              << QStringLiteral("Die Suche nach Updates ist fehlgeschlagen: "
+                                                "Zeitüberschreitung, der Server hat nicht "
+                                                "rechtzeitig geantwortet.");
 }
 
 void tst_LookupService::updateCheck()
 {
+    QFETCH(int, server);
     QFETCH(int, status);
     QFETCH(QByteArray, reply);
     QFETCH(bool, answer);
     QFETCH(QString, confirmText);
     QFETCH(bool, opened);
-    auto service = makeService();
+    QFETCH(QString, informed);
+    QFETCH(QString, warned);
+    QVariantMap extra;
+    if (Server(server) == Server::Closed)
+        extra.insert(LookupService::kMakerAddress,
+                     QStringLiteral("http://127.0.0.1:%1").arg(closedPort()));
+    if (Server(server) == Server::ClosedProxy) {
+        extra.insert(LookupService::kProxyServer, QStringLiteral("127.0.0.1"));
+        extra.insert(LookupService::kProxyPort, QString::number(closedPort()));
+    }
+    auto service = makeService(extra);
+    service->setTimeouts({5000, 2000, 300});
     m_server->setHandler([&](const RecordedRequest&) {
-        return CannedResponse{status, reply, {}, 0};
+        CannedResponse c{status, reply, {}, 0};
+        c.never = Server(server) == Server::Silent;
+        return c;
     });
     ScriptedNotifier notifier;
     notifier.answer = answer;
     RecordingOpener opener;
+    QElapsedTimer waited;
+    waited.start();
     const UpdateReply result = service->check_updates(notifier, opener);
-    QCOMPARE(m_server->requests().size(), 1);
-    QCOMPARE(m_server->requests()[0].target, QByteArray("/include/checkupdates.php"));
-    QCOMPARE(m_server->requests()[0].body, QByteArray("version=2%2E26&releasenr=1&"));
-    if (confirmText.isEmpty()) {
-        QVERIFY(!result.available);
-        QVERIFY(notifier.confirmed.isEmpty());
-        QCOMPARE(notifier.informed,
-                 QStringList{QStringLiteral("Sie arbeiten mit der aktuellsten Version. Es wurden "
-                                            "keine neuen Updates gefunden.")});
+    QVERIFY2(waited.elapsed() < 3000, QByteArray::number(waited.elapsed()));
+    if (Server(server) == Server::Answers || Server(server) == Server::Silent) {
+        QCOMPARE(m_server->requests().size(), 1);
+        QCOMPARE(m_server->requests()[0].target, QByteArray("/include/checkupdates.php"));
+        QCOMPARE(m_server->requests()[0].body, QByteArray("version=2%2E26&releasenr=1&"));
     } else {
-        QVERIFY(result.available);
-        QCOMPARE(notifier.confirmed, QStringList{confirmText});
-        QVERIFY(notifier.informed.isEmpty());
+        QVERIFY(m_server->requests().isEmpty());
     }
+    QCOMPARE(result.available, !confirmText.isEmpty());
+    QCOMPARE(notifier.confirmed, confirmText.isEmpty() ? QStringList() : QStringList{confirmText});
+    QCOMPARE(notifier.informed, informed.isEmpty() ? QStringList() : QStringList{informed});
+    QCOMPARE(notifier.warned, warned.isEmpty() ? QStringList() : QStringList{warned});
+    QCOMPARE(service->error(), status != 200);
     if (opened)
         QCOMPARE(opener.opened, QList<QUrl>{QUrl(m_server->address() +
                                                  QStringLiteral("/cgi-bin/download.pl?id=29374"))});

@@ -216,6 +216,9 @@ class TestCoverPrintCommand : public QObject
         test::answerTarget(m_window.get(), choice);
         print(cover({400, 400})); // square
         QCOMPARE(m_env->dialogs.printerDialogs, 1);
+        // one page drawn straight onto the printer: no pages to choose from
+        QVERIFY(!m_env->dialogs.offeredChoices[0].pageRange);
+        QVERIFY(!m_env->dialogs.offeredChoices[0].currentPage);
         QVERIFY(m_env->boxes.shown.isEmpty());
         QVERIFY(QFileInfo::exists(pdf()));
 

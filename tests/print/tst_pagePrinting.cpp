@@ -98,7 +98,7 @@ class TestPagePrinting : public QObject
         QPrinter printer(QPrinter::HighResolution);
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(pdf);
-        QVERIFY(print::printPages(pages, printer));
+        QCOMPARE(print::printPages(pages, printer), print::PrintOutcome::Printed);
         QCOMPARE(printer.docName(), QStringLiteral("DVD Korvel MovieList"));
 
         int code = -1;
@@ -150,6 +150,97 @@ class TestPagePrinting : public QObject
             {"-r", "50", "-gray", "-png", "-f", "1", "-l", "1", "-singlefile", pdf, png}, &code);
         QCOMPARE(code, 0);
         QVERIFY(QFileInfo(png + QStringLiteral(".png")).size() > 0);
+    }
+
+    // The pages a printer's choice asks for: counted from 1 in the dialog, from 0 here.
+    void chosenPages_data()
+    {
+        QTest::addColumn<int>("range"); // QPrinter::PrintRange
+        QTest::addColumn<QString>("ranges");
+        QTest::addColumn<int>("pageCount");
+        QTest::addColumn<int>("currentPage");
+        QTest::addColumn<QList<int>>("pages");
+        const int all = QPrinter::AllPages, range = QPrinter::PageRange;
+        const int current = QPrinter::CurrentPage, selection = QPrinter::Selection;
+        QTest::newRow("all pages") << all << "" << 3 << -1 << QList<int>{0, 1, 2};
+        QTest::newRow("all pages, a range left over")
+            << all << "2-3" << 3 << -1 << QList<int>{0, 1, 2};
+        QTest::newRow("from 2 to 3") << range << "2-3" << 4 << -1 << QList<int>{1, 2};
+        QTest::newRow("one page") << range << "3-3" << 4 << -1 << QList<int>{2};
+        QTest::newRow("first page") << range << "1-1" << 4 << -1 << QList<int>{0};
+        QTest::newRow("past the last page: what exists")
+            << range << "2-9" << 3 << -1 << QList<int>{1, 2};
+        QTest::newRow("wholly past the last page: nothing")
+            << range << "5-9" << 3 << -1 << QList<int>{};
+        QTest::newRow("several ranges, in page order")
+            << range << "4,1-2" << 5 << -1 << QList<int>{0, 1, 3};
+        QTest::newRow("a range naming no page: all") << range << "" << 2 << -1 << QList<int>{0, 1};
+        QTest::newRow("current page") << current << "" << 3 << 1 << QList<int>{1};
+        QTest::newRow("current page without one on show: all")
+            << current << "" << 2 << -1 << QList<int>{0, 1};
+        QTest::newRow("current page past the end: all")
+            << current << "" << 2 << 5 << QList<int>{0, 1};
+        QTest::newRow("selection is not offered: all")
+            << selection << "" << 2 << -1 << QList<int>{0, 1};
+        QTest::newRow("no pages at all") << all << "" << 0 << -1 << QList<int>{};
+    }
+    void chosenPages()
+    {
+        QFETCH(int, range);
+        QFETCH(QString, ranges);
+        QFETCH(int, pageCount);
+        QFETCH(int, currentPage);
+        QFETCH(QList<int>, pages);
+        QCOMPARE(print::chosenPages(QPrinter::PrintRange(range), QPageRanges::fromString(ranges),
+                                    pageCount, currentPage),
+                 pages);
+    }
+
+    // The printer's own range, as its dialog leaves it, decides what goes out; a range past
+    // the last page starts no job at all (a blank sheet would come out).
+    void printerRangeDecides()
+    {
+        print::PrintProfile prof = portraitDefault();
+        print::PrintTable table = print::createprintlist(prof);
+        for (int i = 1; i <= 140; ++i)
+            table.rows << print::PrintTable::Row{
+                i, {QString::number(i), QStringLiteral("Film%1").arg(i), "Jemand", "Drama"}, {}};
+        const print::RecordedPages pages = print::layOutTable(table, prof);
+        QCOMPARE(pages.pages().size(), 3);
+
+        const QString pdf = m_dir.filePath(QStringLiteral("bereich.pdf"));
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdf);
+        printer.setPrintRange(QPrinter::PageRange);
+        printer.setFromTo(2, 3);
+        QCOMPARE(print::printPages(pages, printer), print::PrintOutcome::Printed);
+        QStringList printed = run(QStringLiteral("pdftotext"), {"-layout", pdf, "-"})
+                                  .split(QLatin1Char('\f'), Qt::SkipEmptyParts);
+        if (printed.last().trimmed().isEmpty())
+            printed.removeLast();
+        QCOMPARE(printed.size(), 2);
+        QVERIFY(!printed[0].contains(QStringLiteral("Nummer"))); // the heading is on page 1
+        for (int p = 1; p <= 2; ++p) {
+            const QStringList titles = test::replay(pages, p).textList().filter(
+                QRegularExpression(QStringLiteral("^Film\\d+$")));
+            QVERIFY(!titles.isEmpty());
+            // word bounded: Film12 is no Film1
+            const QRegularExpression first(QStringLiteral("\\b%1\\b").arg(titles.first()));
+            QVERIFY2(printed[p - 1].contains(first), qPrintable(titles.first()));
+        }
+
+        const QString none = m_dir.filePath(QStringLiteral("nichts.pdf"));
+        printer.setOutputFileName(none);
+        printer.setFromTo(4, 6);
+        QCOMPARE(print::printPages(pages, printer), print::PrintOutcome::NothingChosen);
+        QVERIFY(!QFile::exists(none));
+        QCOMPARE(print::nothingChosenText(printer, 3),
+                 QStringLiteral("Es wurde nichts gedruckt: Der Ausdruck hat nur 3 Seiten, der "
+                                "gewählte Seitenbereich beginnt mit Seite 4."));
+        QCOMPARE(print::nothingChosenText(printer, 1),
+                 QStringLiteral("Es wurde nichts gedruckt: Der Ausdruck hat nur 1 Seite, der "
+                                "gewählte Seitenbereich beginnt mit Seite 4."));
     }
 
     void pageScale_data()
@@ -206,7 +297,7 @@ class TestPagePrinting : public QObject
         LetterPrinter printer;
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(pdf);
-        QVERIFY(print::printPages(pages, printer));
+        QCOMPARE(print::printPages(pages, printer), print::PrintOutcome::Printed);
         const QString boxes =
             run(QStringLiteral("pdftotext"), {"-bbox", "-f", "1", "-l", "1", pdf, "-"});
         QVERIFY(boxes.contains(QStringLiteral("<page width=\"612.000000\" height=\"792.000000\"")));
@@ -232,7 +323,8 @@ class TestPagePrinting : public QObject
         QPrinter printer(QPrinter::HighResolution);
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(pdf);
-        QVERIFY(print::printPages(print::layOutTable(table, prof), printer));
+        QCOMPARE(print::printPages(print::layOutTable(table, prof), printer),
+                 print::PrintOutcome::Printed);
         const QString boxes = run(QStringLiteral("pdftotext"), {"-bbox", pdf, "-"});
         const QRegularExpression page(
             QStringLiteral("<page width=\"([\\d.]+)\" height=\"([\\d.]+)\""));

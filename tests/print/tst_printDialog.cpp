@@ -16,6 +16,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QPrinter>
 #include <QProcess>
 #include <QProgressBar>
 #include <QRadioButton>
@@ -399,6 +400,75 @@ class TestPrintDialog : public QObject
         }
         for (const QString& title : left)
             QVERIFY2(!text.contains(title), qPrintable(title));
+    }
+
+    void printsThePageRange_data()
+    {
+        QTest::addColumn<int>("from");
+        QTest::addColumn<int>("to");           // 0: all pages
+        QTest::addColumn<QList<int>>("pages"); // of the whole list, from 1
+        QTest::addColumn<QString>("warning");
+        QTest::newRow("all pages") << 0 << 0 << QList<int>{1, 2, 3} << QString();
+        QTest::newRow("from 2 to 3") << 2 << 3 << QList<int>{2, 3} << QString();
+        QTest::newRow("page 2 alone") << 2 << 2 << QList<int>{2} << QString();
+        QTest::newRow("page 1 alone") << 1 << 1 << QList<int>{1} << QString();
+        QTest::newRow("past the last page: what exists") << 3 << 8 << QList<int>{3} << QString();
+        QTest::newRow("wholly past the last page: nothing, and said so")
+            << 4 << 9 << QList<int>{}
+            << u"Es wurde nichts gedruckt: Der Ausdruck hat nur 3 Seiten, der gewählte "
+               "Seitenbereich beginnt mit Seite 4."_s;
+    }
+    // The printer dialog offers a range of pages and the range chosen there is printed.
+    void printsThePageRange()
+    {
+        QFETCH(int, from);
+        QFETCH(int, to);
+        QFETCH(QList<int>, pages);
+        QFETCH(QString, warning);
+        if (QStandardPaths::findExecutable(u"pdfinfo"_s).isEmpty() ||
+            QStandardPaths::findExecutable(u"pdftotext"_s).isEmpty())
+            QSKIP("pdfinfo and pdftotext (poppler-utils) are not installed");
+        QList<qint64> keys;
+        for (int i = 4; i <= 140; ++i) {
+            m_catalog->insertEntry(i, i, {{u"titel"_s, u"Film%1"_s.arg(i)}});
+            keys << i;
+        }
+        open({keys, {}});
+        choose(u"Standard Hochformat, S/W"_s);
+
+        // the whole list first, to know its pages
+        const QString whole = m_out.filePath(u"ganz.pdf"_s);
+        m_env->dialogs.pdfFiles.enqueue(whole);
+        clickLink(u"abschliessen"_s);
+        QCOMPARE(pdfPages(whole), 3);
+        QStringList wholePages = pdfText(whole).split(u'\f');
+        wholePages.removeLast(); // after the last page's form feed
+
+        const QString pdf = m_out.filePath(u"bereich.pdf"_s);
+        QFile::remove(pdf); // left by an earlier row
+        m_env->dialogs.pdfFiles.enqueue(pdf);
+        m_env->dialogs.printRange = to ? QPrinter::PageRange : QPrinter::AllPages;
+        m_env->dialogs.fromPage = from;
+        m_env->dialogs.toPage = to;
+        clickLink(u"abschliessen"_s);
+        QCOMPARE(m_env->dialogs.offeredChoices.size(), 2);
+        QVERIFY(m_env->dialogs.offeredChoices.last().pageRange);
+        QVERIFY(!m_env->dialogs.offeredChoices.last().currentPage);
+        if (pages.isEmpty()) {
+            QVERIFY(!QFile::exists(pdf));
+            QCOMPARE(m_env->boxes.shown.size(), 1);
+            QCOMPARE(m_env->boxes.shown[0].kind, Kind::Warning);
+            QCOMPARE(m_env->boxes.shown[0].text, warning);
+            QVERIFY(get<QProgressBar>(u"pg1"_s)->isHidden());
+            return;
+        }
+        QVERIFY(m_env->boxes.shown.isEmpty());
+        QCOMPARE(pdfPages(pdf), pages.size());
+        QStringList printed = pdfText(pdf).split(u'\f');
+        printed.removeLast();
+        QCOMPARE(printed.size(), pages.size());
+        for (int i = 0; i < pages.size(); ++i)
+            QCOMPARE(printed[i], wholePages[pages[i] - 1]);
     }
 
     // A profile that became invalid since the list was read is refused; nothing printed.

@@ -7,9 +7,13 @@
 #include <QApplication>
 #include <QFile>
 #include <QLabel>
+#include <QPrinter>
+#include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QScrollArea>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWheelEvent>
@@ -225,6 +229,83 @@ class TestPrintPreviewWindow : public QObject
         QCOMPARE(env.boxes.shown[0].text,
                  QStringLiteral("Der Druckauftrag konnte nicht gestartet werden."));
         QVERIFY(w.isVisible());
+    }
+
+    void printsTheChosenPages_data()
+    {
+        QTest::addColumn<int>("shown"); // the page on show, from 0
+        QTest::addColumn<int>("range"); // QPrinter::PrintRange
+        QTest::addColumn<int>("from");
+        QTest::addColumn<int>("to");
+        QTest::addColumn<int>("pages");
+        QTest::addColumn<QStringList>("printed"); // titles that must be in the PDF
+        QTest::addColumn<QStringList>("left");    // and those that must not
+        QTest::newRow("the page on show") << 1 << int(QPrinter::CurrentPage) << 0 << 0 << 1
+                                          << QStringList{} << QStringList{"Film 0", "Film 149"};
+        QTest::newRow("the first page on show") << 0 << int(QPrinter::CurrentPage) << 0 << 0 << 1
+                                                << QStringList{"Film 0"} << QStringList{"Film 149"};
+        QTest::newRow("pages 2 to 3") << 0 << int(QPrinter::PageRange) << 2 << 3 << 2
+                                      << QStringList{"Film 149"} << QStringList{"Film 0"};
+        QTest::newRow("past the last page")
+            << 0 << int(QPrinter::PageRange) << 4 << 5 << 0 << QStringList{} << QStringList{};
+    }
+    // The printer dialog offers the page on show and a range of the pages there are, and
+    // what is chosen there is printed.
+    void printsTheChosenPages()
+    {
+        QFETCH(int, shown);
+        QFETCH(int, range);
+        QFETCH(int, from);
+        QFETCH(int, to);
+        QFETCH(int, pages);
+        QFETCH(QStringList, printed);
+        QFETCH(QStringList, left);
+        if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+            QSKIP("pdftotext (poppler-utils) is not installed");
+        test::TestEnvironment env;
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath(QStringLiteral("auswahl.pdf"));
+        print::PrintPreviewWindow w(m_pages, env.context);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        for (int i = 0; i < shown; ++i)
+            QTest::mouseClick(child<QPushButton>(w, QStringLiteral("naechste")), Qt::LeftButton);
+        QCOMPARE(w.currentPage(), shown);
+
+        env.dialogs.pdfFiles.enqueue(pdf);
+        env.dialogs.printRange = QPrinter::PrintRange(range);
+        env.dialogs.fromPage = from;
+        env.dialogs.toPage = to;
+        QTest::mouseClick(child<QPushButton>(w, QStringLiteral("drucken")), Qt::LeftButton);
+        QCOMPARE(env.dialogs.offeredChoices.size(), 1);
+        QVERIFY(env.dialogs.offeredChoices[0].pageRange);
+        QVERIFY(env.dialogs.offeredChoices[0].currentPage);
+        QCOMPARE(env.dialogs.offeredChoices[0].pageCount, 3);
+        QVERIFY(w.isVisible());
+        if (pages == 0) {
+            QVERIFY(!QFile::exists(pdf));
+            QCOMPARE(env.boxes.shown.size(), 1);
+            QCOMPARE(env.boxes.shown[0].kind, ui::MessageBoxes::Kind::Warning);
+            QCOMPARE(env.boxes.shown[0].text,
+                     QStringLiteral("Es wurde nichts gedruckt: Der Ausdruck hat nur 3 Seiten, "
+                                    "der gewählte Seitenbereich beginnt mit Seite 4."));
+            return;
+        }
+        QVERIFY(env.boxes.shown.isEmpty());
+        QCOMPARE(pdfPageCount(pdf), pages);
+        QProcess text;
+        text.start(QStringLiteral("pdftotext"),
+                   {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+        QVERIFY(text.waitForFinished());
+        const QString content = QString::fromUtf8(text.readAllStandardOutput());
+        QVERIFY(content.contains(QStringLiteral("Film")));
+        const auto has = [&content](const QString& title) {
+            return content.contains(QRegularExpression(QStringLiteral("\\b%1\\b").arg(title)));
+        };
+        for (const QString& title : printed)
+            QVERIFY2(has(title), qPrintable(title));
+        for (const QString& title : left)
+            QVERIFY2(!has(title), qPrintable(title));
     }
 };
 

@@ -59,13 +59,19 @@ bool RecordingDesktop::startProgram(const QString& path)
     return succeed;
 }
 
-bool ScriptedSystemDialogs::choosePrinter(QWidget*, QPrinter& printer)
+bool ScriptedSystemDialogs::choosePrinter(QWidget*, QPrinter& printer,
+                                          const ui::PrintChoices& offered)
 {
     ++printerDialogs;
+    offeredChoices << offered;
     if (pdfFiles.isEmpty())
         return false;
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(pdfFiles.dequeue());
+    // as the system dialog leaves it
+    printer.setPrintRange(printRange);
+    if (printRange == QPrinter::PageRange)
+        printer.setFromTo(fromPage, toPage);
     return true;
 }
 

@@ -9,6 +9,7 @@
 
 #include <QList>
 #include <QObject>
+#include <QPrinter>
 #include <QQueue>
 #include <QTemporaryDir>
 #include <QUrl>
@@ -61,7 +62,7 @@ class ScriptedFiles : public ui::FileChooser
 class ScriptedSystemDialogs : public ui::SystemDialogs
 {
   public:
-    bool choosePrinter(QWidget*, QPrinter& printer) override;
+    bool choosePrinter(QWidget*, QPrinter& printer, const ui::PrintChoices& offered) override;
     std::optional<QFont> chooseFont(QWidget*, const QFont& initial) override;
     std::optional<QColor> chooseColour(QWidget*, const QColor& initial,
                                        const QString& title) override;
@@ -69,7 +70,12 @@ class ScriptedSystemDialogs : public ui::SystemDialogs
     // Each confirmed printer choice prints into the next PDF file named here; when empty the
     // printer dialog is cancelled.
     QQueue<QString> pdfFiles;
+    // The pages each confirmed choice asks for, as the user sets them in the dialog (only
+    // what the dialog offered can be chosen: the test checks offeredChoices).
+    QPrinter::PrintRange printRange = QPrinter::AllPages;
+    int fromPage = 0, toPage = 0;
     int printerDialogs = 0;
+    QList<ui::PrintChoices> offeredChoices;
     QList<QFont> fontsOffered;          // the initial font of every font dialog
     QQueue<std::optional<QFont>> fonts; // when empty: cancelled
     QStringList colourTitles;
