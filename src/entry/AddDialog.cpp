@@ -140,13 +140,14 @@ bool AddDialog::save()
     EntryForm* f = form();
     if (f->title()->text().isEmpty())
         return false;
-    // a save by keyboard runs before the field holding the focus was left
+    // a save by keyboard runs before the field holding the focus was left; a text its rule
+    // refuses is not saved
     if (QWidget* focused = QApplication::focusWidget())
-        f->applyLeavingRule(focused == f->rating()->lineEdit()   ? f->rating()
-                            : focused == f->region()->lineEdit() ? f->region()
-                                                                 : focused);
-    f->applyOwedLeavingRule();
-    if (!f->readyToSave())
+        if (!f->applyLeavingRule(focused == f->rating()->lineEdit()   ? f->rating()
+                                 : focused == f->region()->lineEdit() ? f->region()
+                                                                      : focused))
+            return false;
+    if (!f->applyOwedLeavingRule() || !f->readyToSave())
         return false;
     MovieEntry entry = f->entry();
     if (!entry.visibleNumber()) // left empty: the next free one

@@ -104,10 +104,11 @@ bool EditDialog::save()
     EntryForm* f = form();
     if (f->title()->text().isEmpty())
         return false;
+    f->takeRefusal();
     f->title()->setFocus(); // the leaving rule of the field being edited runs first
     f->applyOwedLeavingRule();
     // nothing is stored: the input and the changed flag stay, the field waits for a fix
-    if (!f->readyToSave())
+    if (f->takeRefusal() || !f->readyToSave())
         return false;
     MovieEntry entry = f->entry();
     const int newVisible = entry.visibleNumber().value_or(m_oldVisible);
@@ -119,6 +120,8 @@ bool EditDialog::save()
                         Thumbnail::fromFile);
     }
     // only a stored entry counts as unchanged; a store error above leaves the flag set
+    f->setEanSnapshot(entry.ean);       // the stored code is the one a refused code goes back to
+    f->number()->setText(entry.nummer); // an emptied number kept the old one: show it
     f->resetSnapshots();
     markUnchanged();
     m_oldVisible = newVisible;
@@ -135,7 +138,14 @@ void EditDialog::discard()
 
 bool EditDialog::settleChanges()
 {
+    // the field still being edited counts as left; a text its rule refuses keeps the dialog
+    // on the entry, put back for the user to see before anything is asked
+    form()->noteOpenFieldChanges();
+    form()->takeRefusal();
     form()->title()->setFocus();
+    form()->applyOwedLeavingRule();
+    if (form()->takeRefusal())
+        return false;
     if (!changed())
         return true;
     switch (m_ctx.boxes->show(this, ui::MessageBoxes::Kind::Confirmation, ChangedQuestion,

@@ -662,13 +662,14 @@ void EntryForm::mediaCountDown()
     emit mediaCountChanged();
 }
 
-void EntryForm::applyLeavingRule(QWidget* w)
+bool EntryForm::applyLeavingRule(QWidget* w)
 {
     const auto f = fieldOf(w);
     if (!f)
-        return;
+        return true;
     if (m_owedLeaving == f)
         m_owedLeaving.reset();
+    bool accepted = true;
     switch (definition(*f).leaving) {
     case Leaving::None:
         break;
@@ -679,19 +680,24 @@ void EntryForm::applyLeavingRule(QWidget* w)
         const EntryRules::PriceOutcome r = EntryRules::priceRule(price()->text());
         if (r.showError && m_boxes)
             m_boxes->error(window(), EntryRules::kPriceError);
+        accepted = !r.showError;
         price()->setText(r.text);
         break;
     }
     case Leaving::Ean: {
         const EntryRules::EanOutcome r = EntryRules::eanRule(ean()->text(), m_eanSnapshot);
         if (r.showError) {
+            accepted = false;
             if (m_boxes)
                 m_boxes->error(window(), EntryRules::kEanError);
             if (r.restore) {
-                // the code as loaded is back: the field no longer differs, the others'
-                // changes stand
-                ean()->setText(*r.restore);
-                m_leftChanged.reset(std::size_t(Field::Ean));
+                // the code the field held when the user entered it is back (a valid one typed
+                // or fetched earlier stays); as loaded, the field no longer differs, and the
+                // others' changes stand
+                const std::optional<QString>& entered = m_snapshots[std::size_t(Field::Ean)];
+                ean()->setText(entered ? *entered : *r.restore);
+                if (ean()->text() == *r.restore)
+                    m_leftChanged.reset(std::size_t(Field::Ean));
             }
             ean()->setFocus();
         }
@@ -706,12 +712,29 @@ void EntryForm::applyLeavingRule(QWidget* w)
             rating()->setCurrentIndex(EntryRules::ratingRule(rating()->currentText()));
         break;
     }
+    if (!accepted)
+        m_refused = true;
+    return accepted;
 }
 
-void EntryForm::applyOwedLeavingRule()
+bool EntryForm::applyOwedLeavingRule()
 {
-    if (m_owedLeaving)
-        applyLeavingRule(field(*m_owedLeaving));
+    return !m_owedLeaving || applyLeavingRule(field(*m_owedLeaving));
+}
+
+void EntryForm::noteOpenFieldChanges()
+{
+    const QWidget* focused = QApplication::focusWidget();
+    for (const FieldDefinition& s : EntryFields::all()) {
+        const std::optional<QString>& snapshot = m_snapshots[std::size_t(s.field)];
+        if (!s.tracked || !snapshot)
+            continue;
+        QWidget* w = field(s.field);
+        const bool open =
+            m_owedLeaving == s.field || (focused && (focused == w || w->isAncestorOf(focused)));
+        if (open && *snapshot != trackedText(s.field))
+            m_leftChanged.set(std::size_t(s.field));
+    }
 }
 
 void EntryForm::focusField(Field f)

@@ -8,6 +8,7 @@
 #include <array>
 #include <bitset>
 #include <optional>
+#include <utility>
 
 class QButtonGroup;
 class QComboBox;
@@ -130,12 +131,20 @@ class EntryForm : public QWidget
     void setEanSnapshot(const std::optional<QString>& snapshot) { m_eanSnapshot = snapshot; }
     // Runs the rules of leaving the field (laufzeit, preis, ean, region, wertung) as if the
     // focus had left it; the save runs them for the field that still has the focus.
-    void applyLeavingRule(QWidget* field);
+    // False when the rule refused the text (the EAN or price message came): a save or a
+    // change of entry must stop there and leave the field to be put right.
+    bool applyLeavingRule(QWidget* field);
     // The rules run only when the focus moves on inside the dialog, not when another window
     // or a popup takes it. A field that lost the focus that way and was then left without
     // focus events (moved while the window was inactive) still owes its rule: the saves
     // run it here.
-    void applyOwedLeavingRule();
+    bool applyOwedLeavingRule();
+    // Whether a rule refused a text since the last call; clears the note. Rules that run
+    // from focus changes (a save moving the focus to the title) report through it.
+    bool takeRefusal() { return std::exchange(m_refused, false); }
+    // The field still holding the focus (or owing its rule) has not reported its change yet:
+    // closing or stepping away from it counts what it holds now.
+    void noteOpenFieldChanges();
     // Before a save: Edit6 must be empty or a whole number and the price a price. The first
     // field that is not gets its message and the focus; false then, and nothing is to be
     // saved.
@@ -191,6 +200,7 @@ class EntryForm : public QWidget
     std::array<std::optional<QString>, kFieldCount> m_snapshots;
     std::bitset<kFieldCount> m_leftChanged;
     std::optional<QString> m_eanSnapshot;
+    bool m_refused = false;
     std::optional<Field> m_owedLeaving;
 
     Variant m_variant;

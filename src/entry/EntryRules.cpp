@@ -15,7 +15,8 @@ const QString kPriceError = QStringLiteral(
 const QString kEanError = QStringLiteral("Der eingegebene EAN-Code ist ungültig. Bitte geben Sie "
                                          "einen gültigen 13-stelligen Code ein.");
 const QString kNumberError = QStringLiteral(
-    "Die angegebene Nummer ist ungültig. Bitte geben Sie im Feld \"Nummer\" eine ganze Zahl ein.");
+    "Die angegebene Nummer ist ungültig. Bitte geben Sie im Feld \"Nummer\" eine ganze Zahl "
+    "bis 2147483647 ein.");
 
 std::optional<int> toWholeNumber(QStringView text)
 {

@@ -34,7 +34,8 @@ QString writeFailureReason(const QString& path, const QString& systemText)
     if (existing != folder)
         return QStringLiteral("Der Ordner \"%1\" existiert nicht.").arg(shown(folder));
     if (!found.isWritable())
-        return QStringLiteral("Im Ordner \"%1\" fehlt die Schreibberechtigung.").arg(shown(folder));
+        return QStringLiteral("Für den Ordner \"%1\" fehlt die Schreibberechtigung.")
+            .arg(shown(folder));
     if (target.exists() && !target.isWritable())
         return QStringLiteral("Die Datei ist schreibgeschützt.");
     QString text = systemText.trimmed();

@@ -79,17 +79,21 @@ const QString kDelimiter = QStringLiteral("%%");
 
 // Catalog values are plain text, some of them as the online lookup sent them: on the page they
 // must read as text, in an element as well as in a quoted attribute of a user's template
-// ("&lt;script&gt;" instead of a script; a quote in a title does not end the attribute).
+// ("&lt;script&gt;" instead of a script; a quote in a title does not end the attribute). The
+// page is written in Windows-1252: a character that code page lacks (Cyrillic, "ł", ...) goes
+// as a numeric reference instead of turning into "?".
 QString htmlText(const QString& value)
 {
     const auto special = [](QChar c) {
-        return c == u'&' || c == u'<' || c == u'>' || c == u'"' || c == u'\'';
+        return c == u'&' || c == u'<' || c == u'>' || c == u'"' || c == u'\'' ||
+               !Cp1252::canEncode(c);
     };
     if (std::none_of(value.cbegin(), value.cend(), special))
         return value;
     QString out;
     out.reserve(value.size() + 16);
-    for (const QChar c : value) {
+    for (qsizetype i = 0; i < value.size(); ++i) {
+        const QChar c = value.at(i);
         switch (c.unicode()) {
         case u'&':
             out += QLatin1String("&amp;");
@@ -107,7 +111,17 @@ QString htmlText(const QString& value)
             out += QLatin1String("&#39;");
             break;
         default:
-            out += c;
+            if (Cp1252::canEncode(c)) {
+                out += c;
+            } else if (c.isHighSurrogate() && i + 1 < value.size() &&
+                       value.at(i + 1).isLowSurrogate()) {
+                out += QStringLiteral("&#%1;").arg(QChar::surrogateToUcs4(c, value.at(i + 1)));
+                ++i;
+            } else if (!c.isSurrogate()) {
+                out += QStringLiteral("&#%1;").arg(c.unicode());
+            } else {
+                out += u'?'; // half a pair: no character to name
+            }
         }
     }
     return out;

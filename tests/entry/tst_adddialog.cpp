@@ -285,8 +285,9 @@ class TestAddDialog : public QObject
         QTest::addColumn<QString>("field");
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("message");
-        const QString number = QStringLiteral("Die angegebene Nummer ist ungültig. Bitte geben "
-                                              "Sie im Feld \"Nummer\" eine ganze Zahl ein.");
+        const QString number =
+            QStringLiteral("Die angegebene Nummer ist ungültig. Bitte geben "
+                           "Sie im Feld \"Nummer\" eine ganze Zahl bis 2147483647 ein.");
         // what an input method or a paste could leave behind
         QTest::newRow("number with letters") << "Edit6"
                                              << "12a" << number;
@@ -463,6 +464,22 @@ class TestAddDialog : public QObject
         QCOMPARE(m_env->boxes.shown.size(), 2); // asked once more, not twice
         QVERIFY(!m_main->isVisible());
         QVERIFY(!m_dialog->isVisible());
+    }
+
+    // A text its leaving rule refuses is not saved by Ctrl+S: the message, and the input stays.
+    void refusedEanStopsTheSave()
+    {
+        type(m_form->title(), QStringLiteral("Mit falschem Code"));
+        m_form->ean()->setFocus();
+        QTest::keyClicks(m_form->ean(), QStringLiteral("123"));
+        QTest::keyClick(m_form->ean(), Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(m_env->boxes.shown.size(), 1);
+        QCOMPARE(m_env->boxes.shown[0].text,
+                 QStringLiteral("Der eingegebene EAN-Code ist ungültig. Bitte geben Sie einen "
+                                "gültigen 13-stelligen Code ein."));
+        QCOMPARE(stored(QStringLiteral("titel")), QStringList());
+        QCOMPARE(m_form->title()->text(), QStringLiteral("Mit falschem Code"));
+        QCOMPARE(m_form->ean()->text(), QStringLiteral("123"));
     }
 
     // A minimised dialog comes back before the question, so the user sees what he would give

@@ -285,15 +285,127 @@ class TestEditDialog : public QObject
             QCOMPARE(m_form->ean()->text(), QString());
             QVERIFY(m_dialog->changed()); // the title still counts
         } else {
-            // the window's close box while the dialog is not active: no focus events
+            // the window's close box while the dialog is not active: no focus events, yet the
+            // refused code is put back and shown before anything is asked or saved
+            m_dialog->close();
+            QVERIFY(m_dialog->isVisible());
+            QCOMPARE(m_env->boxes.shown.size(), 1);
+            QCOMPARE(m_env->boxes.shown[0].text, eanError);
+            QCOMPARE(m_form->ean()->text(), QString());
+            QCOMPARE(storedText(1, QStringLiteral("titel")), QStringLiteral("Alpha"));
             m_env->boxes.answers.enqueue(ui::MessageBoxes::Yes);
             m_dialog->close();
             QVERIFY(!m_dialog->isVisible());
             QCOMPARE(m_env->boxes.shown.size(), 2);
-            QCOMPARE(m_env->boxes.shown[1].text, eanError); // the save ran the rule first
+            QCOMPARE(m_env->boxes.shown[1].text,
+                     QStringLiteral("Informationen zum aktuellen Film wurden verändert. Möchten "
+                                    "Sie die Änderungen speichern ?"));
             QCOMPARE(storedText(1, QStringLiteral("titel")), QStringLiteral("Alpha neu"));
             QCOMPARE(storedText(1, QStringLiteral("ean")), QString());
         }
+    }
+
+    // A change in the field that still holds the focus counts when the dialog is left at once.
+    void changeInTheFocusedFieldAsks_data()
+    {
+        QTest::addColumn<QString>("link"); // empty: the window's close box
+        QTest::newRow("Schließen") << "XPHoverLabel3";
+        QTest::newRow("close box") << "";
+        QTest::newRow("Weiter") << "XPHoverLabel11";
+    }
+    void changeInTheFocusedFieldAsks()
+    {
+        QFETCH(QString, link);
+        open({0, 1});
+        QCOMPARE(QApplication::focusWidget(), m_form->title());
+        m_form->title()->end(false);
+        QTest::keyClicks(m_form->title(), QStringLiteral(" II"));
+        m_env->boxes.answers.enqueue(ui::MessageBoxes::Cancel);
+        if (link.isEmpty())
+            m_dialog->windowHandle()->close();
+        else
+            test::child<ui::HoverLink>(*m_dialog, link)->click();
+        QCOMPARE(m_env->boxes.shown.size(), 1);
+        QCOMPARE(m_env->boxes.shown[0].text,
+                 QStringLiteral("Informationen zum aktuellen Film wurden verändert. Möchten Sie "
+                                "die Änderungen speichern ?"));
+        QVERIFY(m_dialog->isVisible());
+        QCOMPARE(m_form->title()->text(), QStringLiteral("Alpha II"));
+    }
+
+    // A text its leaving rule refuses stops the save: nothing of it is stored.
+    void refusedTextStopsTheSave_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("EAN") << "ean"
+                             << "123"
+                             << "Der eingegebene EAN-Code ist ungültig. Bitte geben Sie einen "
+                                "gültigen 13-stelligen Code ein.";
+        QTest::newRow("price") << "preis"
+                               << "12,99,0"
+                               << "Ein ungültiges Währungsformat wurde angegeben. Das korrekte "
+                                  "Format ist \"1000,00\" oder \"1000.00\"";
+    }
+    void refusedTextStopsTheSave()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, typed);
+        QFETCH(QString, message);
+        open({1});
+        typeInto(m_form->title(), QStringLiteral("Beta neu"));
+        auto* line = test::child<QLineEdit>(*m_form, field);
+        m_form->showPage(field == QLatin1String("ean") ? 0 : 1);
+        line->setFocus();
+        line->selectAll();
+        QTest::keyClicks(line, typed);
+        QTest::keyClick(line, Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(m_env->boxes.shown.size(), 1);
+        QCOMPARE(m_env->boxes.shown[0].text, message);
+        QCOMPARE(storedText(2, QStringLiteral("titel")), QStringLiteral("Beta"));
+        QCOMPARE(storedText(2, QStringLiteral("preis")), QStringLiteral("12.5"));
+        QVERIFY(m_dialog->changed());
+    }
+
+    // A refused EAN goes back to the code the field held when the user entered it, and after
+    // a save to the code saved.
+    void refusedEanGoesBackToTheCodeEntered()
+    {
+        open({1});
+        m_form->ean()->setFocus();
+        QTest::keyClicks(m_form->ean(), QStringLiteral("4006381333931"));
+        QTest::keyClick(m_form->ean(), Qt::Key_Tab);
+        QVERIFY(m_env->boxes.shown.isEmpty());
+        m_form->ean()->setFocus();
+        m_form->ean()->selectAll();
+        QTest::keyClicks(m_form->ean(), QStringLiteral("40063"));
+        QTest::keyClick(m_form->ean(), Qt::Key_Tab);
+        QCOMPARE(m_env->boxes.shown.size(), 1);
+        QCOMPARE(m_form->ean()->text(), QStringLiteral("4006381333931"));
+        QVERIFY(m_dialog->changed());
+
+        test::child<ui::HoverLink>(*m_dialog, QStringLiteral("XPHoverLabel1"))->click();
+        // the column holds twelve digits: the check digit is not stored
+        QCOMPARE(storedText(2, QStringLiteral("ean")), QStringLiteral("400638133393"));
+        QVERIFY(QTest::qWaitForWindowActive(m_dialog)); // the saved notice has gone
+        m_form->ean()->setFocus();
+        m_form->ean()->selectAll();
+        QTest::keyClicks(m_form->ean(), QStringLiteral("9"));
+        QTest::keyClick(m_form->ean(), Qt::Key_Tab);
+        QCOMPARE(m_form->ean()->text(), QStringLiteral("4006381333931"));
+        QVERIFY(!m_dialog->changed());
+    }
+
+    // An emptied number keeps the stored one, and the field shows it again after the save.
+    void emptiedNumberShowsTheKeptOne()
+    {
+        open({1});
+        typeInto(m_form->number(), QString());
+        m_form->title()->setFocus();
+        test::child<ui::HoverLink>(*m_dialog, QStringLiteral("XPHoverLabel1"))->click();
+        QCOMPARE(storedText(2, QStringLiteral("visiblenr")), QStringLiteral("12"));
+        QCOMPARE(m_form->number()->text(), QStringLiteral("12"));
     }
 
     // A visible number that is no whole number is refused by name; nothing is saved.
@@ -307,7 +419,7 @@ class TestEditDialog : public QObject
         QCOMPARE(m_env->boxes.shown[0].kind, ui::MessageBoxes::Kind::Error);
         QCOMPARE(m_env->boxes.shown[0].text,
                  QStringLiteral("Die angegebene Nummer ist ungültig. Bitte geben Sie im Feld "
-                                "\"Nummer\" eine ganze Zahl ein."));
+                                "\"Nummer\" eine ganze Zahl bis 2147483647 ein."));
         QVERIFY(m_form->number()->hasFocus());
         QCOMPARE(storedText(2, QStringLiteral("visiblenr")), QStringLiteral("12"));
         QCOMPARE(storedText(2, QStringLiteral("titel")), QStringLiteral("Beta"));

@@ -70,6 +70,7 @@ class tst_TemplateEngine : public QObject
     void everyFieldIsEscaped_data();
     void everyFieldIsEscaped();
     void escapedInTheWrittenPage();
+    void charactersBeyondTheCodePageAreKept();
     void codedFields_data();
     void codedFields();
     void loopWalksSelectionInListOrder();
@@ -258,6 +259,24 @@ void tst_TemplateEngine::everyFieldIsEscaped()
     const QString line = QStringLiteral("<td title=\"%%%1%%\" alt='%%%1%%'>%%%1%%</td>").arg(token);
     QCOMPARE(expand({1}, {line}),
              QStringList{QStringLiteral("<td title=\"%1\" alt='%1'>%1</td>").arg(escaped)});
+}
+
+// The page is written in Windows-1252: a title in another script reaches the browser as
+// numeric references, not as question marks; characters of the code page stay as they are.
+void tst_TemplateEngine::charactersBeyondTheCodePageAreKept()
+{
+    addEntry(1, {{"titel", QStringLiteral("Łódź – Мастер € 🎬")}});
+    const QString own = m_dir->filePath(QStringLiteral("titel.htm"));
+    QVERIFY(Cp1252::writeLines(
+        own, {"<%%WHILE NOT EOF%%>", "<p>%%TITEL%%</p>", "<%%MOVE NEXT%%>", "<%%END NOT EOF%%>"}));
+    const QString target = m_dir->filePath(QStringLiteral("titel-out.htm"));
+    run_template_export(*m_store, {1}, own, target);
+    QFile written(target);
+    QVERIFY(written.open(QIODevice::ReadOnly));
+    QCOMPARE(written.readAll(), QByteArray("\r\n<p>&#321;\xF3"
+                                           "d&#378; \x96 "
+                                           "&#1052;&#1072;&#1089;&#1090;&#1077;&#1088; \x80 "
+                                           "&#127916;</p>\r\n\r\n\r\n"));
 }
 
 // The written pages as a browser gets them: the standard page with titles that would break

@@ -47,7 +47,7 @@ class TestMessageTexts : public QObject
             "Code ein.");
         row("number no whole number", entry::EntryRules::kNumberError,
             "Die angegebene Nummer ist ungültig. Bitte geben Sie im Feld \"Nummer\" eine ganze "
-            "Zahl ein.");
+            "Zahl bis 2147483647 ein.");
         row("cover after clearing", entry::kCoverAfterClearing, "Cover durch Klicken hinzufügen");
         row("cover on opening", entry::kCoverOnOpening, "Cover hinzufügen - hier klicken");
         row("lookup without title", entry::EntryDialog::NoTitleText,
