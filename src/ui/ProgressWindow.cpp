@@ -1,5 +1,7 @@
 #include "ui/ProgressWindow.h"
 
+#include "ui/Look.h"
+
 #include <QLabel>
 #include <QProgressBar>
 #include <QVBoxLayout>
@@ -11,6 +13,7 @@ ProgressWindow::ProgressWindow(QWidget* parent)
                           Qt::CustomizeWindowHint)
 {
     setObjectName(QStringLiteral("TForm8"));
+    setFont(ui::programFont());
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(12, 10, 12, 10);
     m_label1 = new QLabel(this);
