@@ -1,7 +1,5 @@
 #include "ui/ProgressWindow.h"
 
-#include "ui/Look.h"
-
 #include <QLabel>
 #include <QProgressBar>
 #include <QVBoxLayout>
@@ -13,7 +11,6 @@ ProgressWindow::ProgressWindow(QWidget* parent)
                           Qt::CustomizeWindowHint)
 {
     setObjectName(QStringLiteral("TForm8"));
-    setFont(ui::programFont());
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(12, 10, 12, 10);
     m_label1 = new QLabel(this);
