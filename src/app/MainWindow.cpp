@@ -33,6 +33,7 @@
 #include <QEventLoop>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QItemSelection>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -381,6 +382,7 @@ void MainWindow::showAbout()
 {
     QDialog about(this);
     about.setObjectName(QStringLiteral("TForm7"));
+    about.setFont(ui::programFont());
     about.setWindowTitle(QStringLiteral("Info zum Programm"));
     auto* layout = new QVBoxLayout(&about);
     auto* text = new QLabel(QStringLiteral("<b>DVD Korvel</b><br>Version %1<br><br>"
@@ -479,8 +481,30 @@ void MainWindow::sortByColumn(int column)
 {
     if (!m_listModel->setOrderForColumnClick(column))
         return;
+    const QList<int> keys = selectedKeys();
     m_search->clear();
     fillList();
+    // The rows come back in the new order: the entries selected before stay selected and the
+    // first of them is shown; without one the list starts at its top, not at the place the
+    // old order was scrolled to.
+    QItemSelection selection;
+    int first = -1;
+    for (int key : keys) {
+        const int row = m_listModel->rowOfKey(key);
+        if (row < 0)
+            continue;
+        selection.select(m_listModel->index(row, 0),
+                         m_listModel->index(row, m_listModel->columnCount() - 1));
+        first = first < 0 ? row : std::min(first, row);
+    }
+    if (first < 0) {
+        m_list->scrollToTop();
+        return;
+    }
+    m_list->selectionModel()->setCurrentIndex(m_listModel->index(first, 1),
+                                              QItemSelectionModel::NoUpdate);
+    m_list->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
+    m_list->scrollTo(m_listModel->index(first, 1), QAbstractItemView::PositionAtCenter);
 }
 
 void MainWindow::updateEntryCount()

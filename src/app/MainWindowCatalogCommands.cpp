@@ -21,7 +21,13 @@ namespace korvel::app {
 
 namespace {
 const QString kCatalogFilter = QStringLiteral("Filmdatenbank (*.mdb);;Alle Dateien (*.*)");
+
+// The choosers start beside the open catalog, not in the folder another chooser was left in.
+QString folderOf(const QString& catalog)
+{
+    return QFileInfo(catalog).absolutePath();
 }
+} // namespace
 
 void MainWindow::showMessage(const store::CatalogLifecycle::Message& message)
 {
@@ -43,7 +49,8 @@ void MainWindow::createCatalog()
 {
     namespace L = store::CatalogLifecycle;
     const QString chosen =
-        m_ctx.files->saveFile(this, QStringLiteral("Leere Datenbank erstellen"), kCatalogFilter);
+        m_ctx.files->saveFile(this, QStringLiteral("Leere Datenbank erstellen"), kCatalogFilter,
+                              folderOf(m_store.database().path()));
     if (chosen.isEmpty())
         return;
     const L::CreatePlan plan = L::planCreate(chosen, m_store.database().path());
@@ -62,7 +69,8 @@ void MainWindow::switchCatalog()
 {
     namespace L = store::CatalogLifecycle;
     const QString chosen =
-        m_ctx.files->openFile(this, QStringLiteral("Datenbank suchen"), kCatalogFilter);
+        m_ctx.files->openFile(this, QStringLiteral("Datenbank suchen"), kCatalogFilter,
+                              folderOf(m_store.database().path()));
     if (chosen.isEmpty() || !QFileInfo(chosen).isFile())
         return;
     ui::WaitCursor wait;
@@ -100,7 +108,8 @@ void MainWindow::switchCatalog()
 void MainWindow::backupCatalog()
 {
     namespace L = store::CatalogLifecycle;
-    const QString folder = m_ctx.files->chooseFolder(this, QStringLiteral("Ordner suchen"));
+    const QString folder = m_ctx.files->chooseFolder(this, QStringLiteral("Ordner suchen"),
+                                                     folderOf(m_store.database().path()));
     if (folder.isEmpty())
         return;
     ui::WaitCursor wait;

@@ -6,6 +6,7 @@
 #include "ui/AppContext.h"
 #include "ui/Desktop.h"
 #include "ui/FileChooser.h"
+#include "ui/Look.h"
 #include "ui/MessageBoxes.h"
 #include "ui/SystemDialogs.h"
 
@@ -42,6 +43,9 @@ int runProgram(int argc, char** argv)
     QApplication::setDesktopFileName(QLatin1String(ProgramFolder::DesktopId));
     initAppResources();
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/app/dvdkorvel.svg")));
+    // every window sets the program font itself; the message boxes and the system's
+    // choosers take it from here
+    QApplication::setFont(ui::programFont());
 
     // Qt's own dialogs (file choosers, print dialogs) in German.
     QTranslator qtGerman;

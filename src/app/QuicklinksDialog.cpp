@@ -3,6 +3,7 @@
 #include "store/CatalogStore.h"
 #include "ui/AppContext.h"
 #include "ui/FileChooser.h"
+#include "ui/Look.h"
 #include "ui/MessageBoxes.h"
 #include "ui/Quicklinks.h"
 #include "ui/TaskPanel.h"
@@ -37,6 +38,7 @@ QuicklinksDialog::QuicklinksDialog(ui::AppContext& context, store::CatalogStore&
       m_ctx(context), m_store(store)
 {
     setObjectName(QStringLiteral("TForm5"));
+    setFont(ui::programFont());
     setWindowTitle(QStringLiteral("Favoriten verwalten"));
     setFixedSize(668, 242);
 

@@ -1,5 +1,6 @@
 #include "app/ViewSetupDialog.h"
 
+#include "ui/Look.h"
 #include "ui/MessageBoxes.h"
 #include "ui/TaskPanel.h"
 
@@ -110,6 +111,7 @@ ViewSetupDialog::ViewSetupDialog(ui::MessageBoxes& boxes, QWidget* parent)
     : QDialog(parent), m_boxes(boxes)
 {
     setObjectName(QStringLiteral("TForm14"));
+    setFont(ui::programFont());
     setWindowTitle(QStringLiteral("Ansicht einrichten"));
     setFixedSize(473, 194);
 

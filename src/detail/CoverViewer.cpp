@@ -1,5 +1,6 @@
 #include "detail/CoverViewer.h"
 
+#include "ui/Look.h"
 #include "ui/WindowShortcuts.h"
 
 #include <QAction>
@@ -16,6 +17,7 @@ CoverViewer::CoverViewer(QWidget* parent)
                           Qt::WindowCloseButtonHint)
 {
     setObjectName(QStringLiteral("TForm9"));
+    setFont(ui::programFont());
     setWindowTitle(QStringLiteral("DVD Cover Betrachter"));
     setWindowModality(Qt::ApplicationModal);
     setAutoFillBackground(true);

@@ -1,5 +1,6 @@
 #include "entry/CommentEditor.h"
 
+#include "ui/Look.h"
 #include "ui/MessageBoxes.h"
 #include "ui/TaskPanel.h"
 
@@ -15,6 +16,7 @@ CommentEditor::CommentEditor(ui::MessageBoxes& boxes, QWidget* parent)
     : QDialog(parent), m_boxes(boxes)
 {
     setObjectName(QStringLiteral("TForm21"));
+    setFont(ui::programFont());
     setWindowTitle(QStringLiteral("Kommentar hinzufügen"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);

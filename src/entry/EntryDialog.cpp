@@ -51,6 +51,7 @@ class SavedNotice : public QDialog
     SavedNotice(QWidget* parent, int ms) : QDialog(parent, Qt::FramelessWindowHint | Qt::Dialog)
     {
         setObjectName(QStringLiteral("TForm12"));
+        setFont(ui::programFont());
         setFixedSize(115, 72);
         setModal(true);
         QTimer::singleShot(ms, this, &QDialog::accept);

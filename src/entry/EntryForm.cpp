@@ -5,6 +5,7 @@
 #include "entry/EntryRules.h"
 #include "entry/TrackBox.h"
 #include "ui/MessageBoxes.h"
+#include "ui/PathLabel.h"
 #include "ui/TaskPanel.h"
 
 #include <QApplication>
@@ -16,6 +17,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QListView>
 #include <QMouseEvent>
@@ -120,6 +122,16 @@ EntryForm::EntryForm(Variant variant, QWidget* parent) : QWidget(parent), m_vari
             if (auto* e = qobject_cast<QLineEdit*>(w))
                 e->setValidator(new TypingValidator(s.typing, e));
         }
+    }
+    // The fields stand close together, as on the original form, so the dialogs need less room.
+    // (The layouts of the form's boxes only, not those inside the text fields' scroll bars.)
+    for (QLayout* l : findChildren<QLayout*>()) {
+        const QWidget* owner = l->parentWidget();
+        if (l == layout() ||
+            !(qobject_cast<const QGroupBox*>(owner) || owner->parentWidget() == m_pages))
+            continue;
+        l->setSpacing(3);
+        l->setContentsMargins(5, 3, 5, 3);
     }
     showPage(0);
     clearFields();
@@ -256,6 +268,9 @@ QWidget* EntryForm::buildAdditional()
         if (s.block == Block::DvdPage)
             buildField(s.field);
     mediumType()->setMaxVisibleItems(12);
+    // the medium and its mastering are read at a glance: their whole texts stay visible
+    for (QComboBox* c : {mediumType(), mastering()})
+        c->setMinimumContentsLength(12);
     QFont small = extras()->font();
     small.setPixelSize(9);
     extras()->setFont(small);
@@ -340,14 +355,18 @@ QWidget* EntryForm::buildCover()
     auto* v = new QVBoxLayout(outer);
     auto* box = new QGroupBox(QStringLiteral("DVD Cover hinzufügen"), outer);
     auto* h = new QHBoxLayout(box);
-    m_cover = new QLabel(box);
+    // a long cover path breaks into lines instead of widening the dialog
+    m_cover = new ui::PathLabel(ui::PathLabel::Fit::Wrap, box);
     m_cover->setObjectName(QStringLiteral("cover"));
-    m_cover->setWordWrap(true);
     m_cover->setCursor(Qt::PointingHandCursor);
     m_cover->setMinimumWidth(120);
     m_removeCover = new QLabel(QStringLiteral("✕"), box);
     m_removeCover->setObjectName(QStringLiteral("coverentfernen"));
     m_removeCover->setCursor(Qt::PointingHandCursor);
+    // its place is kept while it is hidden: a cover coming or going never widens the dialog
+    QSizePolicy keepPlace = m_removeCover->sizePolicy();
+    keepPlace.setRetainSizeWhenHidden(true);
+    m_removeCover->setSizePolicy(keepPlace);
     h->addWidget(m_cover, 1);
     h->addWidget(m_removeCover, 0, Qt::AlignTop);
     v->addWidget(box);

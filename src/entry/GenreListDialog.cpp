@@ -3,6 +3,8 @@
 #include "entry/GenreList.h"
 #include "store/CatalogStore.h"
 #include "ui/AppContext.h"
+#include "ui/GridDelegate.h"
+#include "ui/Look.h"
 #include "ui/MessageBoxes.h"
 #include "ui/TaskPanel.h"
 
@@ -24,6 +26,7 @@ GenreListDialog::GenreListDialog(ui::AppContext& context, store::CatalogStore& s
     setObjectName(QStringLiteral("TForm26"));
     setWindowTitle(QStringLiteral("Vorgaben"));
     setFixedSize(402, 202);
+    setFont(ui::programFont());
 
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 8, 8);
@@ -51,8 +54,9 @@ GenreListDialog::GenreListDialog(ui::AppContext& context, store::CatalogStore& s
     m_list->setSelectionMode(QAbstractItemView::ExtendedSelection);
     m_list->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_list->setStyleSheet(
-        QStringLiteral("QTreeWidget::item { border-bottom: 1px solid #d8d8d8; }"));
+    // the grid as the other report lists draw it: a style sheet on the items would take the
+    // selected row's text colour from the style sheet, not from the highlight
+    m_list->setItemDelegate(new ui::GridDelegate(m_list));
     m_list->setHeaderLabels({QStringLiteral("Genre-Bezeichnung")});
     m_list->header()->resizeSection(0, 200);
     column->addWidget(m_list, 1);

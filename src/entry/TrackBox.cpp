@@ -4,6 +4,8 @@
 #include "ui/Look.h"
 #include "ui/TaskPanel.h"
 
+#include <algorithm>
+
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QGridLayout>
@@ -23,6 +25,12 @@ QComboBox* makeEntryComboBox(QWidget* parent, const QString& objectName, const Q
     c->setEditable(true);
     c->setInsertPolicy(QComboBox::NoInsert);
     c->addItems(items);
+    // As narrow as the layout makes it: a long item shows whole in the opened list instead of
+    // widening the field, and with it the dialog.
+    c->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    c->setMinimumContentsLength(4);
+    c->view()->setMinimumWidth(c->view()->sizeHintForColumn(0) +
+                               c->style()->pixelMetric(QStyle::PM_ScrollBarExtent));
     if (maxLength > 0)
         c->lineEdit()->setMaxLength(maxLength);
     return c;
@@ -38,7 +46,7 @@ TrackBox::TrackBox(const Setup& setup, QWidget* parent)
         QComboBox* c =
             makeEntryComboBox(this, QString::fromLatin1(col.comboName), col.items(), col.maxLength);
         if (col.dropWidth > 0)
-            c->view()->setMinimumWidth(col.dropWidth);
+            c->view()->setMinimumWidth(std::max(col.dropWidth, c->view()->minimumWidth()));
         if (col.visibleItems > 0)
             c->setMaxVisibleItems(col.visibleItems);
         m_combos.append(c);

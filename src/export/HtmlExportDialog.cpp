@@ -8,6 +8,7 @@
 #include "ui/AppContext.h"
 #include "ui/Desktop.h"
 #include "ui/FileChooser.h"
+#include "ui/Look.h"
 #include "ui/MessageBoxes.h"
 #include "ui/ProgressWindow.h"
 #include "ui/TaskPanel.h"
@@ -98,6 +99,7 @@ HtmlExportDialog::HtmlExportDialog(ui::AppContext& context, store::CatalogStore&
       m_ctx(context), m_store(store), m_rows(std::move(rows))
 {
     setObjectName(QStringLiteral("TForm29"));
+    setFont(ui::programFont());
     setWindowTitle(QStringLiteral("HTML Export"));
     setFixedSize(618, 275);
 

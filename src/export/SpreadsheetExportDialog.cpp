@@ -8,6 +8,7 @@
 #include "export/SpreadsheetExport.h"
 #include "ui/AppContext.h"
 #include "ui/FileChooser.h"
+#include "ui/Look.h"
 #include "ui/MessageBoxes.h"
 #include "ui/TaskPanel.h"
 #include "ui/WaitCursor.h"
@@ -53,6 +54,7 @@ SpreadsheetExportDialog::SpreadsheetExportDialog(ui::AppContext& context,
       m_ctx(context), m_store(store), m_rows(std::move(rows))
 {
     setObjectName(QStringLiteral("TForm25"));
+    setFont(ui::programFont());
     setWindowTitle(QStringLiteral("Excel-Export"));
     setFixedSize(577, 265);
 

@@ -3,6 +3,7 @@
 #include "export/TemplateImport.h"
 #include "ui/AppContext.h"
 #include "ui/FileChooser.h"
+#include "ui/Look.h"
 #include "ui/MessageBoxes.h"
 #include "ui/TaskPanel.h"
 
@@ -25,6 +26,7 @@ TemplateImportDialog::TemplateImportDialog(ui::AppContext& context, const QStrin
       m_ctx(context), m_templatesFolder(templatesFolder)
 {
     setObjectName(QStringLiteral("TForm30"));
+    setFont(ui::programFont());
     setWindowTitle(QStringLiteral("Template importieren"));
     setFixedSize(424, 201);
 

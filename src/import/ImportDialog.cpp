@@ -8,6 +8,7 @@
 #include "store/CatalogStore.h"
 #include "ui/AppContext.h"
 #include "ui/FileChooser.h"
+#include "ui/Look.h"
 #include "ui/MessageBoxes.h"
 #include "ui/TaskPanel.h"
 
@@ -31,7 +32,7 @@
 namespace korvel::importing {
 
 namespace {
-constexpr int kPreviewRows = 5;
+constexpr int kPreviewRows = 100;
 const QString kNoTarget = QStringLiteral("(nicht übernehmen)");
 const QString kTitleCaption = QStringLiteral("Titel");
 
@@ -88,6 +89,7 @@ ImportDialog::ImportDialog(ui::AppContext& context, store::CatalogStore& store,
       m_ctx(context), m_store(store), m_numbers(numbers)
 {
     setObjectName(QStringLiteral("ImportForm"));
+    setFont(ui::programFont());
     setWindowTitle(QStringLiteral("Sammlung importieren"));
     resize(720, 520);
 
@@ -126,8 +128,8 @@ ImportDialog::ImportDialog(ui::AppContext& context, store::CatalogStore& store,
     m_preview->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
     m_preview->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_preview->verticalHeader()->hide();
-    m_preview->setMaximumHeight(150);
-    right->addWidget(m_preview);
+    // the preview fills the height the CSV settings leave, so the window has no empty band
+    right->addWidget(m_preview, 1);
 
     auto* duplicates = m_duplicates = new QGroupBox(QStringLiteral("Titel schon im Katalog"), this);
     duplicates->setObjectName(QStringLiteral("ImportDuplicates"));
@@ -178,7 +180,6 @@ ImportDialog::ImportDialog(ui::AppContext& context, store::CatalogStore& store,
     progressRow->addWidget(m_cancel);
     m_progress->setVisible(false);
     m_cancel->setVisible(false);
-    right->addStretch();
     right->addLayout(progressRow);
     row->addLayout(right, 1);
 

@@ -1,5 +1,6 @@
 #include "loans/LendDialog.h"
 
+#include "ui/Look.h"
 #include "ui/TaskPanel.h"
 
 #include <QGridLayout>
@@ -15,6 +16,7 @@ LendDialog::LendDialog(QWidget* parent)
                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)
 {
     setObjectName(QStringLiteral("TForm6"));
+    setFont(ui::programFont());
     setWindowTitle(QStringLiteral("Filmverleih"));
     setWindowModality(Qt::ApplicationModal);
     setFixedSize(368, 177);

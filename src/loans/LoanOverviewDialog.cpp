@@ -7,6 +7,8 @@
 #include "ui/TaskPanel.h"
 #include "ui/WaitCursor.h"
 
+#include <algorithm>
+
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QShowEvent>
@@ -16,6 +18,8 @@ namespace korvel::loans {
 
 namespace {
 constexpr int kKeyColumn = int(LoanOverview::Column::Nummer);
+// the widths the list starts with; a column grows where its texts need more
+constexpr int kColumnWidths[] = {140, 80, 70, 200};
 } // namespace
 
 LoanOverviewDialog::LoanOverviewDialog(ui::AppContext& context, store::CatalogStore& store,
@@ -28,6 +32,7 @@ LoanOverviewDialog::LoanOverviewDialog(ui::AppContext& context, store::CatalogSt
     setWindowTitle(QStringLiteral("Übersicht Verleih"));
     setWindowModality(Qt::ApplicationModal);
     setFixedSize(465, 178);
+    setFont(ui::programFont());
 
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 8, 8);
@@ -58,10 +63,8 @@ LoanOverviewDialog::LoanOverviewDialog(ui::AppContext& context, store::CatalogSt
     header->setStretchLastSection(false);
     header->setSectionsMovable(false);
     header->setSectionsClickable(true);
-    header->resizeSection(int(LoanOverview::Column::Titel), 140);
-    header->resizeSection(int(LoanOverview::Column::An), 80);
-    header->resizeSection(int(LoanOverview::Column::Datum), 70);
-    header->resizeSection(int(LoanOverview::Column::Anmerkungen), 200);
+    for (int c = 0; c < kKeyColumn; ++c)
+        header->resizeSection(c, kColumnWidths[c]);
     m_list->setColumnHidden(kKeyColumn, true);
     connect(header, &QHeaderView::sectionClicked, this, [this](int section) {
         command([this, section] { reload(LoanOverview::Column(section)); });
@@ -94,6 +97,18 @@ void LoanOverviewDialog::reload(LoanOverview::Column order)
             QStringList{r.title, r.borrower, r.date, r.remark, QString::number(r.key)});
     m_list->addTopLevelItems(items);
     colourRows();
+    fitColumns();
+}
+
+void LoanOverviewDialog::fitColumns()
+{
+    // A borrower's full name or a date cut to "13.12.2…" says too little: every column is at
+    // least as wide as its longest text and its heading.
+    QHeaderView* header = m_list->header();
+    const QAbstractItemView* view = m_list; // QTreeView hides the measure
+    for (int c = 0; c < kKeyColumn; ++c)
+        header->resizeSection(c, std::max({kColumnWidths[c], view->sizeHintForColumn(c),
+                                           header->sectionSizeHint(c)}));
 }
 
 void LoanOverviewDialog::colourRows()

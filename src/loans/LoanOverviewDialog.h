@@ -45,6 +45,7 @@ class LoanOverviewDialog : public QDialog
   private:
     void command(const std::function<void()>& fn);
     void colourRows();
+    void fitColumns();
 
     ui::AppContext& m_ctx;
     store::CatalogStore& m_store;

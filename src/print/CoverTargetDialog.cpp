@@ -1,5 +1,6 @@
 #include "print/CoverTargetDialog.h"
 
+#include "ui/Look.h"
 #include "ui/TaskPanel.h"
 
 #include <QButtonGroup>
@@ -15,6 +16,7 @@ CoverTargetDialog::CoverTargetDialog(ui::MessageBoxes& boxes, QWidget* parent)
                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)
 {
     setObjectName(QStringLiteral("TForm18"));
+    setFont(ui::programFont());
     setWindowTitle(QStringLiteral("Druckoptionen"));
     setWindowModality(Qt::ApplicationModal);
     setFixedSize(kClientWidth, kClientHeight);

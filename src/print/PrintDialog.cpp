@@ -10,6 +10,7 @@
 #include "ui/GridDelegate.h"
 #include "ui/Look.h"
 #include "ui/MessageBoxes.h"
+#include "ui/PathLabel.h"
 #include "ui/SystemDialogs.h"
 #include "ui/TaskPanel.h"
 #include "ui/WaitCursor.h"
@@ -134,7 +135,8 @@ PrintDialog::PrintDialog(ui::AppContext& context, store::CatalogStore& store, en
     m_memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     describeLayout->addWidget(m_memo, 0, 0, 1, 2);
     describeLayout->addWidget(new QLabel(QStringLiteral("Quelle:"), describe), 1, 0);
-    m_source = new QLabel(describe);
+    // a long file name is shortened, so that choosing a profile leaves the groups in place
+    m_source = new ui::PathLabel(ui::PathLabel::Fit::Elide, describe);
     m_source->setObjectName(QStringLiteral("quelle"));
     m_source->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_source->setCursor(Qt::PointingHandCursor);

@@ -4,6 +4,7 @@
 #include "print/PagePrinting.h"
 #include "print/RecordedPages.h"
 #include "ui/AppContext.h"
+#include "ui/Look.h"
 #include "ui/MessageBoxes.h"
 #include "ui/SystemDialogs.h"
 #include "ui/WindowShortcuts.h"
@@ -120,6 +121,7 @@ PrintPreviewWindow::~PrintPreviewWindow() = default;
 void PrintPreviewWindow::build()
 {
     setObjectName(QStringLiteral("TForm28"));
+    setFont(ui::programFont());
     setWindowTitle(QStringLiteral("Druckvorschau"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowCloseButtonHint);

@@ -73,6 +73,9 @@ TaskSection::TaskSection(const QString& title, QWidget* parent) : QWidget(parent
     f.setBold(true);
     m_title->setFont(f);
     m_layout->addWidget(m_title);
+    // a section without a title (the stepping links' strip) shows no empty line above its links
+    if (title.isEmpty())
+        m_title->hide();
 }
 
 QString TaskSection::title() const
@@ -127,6 +130,9 @@ TaskBox::TaskBox(const QString& objectName, const QString& title, QWidget* paren
     m_header->setFont(f);
     m_header->setContentsMargins(8, 4, 8, 4);
     outer->addWidget(m_header);
+    // a box without a caption is a plain framed strip, without an empty white bar on top
+    if (title.isEmpty())
+        m_header->hide();
     auto* body = new QWidget(this);
     m_body = new QVBoxLayout(body);
     m_body->setContentsMargins(0, 2, 0, 4);

@@ -10,6 +10,7 @@
 #include "support/ScriptedDialogs.h"
 #include "ui/TaskPanel.h"
 
+#include <QAction>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -127,6 +128,37 @@ class TestCatalogCommands : public QObject
         QCOMPARE(m_main->pos(), QPoint(15, 48));
         QCOMPARE(m_main->size(), QSize(992, 643));
         QVERIFY(!QFileInfo(m_catalog).permission(QFileDevice::WriteOwner)); // the file left
+    }
+
+    // The file and folder choosers of the catalog commands open in the open catalog's folder,
+    // whichever folder another chooser of the program was left in.
+    void choosersStartInTheCatalogsFolder_data()
+    {
+        QTest::addColumn<QString>("menuEntry");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("create") << "LeereDatenbankerstellen1"
+                                << "Leere Datenbank erstellen";
+        QTest::newRow("switch") << "Datenbankwechseln1"
+                                << "Datenbank suchen";
+        QTest::newRow("backup") << "Datenbanksichern1"
+                                << "Ordner suchen";
+    }
+    void choosersStartInTheCatalogsFolder()
+    {
+        QFETCH(QString, menuEntry);
+        QFETCH(QString, title);
+        QAction* entry = test::child<QAction>(*m_main, menuEntry);
+        entry->trigger(); // cancelled
+        QCOMPARE(m_env->files.titles, QStringList{title});
+        QCOMPARE(m_env->files.directories, QStringList{QFileInfo(m_catalog).absolutePath()});
+
+        // after a switch, the folder of the catalog now open
+        const QString other = m_env->makeCatalog(QStringLiteral("zweit.mdb"), m_other.path());
+        m_env->files.answers.enqueue(other);
+        m_main->switchCatalog();
+        QCOMPARE(m_main->store().database().path(), other);
+        entry->trigger();
+        QCOMPARE(m_env->files.directories.last(), QFileInfo(other).absolutePath());
     }
 
     void createOverTheOpenCatalogIsRefused()

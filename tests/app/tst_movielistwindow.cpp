@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QHeaderView>
 #include <QMenu>
+#include <QScrollBar>
 #include <QTest>
 
 using namespace korvel;
@@ -128,6 +129,51 @@ class TestMovieListWindow : public QObject
         QCOMPARE(w->movieModel()->query().order, QStringLiteral("order by trim(Darsteller),titel"));
         // widths survive the refill
         QCOMPARE(w->movieList()->header()->sectionSize(1), 250);
+    }
+
+    // A header click on a list scrolled far down: the entry selected before is still selected
+    // and in view; without a selection the list starts at its top.
+    void headerClickKeepsTheSelectionInView_data()
+    {
+        QTest::addColumn<bool>("selected");
+        QTest::newRow("an entry far down selected") << true;
+        QTest::newRow("nothing selected") << false;
+    }
+    void headerClickKeepsTheSelectionInView()
+    {
+        QFETCH(bool, selected);
+        for (int n = 10; n < 130; ++n)
+            test::TestEnvironment::addEntry(
+                m_catalog, {{"nummer", n},
+                            {"visiblenr", n},
+                            {"titel", QStringLiteral("Film %1").arg(n, 3, 10, QLatin1Char('0'))},
+                            {"genre", n % 2 ? "Drama" : "Komödie"}});
+        auto w = start();
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        MovieListView* list = w->movieList();
+        const int row = w->movieModel()->rowOfKey(120);
+        list->scrollToBottom();
+        if (selected) {
+            list->scrollTo(w->movieModel()->index(row, 1));
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                              list->visualRect(w->movieModel()->index(row, 1)).center());
+            QCOMPARE(list->selectedRows(), QList<int>{row});
+        }
+        QVERIFY(list->verticalScrollBar()->value() > 0);
+        QHeaderView* header = list->header();
+        const int genre = w->movieModel()->getfieldpos(QStringLiteral("Genre")) + 1;
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                          QPoint(header->sectionViewportPosition(genre) + 5, header->height() / 2));
+        QCOMPARE(w->movieModel()->query().order, QStringLiteral("order by Genre DESC, titel DESC"));
+        if (!selected) {
+            QVERIFY(list->selectedRows().isEmpty());
+            QCOMPARE(list->verticalScrollBar()->value(), 0);
+            return;
+        }
+        const int now = w->movieModel()->rowOfKey(120);
+        QCOMPARE(list->selectedRows(), QList<int>{now});
+        QVERIFY(
+            list->visualRect(w->movieModel()->index(now, 1)).intersects(list->viewport()->rect()));
     }
 
     void popupMenuFollowsTheSelection()

@@ -11,6 +11,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QDialog>
+#include <QDir>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -560,6 +561,28 @@ class TestAddDialog : public QObject
     }
 
     // A save that fails part-way leaves nothing of the entry in the catalog.
+    void longCoverPathKeepsTheDialogWidth()
+    {
+        QTemporaryDir dir;
+        const QString folder =
+            dir.filePath(QStringLiteral("Cover-Sammlung/Scans_in_hoher_Aufloesung/Vorderseiten"));
+        QVERIFY(QDir().mkpath(folder));
+        const QString picture = QDir(folder).filePath(
+            QStringLiteral("Die_Reise_zum_Leuchtturm_Sonderausgabe_Vorderseite_gross.jpg"));
+        QImage img(40, 60, QImage::Format_RGB32);
+        img.fill(Qt::blue);
+        QVERIFY(img.save(picture, "JPG"));
+        const int width = m_dialog->width();
+        m_env->files.answers.enqueue(picture);
+        QTest::mouseClick(m_form->cover(), Qt::LeftButton);
+        QCOMPARE(m_form->cover()->text(), picture);
+        QTest::qWait(50); // the layout takes the new text
+        QCOMPARE(m_dialog->width(), width);
+        // the path is shown inside the dialog, not cut off at its edge
+        const QRect cover(m_form->cover()->mapTo(m_dialog, QPoint(0, 0)), m_form->cover()->size());
+        QVERIFY(m_dialog->rect().contains(cover));
+    }
+
     void failedSaveLeavesNoTrace()
     {
         m_main->store().database().execute(QStringLiteral("drop table untertitel"));

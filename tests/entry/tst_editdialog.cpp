@@ -639,6 +639,20 @@ class TestEditDialog : public QObject
         QCOMPARE(m_form->title()->text(), QStringLiteral("Beta"));
     }
 
+    // The stepping links sit in a framed strip of their own, with no empty caption above them.
+    void steppingStripHasNoEmptyCaption()
+    {
+        open({0, 1});
+        auto* strip = test::child<ui::TaskBox>(*m_dialog, QStringLiteral("XPTask5"));
+        auto* back = test::child<ui::HoverLink>(*strip, QStringLiteral("XPHoverLabel10"));
+        QVERIFY(back->isVisible());
+        for (const QLabel* label : strip->findChildren<QLabel*>())
+            QVERIFY2(!label->isVisibleTo(strip) || !label->text().isEmpty(),
+                     "an empty caption line shows in the stepping strip");
+        // "Zurück" is the first line of the strip
+        QVERIFY(back->mapTo(strip, QPoint(0, 0)).y() < back->height());
+    }
+
     void removingTheCover()
     {
         open({0});

@@ -11,6 +11,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QHash>
+#include <QImage>
 #include <QLineEdit>
 #include <QTest>
 #include <QTimer>
@@ -97,6 +99,37 @@ class TestGenreListDialog : public QObject
         QCOMPARE(shown(), stored());
         QCOMPARE(shown().size(), entry::DomainLists::defaultGenres().size());
         QCOMPARE(QApplication::focusWidget(), m_edit);
+    }
+
+    // The name in a selected row can be read: in the row's picture the text stands out from
+    // the selection colour behind it.
+    void selectedRowCanBeRead()
+    {
+        QTreeWidgetItem* item = m_list->topLevelItem(1);
+        QTest::mouseClick(m_list->viewport(), Qt::LeftButton, {},
+                          m_list->visualItemRect(item).center());
+        QVERIFY(item->isSelected());
+        const QRect row = m_list->visualItemRect(item);
+        // without the grid line under and right of the row
+        const QImage picture = m_list->viewport()->grab(row.adjusted(0, 0, -1, -1)).toImage();
+        // the colour most of the row has is the selection's; the text is what differs from it
+        QHash<QRgb, int> counts;
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x)
+                ++counts[picture.pixel(x, y)];
+        QRgb background = 0;
+        for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+            if (it.value() > counts.value(background))
+                background = it.key();
+        QVERIFY2(QColor(background) != QColor(Qt::white), "the row is not drawn as selected");
+        int textPixels = 0;
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x) {
+                const QRgb p = picture.pixel(x, y);
+                if (std::abs(qGray(p) - qGray(background)) > 100)
+                    ++textPixels;
+            }
+        QVERIFY2(textPixels > 20, qPrintable(QStringLiteral("%1 pixels of text").arg(textPixels)));
     }
 
     // A new name goes last until the list is shown again, then in alphabetical order.

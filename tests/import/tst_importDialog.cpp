@@ -174,6 +174,29 @@ class TestImportDialog : public QObject
         m_env.reset();
     }
 
+    // The window is filled: before a file is chosen and with a CSV file, the preview and the
+    // CSV settings reach down to the bottom edge, with no empty band below them.
+    void noEmptyBandAtTheBottom()
+    {
+        const auto lowestEdge = [this] {
+            int bottom = 0;
+            for (const QString& name :
+                 {u"ImportPreview"_s, u"ImportDuplicates"_s, u"ImportCsv"_s}) {
+                const QWidget* w = test::child<QWidget>(*m_dialog, name);
+                if (w->isVisible())
+                    bottom = std::max(bottom, w->mapTo(m_dialog.get(), QPoint(0, w->height())).y());
+            }
+            return bottom;
+        };
+        QVERIFY2(m_dialog->height() - lowestEdge() <= 20,
+                 qPrintable(u"%1 of %2"_s.arg(lowestEdge()).arg(m_dialog->height())));
+        choose(writeFile(u"filme.csv"_s, "Titel;Regie\nAlien;Ridley Scott\n"));
+        QVERIFY(test::child<QWidget>(*m_dialog, u"ImportCsv"_s)->isVisible());
+        QTest::qWait(20);
+        QVERIFY2(m_dialog->height() - lowestEdge() <= 20,
+                 qPrintable(u"%1 of %2"_s.arg(lowestEdge()).arg(m_dialog->height())));
+    }
+
     // A semicolon file read as detected, misread with commas, read right again, imported.
     void csvSeparatorChangedAndImported()
     {

@@ -123,6 +123,37 @@ class TestLoanOverviewDialog : public QObject
                                          QStringLiteral("Max"), QStringLiteral("Zoe")}));
     }
 
+    // A long borrower's name and a date are shown whole: no column is narrower than its texts
+    // or its heading, after loading and after sorting.
+    void columnsAreAsWideAsTheirTexts()
+    {
+        m_f->env.addEntry(
+            m_f->catalog,
+            {{QStringLiteral("nummer"), 10},
+             {QStringLiteral("visiblenr"), 10},
+             {QStringLiteral("titel"), QStringLiteral("Die Reise zum Leuchtturm")},
+             {QStringLiteral("verliehen"), QStringLiteral("Ja")},
+             {QStringLiteral("verliehen_an"), QStringLiteral("Jürgen Müller-Lüdenscheidt")},
+             {QStringLiteral("verliehen_datum"), QStringLiteral("13.12.2004")},
+             {QStringLiteral("verliehen_kommentar"),
+              QStringLiteral("bis nach den Feiertagen, mit Booklet")}});
+        m_f->start();
+        open();
+        const auto check = [this] {
+            QHeaderView* h = list()->header();
+            for (int c = 0; c < 4; ++c) {
+                const QAbstractItemView* view = list(); // QTreeView hides it
+                QVERIFY2(h->sectionSize(c) >= view->sizeHintForColumn(c),
+                         qPrintable(QStringLiteral("column %1 cuts its text").arg(c)));
+                QVERIFY2(h->sectionSize(c) >= h->sectionSizeHint(c),
+                         qPrintable(QStringLiteral("column %1 cuts its heading").arg(c)));
+            }
+        };
+        check();
+        clickHeader(2);
+        check();
+    }
+
     void returningTheEntryShownHidesTheBadge()
     {
         m_f->start();

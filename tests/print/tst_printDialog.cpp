@@ -204,6 +204,34 @@ class TestPrintDialog : public QObject
         QVERIFY(!remove->isEnabled());
     }
 
+    // Choosing a profile fills in its description and file name; the groups beside the list
+    // stay where they were, also for a long file name.
+    void groupsStayInPlaceWhenChoosing()
+    {
+        QVERIFY(QFile::copy(profileFile(u"Profil Standard Farbe Quer.tpf"_s),
+                            profileFile(u"Profil mit einem sehr langen Dateinamen für die "
+                                        u"Sammlung im Wohnzimmer.tpf"_s)));
+        open();
+        QVERIFY(QTest::qWaitForWindowExposed(m_dialog.get()));
+        const auto places = [this] {
+            QList<QRect> out;
+            for (const QString& name : {u"ListView1"_s, u"GroupBox2"_s, u"RadioGroup1"_s}) {
+                QWidget* w = get<QWidget>(name);
+                out << QRect(w->mapTo(m_dialog.get(), QPoint(0, 0)), w->size());
+            }
+            return out;
+        };
+        const QList<QRect> before = places();
+        for (int i = 0; i < list()->topLevelItemCount(); ++i) {
+            QTreeWidgetItem* item = list()->topLevelItem(i);
+            QTest::mouseClick(list()->viewport(), Qt::LeftButton, {},
+                              list()->visualItemRect(item).center());
+            QTest::qWait(20); // the layout takes the new texts
+            QCOMPARE(places(), before);
+            QVERIFY(m_dialog->rect().contains(places().at(1)));
+        }
+    }
+
     void remove_data()
     {
         QTest::addColumn<int>("answer");

@@ -29,21 +29,26 @@ ui::MessageBoxes::Button ScriptedBoxes::show(QWidget*, Kind kind, const QString&
     return Ok;
 }
 
-QString ScriptedFiles::openFile(QWidget*, const QString& title, const QString&, const QString&)
+QString ScriptedFiles::openFile(QWidget*, const QString& title, const QString&,
+                                const QString& directory)
 {
     titles << title;
+    directories << directory;
     return answers.isEmpty() ? QString() : answers.dequeue();
 }
 
-QString ScriptedFiles::saveFile(QWidget*, const QString& title, const QString&, const QString&)
+QString ScriptedFiles::saveFile(QWidget*, const QString& title, const QString&,
+                                const QString& directory)
 {
     titles << title;
+    directories << directory;
     return answers.isEmpty() ? QString() : answers.dequeue();
 }
 
-QString ScriptedFiles::chooseFolder(QWidget*, const QString& title, const QString&)
+QString ScriptedFiles::chooseFolder(QWidget*, const QString& title, const QString& directory)
 {
     titles << title;
+    directories << directory;
     return answers.isEmpty() ? QString() : answers.dequeue();
 }
 

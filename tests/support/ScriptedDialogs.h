@@ -50,12 +50,15 @@ class ScriptedBoxes : public ui::MessageBoxes
 class ScriptedFiles : public ui::FileChooser
 {
   public:
-    QString openFile(QWidget*, const QString& title, const QString&, const QString&) override;
-    QString saveFile(QWidget*, const QString& title, const QString&, const QString&) override;
-    QString chooseFolder(QWidget*, const QString& title, const QString&) override;
+    QString openFile(QWidget*, const QString& title, const QString&,
+                     const QString& directory) override;
+    QString saveFile(QWidget*, const QString& title, const QString&,
+                     const QString& directory) override;
+    QString chooseFolder(QWidget*, const QString& title, const QString& directory) override;
 
     QQueue<QString> answers; // when empty: cancelled
     QStringList titles;
+    QStringList directories; // the folder each chooser was asked to start in (may be empty)
 };
 
 // Printer, font and colour dialogs answered from a script.
