@@ -35,6 +35,7 @@ struct Transfer
     bool timedOut = false;
     CURLcode result = CURLE_OK;
     long status = 0;
+    long connectStatus = 0; // the proxy's answer to a tunnel request
     char errorText[CURL_ERROR_SIZE] = {};
     std::atomic<bool> done{false};
     std::atomic<bool> cancelled{false}; // the caller gave the request up
@@ -91,6 +92,7 @@ void perform(Transfer* t)
         if (msg->msg == CURLMSG_DONE && msg->easy_handle == t->easy)
             t->result = msg->data.result;
     curl_easy_getinfo(t->easy, CURLINFO_RESPONSE_CODE, &t->status);
+    curl_easy_getinfo(t->easy, CURLINFO_HTTP_CONNECTCODE, &t->connectStatus);
     curl_multi_remove_handle(multi, t->easy);
     curl_multi_cleanup(multi);
 }
@@ -200,14 +202,20 @@ HttpReply replyOf(Transfer& t)
              t.result == CURLE_COULDNT_RESOLVE_PROXY)
         fail(Failure::NoConnection,
              QString::fromUtf8(t.errorText[0] ? t.errorText : curl_easy_strerror(t.result)));
-    else if (t.result != CURLE_OK && t.status >= 300)
-        // A proxy refusing the credentials ends the transfer with a receive error; its
-        // status says more.
+    else if (t.connectStatus == 407 || t.status == 407)
+        // a proxy refusing the credentials ends the transfer with a receive error: through a
+        // tunnel (https) its answer is the tunnel's status, else the request's
+        fail(Failure::ProxyRefused, QStringLiteral("Proxy-Status 407"));
+    else if (t.connectStatus >= 400) {
+        fail(Failure::ProxyStatus, QStringLiteral("Proxy-Status %1").arg(t.connectStatus));
+        reply.status = t.connectStatus;
+    } else if (t.result != CURLE_OK && t.status >= 400)
         fail(Failure::HttpStatus, QStringLiteral("HTTP-Status %1").arg(t.status));
-    else if (t.result != CURLE_OK)
+    else if (t.result != CURLE_OK) {
         fail(Failure::Transfer,
              QString::fromUtf8(t.errorText[0] ? t.errorText : curl_easy_strerror(t.result)));
-    else if (t.status < 200 || t.status > 299)
+        reply.transferCode = int(t.result);
+    } else if (t.status < 200 || t.status > 299)
         fail(Failure::HttpStatus, QStringLiteral("HTTP-Status %1").arg(t.status));
     else {
         reply.ok = true;

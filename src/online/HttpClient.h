@@ -31,14 +31,17 @@ struct HttpReply
         Timeout,      // nothing arrived within the read time-out
         HttpStatus,   // the server answered with a status other than success
         TooLarge,     // the reply went past the size limit
-        Transfer      // anything else; error holds curl's text
+        ProxyRefused, // the proxy refused the credentials (or asked for some)
+        ProxyStatus,  // the proxy answered the tunnel request with another failure; see status
+        Transfer      // anything else; error holds curl's text, transferCode its number
     };
 
     bool ok = false; // false on any failure; body is empty then
     QByteArray body; // the bytes as received
     long status = 0; // the last HTTP status seen, 0 without an answer
     Failure failure = Failure::None;
-    QString error; // a short reason for failures (for diagnostics only)
+    QString error;        // a short reason for failures (for diagnostics only)
+    int transferCode = 0; // libcurl's result code of the transfer, 0 when it completed
 };
 
 class HttpRequest;

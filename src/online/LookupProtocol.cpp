@@ -327,8 +327,20 @@ QString complete_ean(const QString& value)
 UpdateReply parse_update_reply(const QString& reply)
 {
     UpdateReply result;
-    if (reply == QStringLiteral("Keine Updates verfügbar"))
+    // a byte order mark, a line break or the text sent in UTF-8 change nothing of its meaning
+    QString text = reply;
+    if (text.startsWith(QStringLiteral("ï»¿"))) // the UTF-8 mark read as Windows-1252
+        text.remove(0, 3);
+    else if (text.startsWith(QChar(0xFEFF)))
+        text.remove(0, 1);
+    text = text.trimmed();
+    if (text == QStringLiteral("Keine Updates verfügbar") ||
+        text == QStringLiteral("Keine Updates verfÃ¼gbar"))
         return result;
+    if (text.isEmpty()) {
+        result.failure = QStringLiteral("die Antwort des Servers ist leer");
+        return result;
+    }
     const auto inner = [&](QLatin1String open, QLatin1String close, bool& found) {
         found = false;
         const qsizetype p = reply.indexOf(open);
@@ -346,7 +358,7 @@ UpdateReply parse_update_reply(const QString& reply)
         result.failure = QStringLiteral("die Antwort des Servers ist unlesbar");
         return result;
     }
-    if (avail == QLatin1String("0"))
+    if (avail.trimmed() == QLatin1String("0"))
         return result;
     result.available = true;
     result.announcement = inner(QLatin1String("<TEXT>"), QLatin1String("</TEXT>"), hasText);

@@ -5,6 +5,8 @@
 
 #include <QSettings>
 
+#include <curl/curl.h>
+
 namespace korvel::online {
 
 const QString LookupService::kProxyServer = QStringLiteral("Proxy_Server");
@@ -229,13 +231,33 @@ QString LookupService::failureReason(const HttpReply& reply) const
         return QStringLiteral("der Server antwortete mit Status %1").arg(reply.status);
     case Failure::TooLarge:
         return QStringLiteral("die Antwort des Servers ist zu groß");
+    case Failure::ProxyRefused:
+        return QStringLiteral("der Proxy-Server hat die Anmeldung abgelehnt");
+    case Failure::ProxyStatus:
+        return QStringLiteral("der Proxy-Server erreichte den Server nicht (Status %1)")
+            .arg(reply.status);
     case Failure::None:
     case Failure::Transfer:
         break;
     }
-    // curl's own words (in English) help whoever looks into it
-    return reply.error.isEmpty() ? QStringLiteral("Übertragungsfehler")
-                                 : QStringLiteral("Übertragungsfehler (%1)").arg(reply.error);
+    switch (reply.transferCode) {
+    case CURLE_PEER_FAILED_VERIFICATION:
+        return QStringLiteral("das Zertifikat des Servers wurde nicht anerkannt");
+    case CURLE_SSL_CONNECT_ERROR:
+        return QStringLiteral("die gesicherte Verbindung kam nicht zustande");
+    case CURLE_GOT_NOTHING:
+        return QStringLiteral("der Server hat keine Antwort geschickt");
+    case CURLE_RECV_ERROR:
+    case CURLE_SEND_ERROR:
+        return QStringLiteral("die Verbindung wurde unterbrochen");
+    case CURLE_TOO_MANY_REDIRECTS:
+        return QStringLiteral("zu viele Weiterleitungen");
+    default:
+        break;
+    }
+    // curl's own words are English: the user reads the number, whoever looks into it more
+    return reply.transferCode ? QStringLiteral("Übertragungsfehler %1").arg(reply.transferCode)
+                              : QStringLiteral("Übertragungsfehler");
 }
 
 UpdateReply LookupService::tellUpdate(const HttpReply& reply, UpdateCheckNotifier& notifier,

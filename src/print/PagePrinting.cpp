@@ -40,7 +40,7 @@ QString nothingChosenText(const QPrinter& printer, int pageCount)
         return QStringLiteral("Es wurde nichts gedruckt: Der Ausdruck hat keine Seite.");
     return QStringLiteral("Es wurde nichts gedruckt: Der Ausdruck hat nur %1, der gewählte "
                           "Seitenbereich beginnt mit Seite %2.")
-        .arg(pageCount == 1 ? QStringLiteral("1 Seite")
+        .arg(pageCount == 1 ? QStringLiteral("eine Seite")
                             : QStringLiteral("%1 Seiten").arg(pageCount))
         .arg(printer.pageRanges().firstPage());
 }

@@ -119,7 +119,10 @@ void QuicklinkPanel::open(int key)
         opened = m_ctx.desktop->openUrl(QUrl(t.text, QUrl::TolerantMode));
         break;
     case LinkTarget::Kind::Program:
-        opened = m_ctx.desktop->startProgram(t.text);
+        // on a stick or a share every file may carry the execute bit: a document that does
+        // not start as a program is opened as a document
+        opened = m_ctx.desktop->startProgram(t.text) ||
+                 m_ctx.desktop->openUrl(QUrl::fromLocalFile(t.text));
         break;
     case LinkTarget::Kind::File:
         // The desktop's opener would be started for a missing file too, and fail unseen.

@@ -66,7 +66,10 @@ QString withTitle(const QString& target, const QString& title)
 
 LinkTarget classify(const QString& expandedTarget)
 {
-    const QString text = expandedTarget.trimmed();
+    QString text = expandedTarget.trimmed();
+    // a path copied with its quotes ("Als Pfad kopieren") names the file without them
+    if (text.size() >= 2 && text.startsWith(QLatin1Char('"')) && text.endsWith(QLatin1Char('"')))
+        text = text.mid(1, text.size() - 2).trimmed();
     if (text.isEmpty())
         return {};
     // A scheme of two letters or more; "C:\..." is a drive, not a scheme.
@@ -77,14 +80,14 @@ LinkTarget classify(const QString& expandedTarget)
         return {LinkTarget::Kind::Address, QStringLiteral("http://") + text};
     const QFileInfo file(text);
     if (file.isFile() && file.isExecutable())
-        return {LinkTarget::Kind::Program, text};
+        return {LinkTarget::Kind::Program, file.absoluteFilePath()};
     // A bare program name ("notepad") is looked for where the system looks for programs.
     if (!file.exists() && !text.contains(QLatin1Char('/')) && !text.contains(QLatin1Char('\\'))) {
         const QString found = QStandardPaths::findExecutable(text);
         if (!found.isEmpty())
             return {LinkTarget::Kind::Program, found};
     }
-    return {LinkTarget::Kind::File, text};
+    return {LinkTarget::Kind::File, file.exists() ? file.absoluteFilePath() : text};
 }
 
 QString notOpenedText(const QString& expandedTarget)

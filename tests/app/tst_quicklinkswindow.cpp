@@ -258,8 +258,9 @@ class TestQuicklinksWindow : public QObject
         QTest::newRow("file the desktop refuses")
             << "FOLDER/liste.txt" << false << 1
             << "Der Favorit „FOLDER/liste.txt“ konnte nicht geöffnet werden.";
+        // tried as a program, then as a document
         QTest::newRow("program that does not start")
-            << "FOLDER/player" << false << 1
+            << "FOLDER/player" << false << 2
             << "Der Favorit „FOLDER/player“ konnte nicht geöffnet werden.";
         // a desktop would start its opener for it and report success
         QTest::newRow("missing file: not handed over")
@@ -302,6 +303,31 @@ class TestQuicklinksWindow : public QObject
         QTest::mouseClick(mainPanel()->labels().value(1), Qt::LeftButton, Qt::NoModifier,
                           QPoint(30, 8));
         QVERIFY(m_env->boxes.shown.isEmpty());
+    }
+
+    // A document that carries the execute bit (every file on a stick or a share does) and
+    // does not start as a program is opened as a document, without a word.
+    void executableDocumentOpensAsADocument()
+    {
+        struct DocumentsOnly : test::RecordingDesktop
+        {
+            bool startProgram(const QString& path) override
+            {
+                programs << path;
+                return false;
+            }
+        } desktop;
+        m_env->context.desktop = &desktop;
+        makeFile(QStringLiteral("liste.pdf"), true);
+        const QString document = m_files.filePath(QStringLiteral("liste.pdf"));
+        addLinks({{"0", "1", "Liste", document}});
+        start();
+        QTest::mouseClick(mainPanel()->labels().value(0), Qt::LeftButton, Qt::NoModifier,
+                          QPoint(30, 8));
+        QCOMPARE(desktop.programs, QStringList{document});
+        QCOMPARE(desktop.urls, QList<QUrl>{QUrl::fromLocalFile(document)});
+        QVERIFY(m_env->boxes.shown.isEmpty());
+        m_env->context.desktop = &m_env->desktop; // this one goes with the test
     }
 
     // A link removed behind the label's back opens nothing.

@@ -242,7 +242,17 @@ void tst_LookupProtocol::updateReply_data()
         << "<AVAIL>1<TEXT>x</TEXT>" << false << "" << unreadable;
     QTest::newRow("error page") << "<html><body>Wartungsarbeiten</body></html>" << false << ""
                                 << unreadable;
-    QTest::newRow("empty reply") << "" << false << "" << unreadable;
+    QTest::newRow("empty reply") << "" << false << ""
+                                 << "die Antwort des Servers ist leer";
+    // The same answers with what servers and editors add around them.
+    QTest::newRow("no updates, line break behind") << "Keine Updates verfügbar\r\n"
+                                                   << false << ""
+                                                   << "";
+    QTest::newRow("no updates, UTF-8 with byte order mark")
+        << "ï»¿Keine Updates verfÃ¼gbar" << false << ""
+        << "";
+    QTest::newRow("availability 0 with blanks") << "<AVAIL> 0\r\n</AVAIL>" << false << ""
+                                                << "";
     QTest::newRow("no updates text with more behind")
         << "Keine Updates verfügbar<br>" << false << "" << unreadable;
 }

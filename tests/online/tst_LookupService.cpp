@@ -487,10 +487,12 @@ namespace {
 // How the stand-in for our web service treats the update check.
 enum class Server
 {
-    Answers,    // with the row's status and reply
-    Closed,     // nothing listens on the port
-    Silent,     // takes the request and never answers
-    ClosedProxy // the settings name a proxy on a port where nothing listens
+    Answers,     // with the row's status and reply
+    Closed,      // nothing listens on the port
+    Silent,      // takes the request and never answers
+    ClosedProxy, // the settings name a proxy on a port where nothing listens
+    Proxy,       // the stand-in is the proxy, for a plain address
+    TunnelProxy  // the stand-in is the proxy, for an https address (a tunnel is asked for)
 };
 
 quint16 closedPort()
@@ -556,6 +558,17 @@ void tst_LookupService::updateCheck_data()
         << int(Server::ClosedProxy) << 0 << QByteArray() << true << none << false << none
         << QStringLiteral("Die Suche nach Updates ist fehlgeschlagen: keine Verbindung zum "
                           "Server oder zum Proxy-Server.");
+    const QString proxyRefused =
+        QStringLiteral("Die Suche nach Updates ist fehlgeschlagen: der Proxy-Server hat die "
+                       "Anmeldung abgelehnt.");
+    QTest::newRow("proxy refuses the login") << int(Server::Proxy) << 407 << QByteArray() << true
+                                             << none << false << none << proxyRefused;
+    QTest::newRow("proxy refuses the tunnel") << int(Server::TunnelProxy) << 407 << QByteArray()
+                                              << true << none << false << none << proxyRefused;
+    QTest::newRow("proxy cannot reach the server")
+        << int(Server::TunnelProxy) << 502 << QByteArray() << true << none << false << none
+        << QStringLiteral("Die Suche nach Updates ist fehlgeschlagen: der Proxy-Server erreichte "
+                          "den Server nicht (Status 502).");
     QTest::newRow("time-out") << int(Server::Silent) << 0 << QByteArray() << true << none << false
                               << none
                               << QStringLiteral("Die Suche nach Updates ist fehlgeschlagen: "
@@ -581,6 +594,12 @@ void tst_LookupService::updateCheck()
         extra.insert(LookupService::kProxyServer, QStringLiteral("127.0.0.1"));
         extra.insert(LookupService::kProxyPort, QString::number(closedPort()));
     }
+    if (Server(server) == Server::Proxy || Server(server) == Server::TunnelProxy) {
+        extra.insert(LookupService::kProxyServer, QStringLiteral("127.0.0.1"));
+        extra.insert(LookupService::kProxyPort, QString::number(QUrl(m_server->address()).port()));
+        if (Server(server) == Server::TunnelProxy)
+            extra.insert(LookupService::kMakerAddress, QStringLiteral("https://updates.invalid"));
+    }
     auto service = makeService(extra);
     service->setTimeouts({5000, 2000, 300});
     m_server->setHandler([&](const RecordedRequest&) {
@@ -599,6 +618,8 @@ void tst_LookupService::updateCheck()
         QCOMPARE(m_server->requests().size(), 1);
         QCOMPARE(m_server->requests()[0].target, QByteArray("/include/checkupdates.php"));
         QCOMPARE(m_server->requests()[0].body, QByteArray("version=2%2E26&releasenr=1&"));
+    } else if (Server(server) == Server::Proxy || Server(server) == Server::TunnelProxy) {
+        QCOMPARE(m_server->requests().size(), 1); // the proxy was asked, and said no
     } else {
         QVERIFY(m_server->requests().isEmpty());
     }

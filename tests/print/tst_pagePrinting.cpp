@@ -239,7 +239,7 @@ class TestPagePrinting : public QObject
                  QStringLiteral("Es wurde nichts gedruckt: Der Ausdruck hat nur 3 Seiten, der "
                                 "gewählte Seitenbereich beginnt mit Seite 4."));
         QCOMPARE(print::nothingChosenText(printer, 1),
-                 QStringLiteral("Es wurde nichts gedruckt: Der Ausdruck hat nur 1 Seite, der "
+                 QStringLiteral("Es wurde nichts gedruckt: Der Ausdruck hat nur eine Seite, der "
                                 "gewählte Seitenbereich beginnt mit Seite 4."));
     }
 

@@ -98,6 +98,8 @@ class TestQuicklinks : public QObject
         QTest::newRow("drive path")
             << "C:\\Filme\\liste.txt" << int(K::File) << "C:\\Filme\\liste.txt";
         QTest::newRow("missing file") << "/nicht/da.txt" << int(K::File) << "/nicht/da.txt";
+        QTest::newRow("path copied with its quotes")
+            << "\"/nicht/da.txt\"" << int(K::File) << "/nicht/da.txt";
     }
     void classify()
     {
@@ -123,6 +125,10 @@ class TestQuicklinks : public QObject
         QCOMPARE(ui::Quicklinks::classify(program).kind, ui::LinkTarget::Kind::Program);
         QCOMPARE(ui::Quicklinks::classify(document).kind, ui::LinkTarget::Kind::File);
         QCOMPARE(ui::Quicklinks::classify(dir.path()).kind, ui::LinkTarget::Kind::File);
+        // a path relative to the working folder reaches the desktop whole
+        QVERIFY(QDir::setCurrent(dir.path()));
+        QCOMPARE(ui::Quicklinks::classify(QStringLiteral("liste.txt")).text, document);
+        QCOMPARE(ui::Quicklinks::classify(QStringLiteral("\"liste.txt\"")).text, document);
         // a bare program name is found where the system finds programs
         const QString sh = QStandardPaths::findExecutable(QStringLiteral("sh"));
         QVERIFY(!sh.isEmpty());
