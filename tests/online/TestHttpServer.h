@@ -4,7 +4,8 @@
 // arrived and answers through a handler the test sets. Like the real lookup scripts, which
 // read their form fields from a POST body, it answers any other method with 405 and never
 // hands such a request to the handler; a test that also serves web pages to a browser sets a
-// page handler, which answers GET.
+// page handler, which answers GET. A tunnel request (CONNECT) goes to the handler, so the
+// server can stand in for a proxy that answers it.
 
 #include <QByteArray>
 #include <QHash>
@@ -108,9 +109,10 @@ class TestHttpServer
             buffer->clear();
             m_requests << r;
             const CannedResponse c = r.method == "GET" && m_pageHandler ? m_pageHandler(r)
-                                     : r.method != "POST" ? CannedResponse{405, "nur POST", {}, 0}
-                                     : m_handler          ? m_handler(r)
-                                                          : CannedResponse{};
+                                     : r.method != "POST" && r.method != "CONNECT"
+                                         ? CannedResponse{405, "nur POST", {}, 0}
+                                     : m_handler ? m_handler(r)
+                                                 : CannedResponse{};
             if (c.never)
                 return;
             QPointer<QTcpSocket> guarded(socket);
