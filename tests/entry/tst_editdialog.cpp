@@ -73,6 +73,21 @@ class TestEditDialog : public QObject
         field->setFocus();
         field->setText(text);
     }
+    // Leaves the dialog by the link named (empty: the window's close box), expects the changed
+    // question and answers "Abbrechen": the dialog stays.
+    void leaveAndCancel(const QString& link)
+    {
+        m_env->boxes.answers.enqueue(ui::MessageBoxes::Cancel);
+        if (link.isEmpty())
+            m_dialog->windowHandle()->close();
+        else
+            test::child<ui::HoverLink>(*m_dialog, link)->click();
+        QCOMPARE(m_env->boxes.shown.size(), 1);
+        QCOMPARE(m_env->boxes.shown[0].text,
+                 QStringLiteral("Informationen zum aktuellen Film wurden verändert. Möchten Sie "
+                                "die Änderungen speichern ?"));
+        QVERIFY(m_dialog->isVisible());
+    }
 
   private slots:
     void init()
@@ -320,16 +335,9 @@ class TestEditDialog : public QObject
         QCOMPARE(QApplication::focusWidget(), m_form->title());
         m_form->title()->end(false);
         QTest::keyClicks(m_form->title(), QStringLiteral(" II"));
-        m_env->boxes.answers.enqueue(ui::MessageBoxes::Cancel);
-        if (link.isEmpty())
-            m_dialog->windowHandle()->close();
-        else
-            test::child<ui::HoverLink>(*m_dialog, link)->click();
-        QCOMPARE(m_env->boxes.shown.size(), 1);
-        QCOMPARE(m_env->boxes.shown[0].text,
-                 QStringLiteral("Informationen zum aktuellen Film wurden verändert. Möchten Sie "
-                                "die Änderungen speichern ?"));
-        QVERIFY(m_dialog->isVisible());
+        leaveAndCancel(link);
+        if (QTest::currentTestFailed())
+            return;
         QCOMPARE(m_form->title()->text(), QStringLiteral("Alpha II"));
     }
 
@@ -577,16 +585,9 @@ class TestEditDialog : public QObject
         QCOMPARE(m_form->comment()->text(), QStringLiteral("Mit <b>Widmung</b> und Gruss"));
         QVERIFY(m_env->boxes.shown.isEmpty());
 
-        m_env->boxes.answers.enqueue(ui::MessageBoxes::Cancel);
-        if (link.isEmpty())
-            m_dialog->windowHandle()->close();
-        else
-            test::child<ui::HoverLink>(*m_dialog, link)->click();
-        QCOMPARE(m_env->boxes.shown.size(), 1);
-        QCOMPARE(m_env->boxes.shown[0].text,
-                 QStringLiteral("Informationen zum aktuellen Film wurden verändert. Möchten Sie "
-                                "die Änderungen speichern ?"));
-        QVERIFY(m_dialog->isVisible());
+        leaveAndCancel(link);
+        if (QTest::currentTestFailed())
+            return;
         QCOMPARE(m_form->title()->text(), QStringLiteral("Gamma"));
 
         m_env->boxes.answers.enqueue(ui::MessageBoxes::Yes);

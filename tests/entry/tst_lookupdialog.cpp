@@ -153,6 +153,17 @@ class TestLookupDialog : public QObject
         QVERIFY(ran);
         QVERIFY(!dialog->lookupDialog()->isVisible());
     }
+    // "Schließen" asks the changed question; "Abbrechen" keeps the dialog open.
+    void closingAsks(entry::EntryDialog* dialog)
+    {
+        m_env->boxes.answers.enqueue(ui::MessageBoxes::Cancel);
+        test::child<ui::HoverLink>(*dialog, QStringLiteral("XPHoverLabel3"))->click();
+        QCOMPARE(m_env->boxes.shown.size(), 1);
+        QCOMPARE(m_env->boxes.shown[0].text,
+                 QStringLiteral("Informationen zum aktuellen Film wurden verändert. Möchten Sie "
+                                "die Änderungen speichern ?"));
+        QVERIFY(dialog->isVisible());
+    }
     static ui::HoverLink* link(entry::LookupDialog* d, const char* name)
     {
         return test::child<ui::HoverLink>(*d, QString::fromLatin1(name));
@@ -545,13 +556,7 @@ class TestLookupDialog : public QObject
         QVERIFY(m_env->boxes.shown.isEmpty());
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QVERIFY(QApplication::focusWidget() != dialog->form()->title());
-        m_env->boxes.answers.enqueue(ui::MessageBoxes::Cancel);
-        test::child<ui::HoverLink>(*dialog, QStringLiteral("XPHoverLabel3"))->click();
-        QCOMPARE(m_env->boxes.shown.size(), 1);
-        QCOMPARE(m_env->boxes.shown[0].text,
-                 QStringLiteral("Informationen zum aktuellen Film wurden verändert. Möchten Sie "
-                                "die Änderungen speichern ?"));
-        QVERIFY(dialog->isVisible());
+        closingAsks(dialog);
     }
 
     // What the lookup wrote into the edit dialog is a change, even in fields the user never
@@ -564,13 +569,7 @@ class TestLookupDialog : public QObject
         if (QTest::currentTestFailed())
             return;
         QCOMPARE(dialog->form()->director()->text(), QStringLiteral("Wachowski"));
-        m_env->boxes.answers.enqueue(ui::MessageBoxes::Cancel);
-        test::child<ui::HoverLink>(*dialog, QStringLiteral("XPHoverLabel3"))->click();
-        QCOMPARE(m_env->boxes.shown.size(), 1);
-        QCOMPARE(m_env->boxes.shown[0].text,
-                 QStringLiteral("Informationen zum aktuellen Film wurden verändert. Möchten Sie "
-                                "die Änderungen speichern ?"));
-        QVERIFY(dialog->isVisible());
+        closingAsks(dialog);
         QCOMPARE(dialog->form()->director()->text(), QStringLiteral("Wachowski"));
     }
 
