@@ -61,7 +61,7 @@ int saveNewEntry(store::CatalogStore& store, store::EntryNumbers& numbers, const
 {
     requirePrice(entry);
     store::Transaction t(store.database());
-    const int key = store::EntryNumbers::freeEntryKey(store.haupt(), wantedKey);
+    const int key = store::EntryNumbers::freeEntryKey(store.database(), wantedKey);
     {
         store::BorrowedQuery h(store.haupt(), oneEntry(QStringLiteral("haupt")), {{kNummer, key}});
         h->append();

@@ -1,6 +1,9 @@
 #include "store/EntryNumbers.h"
 
+#include "store/CatalogDatabase.h"
 #include "store/RecordSet.h"
+
+#include <sqlite3.h>
 
 #include <algorithm>
 #include <limits>
@@ -86,9 +89,20 @@ int EntryNumbers::nextEntryKey(RecordSet& haupt)
     return int(q->integer(QStringLiteral("nummer"))) + 1;
 }
 
-int EntryNumbers::freeEntryKey(RecordSet& haupt, int wanted)
+int EntryNumbers::freeEntryKey(CatalogDatabase& db, int wanted)
 {
-    return std::max(wanted, nextEntryKey(haupt));
+    // asked of the connection itself, not through the shared haupt component: every saved
+    // entry (an import's ten thousand too) pays for it, and the key's index answers at once
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db.handle(), "select max(nummer) from haupt", -1, &st, nullptr) !=
+        SQLITE_OK)
+        db.throwError({});
+    const int step = sqlite3_step(st);
+    const qint64 highest = step == SQLITE_ROW ? sqlite3_column_int64(st, 0) : 0;
+    sqlite3_finalize(st);
+    if (step != SQLITE_ROW)
+        db.throwError({});
+    return int(std::max<qint64>(wanted, highest + 1));
 }
 
 } // namespace korvel::store

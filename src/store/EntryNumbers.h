@@ -5,6 +5,7 @@
 
 namespace korvel::store {
 
+class CatalogDatabase;
 class RecordSet;
 
 // The visible numbers in use in the connected catalog, so that a new entry is offered the
@@ -41,7 +42,7 @@ class EntryNumbers
     // in the catalog, then the next entry key. A key taken from another catalog or before an
     // import would otherwise put the new entry's rows under an existing film, and a key below
     // the highest may be a deleted film's, whose rows another program may still hold.
-    static int freeEntryKey(RecordSet& haupt, int wanted);
+    static int freeEntryKey(CatalogDatabase& db, int wanted);
 
   private:
     QSet<int> m_numbers;
