@@ -41,6 +41,7 @@
 #include <QScopedValueRollback>
 #include <QScreen>
 #include <QScrollArea>
+#include <QSet>
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolButton>
@@ -487,15 +488,24 @@ void MainWindow::sortByColumn(int column)
     // The rows come back in the new order: the entries selected before stay selected and the
     // first of them is shown; without one the list starts at its top, not at the place the
     // old order was scrolled to.
+    // One pass over the rows, and one range per run of neighbouring rows: with every entry of a
+    // large catalog selected, a lookup per key or a range per row would take minutes.
+    const QSet<int> wanted(keys.cbegin(), keys.cend());
+    const int rows = wanted.isEmpty() ? 0 : m_listModel->rowCount();
+    const int lastColumn = m_listModel->columnCount() - 1;
     QItemSelection selection;
     int first = -1;
-    for (int key : keys) {
-        const int row = m_listModel->rowOfKey(key);
-        if (row < 0)
-            continue;
-        selection.select(m_listModel->index(row, 0),
-                         m_listModel->index(row, m_listModel->columnCount() - 1));
-        first = first < 0 ? row : std::min(first, row);
+    int runStart = -1;
+    for (int row = 0; row <= rows; ++row) {
+        const bool selected = row < rows && wanted.contains(m_listModel->keyOfRow(row));
+        if (selected && runStart < 0)
+            runStart = row;
+        if (!selected && runStart >= 0) {
+            selection.select(m_listModel->index(runStart, 0),
+                             m_listModel->index(row - 1, lastColumn));
+            first = first < 0 ? runStart : first;
+            runStart = -1;
+        }
     }
     if (first < 0) {
         m_list->scrollToTop();
