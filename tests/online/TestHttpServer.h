@@ -63,6 +63,16 @@ struct CannedResponse
     bool never = false; // accept the request and never answer
 };
 
+// A port on 127.0.0.1 where nobody listens: a connection there is refused at once.
+inline quint16 closedPort()
+{
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost, 0);
+    const quint16 port = probe.serverPort();
+    probe.close();
+    return port;
+}
+
 class TestHttpServer
 {
   public:

@@ -495,14 +495,6 @@ enum class Server
     TunnelProxy  // the stand-in is the proxy, for an https address (a tunnel is asked for)
 };
 
-quint16 closedPort()
-{
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost, 0);
-    const quint16 port = probe.serverPort();
-    probe.close();
-    return port;
-}
 } // namespace
 
 void tst_LookupService::updateCheck_data()
@@ -596,7 +588,7 @@ void tst_LookupService::updateCheck()
     }
     if (Server(server) == Server::Proxy || Server(server) == Server::TunnelProxy) {
         extra.insert(LookupService::kProxyServer, QStringLiteral("127.0.0.1"));
-        extra.insert(LookupService::kProxyPort, QString::number(QUrl(m_server->address()).port()));
+        extra.insert(LookupService::kProxyPort, QString::number(m_server->port()));
         if (Server(server) == Server::TunnelProxy)
             extra.insert(LookupService::kMakerAddress, QStringLiteral("https://updates.invalid"));
     }

@@ -25,15 +25,6 @@ QByteArray detailReply(const QString& title, const QString& price)
             .arg(title, price));
 }
 
-// A port on 127.0.0.1 where nobody listens.
-quint16 closedPort()
-{
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost, 0);
-    const quint16 port = probe.serverPort();
-    probe.close();
-    return port;
-}
 } // namespace
 
 class TestPartnerTakeOver : public QObject
