@@ -72,6 +72,8 @@ MainWindow::MainWindow(ui::AppContext& context, const QStringList& arguments) : 
     setObjectName(QStringLiteral("TForm1"));
     setWindowTitle(QStringLiteral("DVD Korvel"));
     setFont(ui::programFont());
+    // before any view subscribes: the views read the lent set up to date
+    m_lent.follow(m_store);
     buildFrame();
     buildShortcuts();
     resize(988, 634);
@@ -206,26 +208,17 @@ void MainWindow::buildFrame()
     buildMenus();
     buildListMenu();
     m_addDialog = new entry::AddDialog(m_ctx, m_store, m_numbers, this);
-    connect(m_addDialog, &entry::AddDialog::entrySaved, this,
-            [this] { command([this] { updateEntryCount(); }); });
     connect(m_addDialog, &entry::AddDialog::closed, this,
             [this] { command([this] { addDialogClosed(); }); });
-    entry::EditDialog::Host host;
-    host.selectedRows = [this] { return m_list->selectedRows(); };
-    host.keyOfRow = [this](int row) { return m_listModel->keyOfRow(row); };
-    host.rowSaved = [this](int row, const QString&) {
-        m_listModel->rebuildRow(row, m_store);
-        rebuildInfoPanel(row);
-    };
-    host.rowShown = [this](int row) {
-        m_lastShownKey.reset();
-        const InfoPanelContent c =
-            InfoPanel::load(m_store, m_listModel->keyOfRow(row), m_state.coverFolder);
-        m_infoPanel->showContent(c, false);
-        m_lastShownKey = m_listModel->keyOfRow(row);
-    };
-    host.infoPanelBusy = [this] { return m_infoBusy; };
-    m_editDialog = new entry::EditDialog(m_ctx, m_store, m_numbers, this, std::move(host));
+    m_editDialog = new entry::EditDialog(m_ctx, m_store, m_numbers, this);
+    connect(m_editDialog, &entry::EditDialog::entryShown, this, [this](int key) {
+        command([this, key] {
+            m_lastShownKey.reset();
+            m_infoPanel->showContent(InfoPanel::load(m_store, key, m_state.coverFolder), false);
+            m_lastShownKey = key;
+        });
+    });
+    followCatalog();
     buildSearchAndViewSetup();
     buildLoans();
     buildDetailWindow();
@@ -478,13 +471,97 @@ void MainWindow::fillList()
     m_list->setFocus();
 }
 
+void MainWindow::followCatalog()
+{
+    store::CatalogEvents& events = m_store.events();
+    // each view's refresh through the error display: one failing leaves the others theirs
+    const auto guardedSlot = [this](auto fn) {
+        return [this, fn](const auto&... args) {
+            command([&] {
+                if constexpr (std::is_invocable_v<decltype(fn), decltype(args)...>)
+                    fn(args...);
+                else
+                    fn();
+            });
+        };
+    };
+    connect(&events, &store::CatalogEvents::catalogOpened, this, guardedSlot([this] {
+                status(StatusPanel::Connection)
+                    ->setText(store::CatalogLifecycle::Text::connectedPrefix +
+                              m_store.database().path());
+                m_numbers.clear(); // the fill registers the new catalog's numbers
+                m_search->clear();
+                clearshortinfo(); // the panel showed an entry of the catalog let go
+                fillList(); // the list query keeps its order clause: the sort survives
+            }));
+    connect(&events, &store::CatalogEvents::entriesAdded, this, guardedSlot([this] {
+                // the add dialog's own entries join the list when it closes; the list shows
+                // what came in elsewhere (an import) at once, every entry again, so a search
+                // term left in the box would describe rows it no longer filters
+                if (m_addDialog->isSaving()) {
+                    updateEntryCount();
+                    return;
+                }
+                m_search->clear();
+                fillList();
+            }));
+    connect(&events, &store::CatalogEvents::entriesChanged, this,
+            guardedSlot([this](const QList<int>& keys) { entriesChanged(keys); }));
+    connect(&events, &store::CatalogEvents::entriesDeleted, this,
+            guardedSlot([this](const QList<int>& keys) {
+                m_listModel->removeKeys(keys);
+                clearshortinfo();
+                updateEntryCount();
+            }));
+    connect(&events, &store::CatalogEvents::loansChanged, this,
+            guardedSlot([this](const QList<int>& keys) { loansChanged(keys); }));
+    connect(&events, &store::CatalogEvents::listQueryChanged, this, guardedSlot([this] {
+                m_search->clear();
+                fillList();
+            }));
+}
+
+void MainWindow::entriesChanged(const QList<int>& keys)
+{
+    for (int key : keys)
+        if (const int row = m_listModel->rowOfKey(key); row >= 0)
+            m_listModel->rebuildRow(row, m_store);
+    const int shown = m_list->currentRow();
+    if (shown < 0 || !keys.contains(m_listModel->keyOfRow(shown)))
+        return;
+    // a save of the edit dialog shows its twin of the panel; other changes (the cover
+    // folder) show the entry afresh, its cover file from the new path
+    if (m_editDialog->isVisible()) {
+        rebuildInfoPanel(shown);
+    } else {
+        m_lastShownKey.reset();
+        showSelected();
+    }
+}
+
+void MainWindow::loansChanged(const QList<int>& keys)
+{
+    // the lent set has read the loans already (it subscribed first)
+    m_listModel->applyLoans(keys, m_lent.loans());
+    m_list->viewport()->update();
+    const int shown = m_list->currentRow();
+    if (shown < 0 || !keys.contains(m_listModel->keyOfRow(shown)))
+        return;
+    const int key = m_listModel->keyOfRow(shown);
+    if (m_lent.contains(key)) {
+        const loans::LentSet::Loan loan = m_lent.loans().value(key);
+        m_infoPanel->showLoan(loan.borrower, loan.date, loan.remark);
+    } else {
+        m_infoPanel->closeLoan();
+    }
+}
+
 void MainWindow::sortByColumn(int column)
 {
     if (!m_listModel->setOrderForColumnClick(column))
         return;
     const QList<int> keys = selectedKeys();
-    m_search->clear();
-    fillList();
+    m_store.events().announceListQuery();
     // The rows come back in the new order: the entries selected before stay selected and the
     // first of them is shown; without one the list starts at its top, not at the place the
     // old order was scrolled to.
@@ -578,11 +655,11 @@ void MainWindow::addEntry()
 
 void MainWindow::editEntry()
 {
-    const QList<int> rows = m_list->selectedRows();
-    if (rows.isEmpty())
+    const QList<int> keys = selectedKeys();
+    if (keys.isEmpty())
         return;
     m_store.closeEntrySets();
-    m_editDialog->openForRow(rows.first(), rows.size() > 1);
+    m_editDialog->openFor(keys);
 }
 
 void MainWindow::addDialogClosed()
@@ -608,11 +685,6 @@ void MainWindow::deleteEntries()
     for (int row : rows)
         keys << m_listModel->keyOfRow(row);
     entry::deleteEntries(m_store, m_numbers, keys);
-    for (int key : keys)
-        m_lent.remove(key); // a deleted entry's loan ends with it
-    m_listModel->removeKeys(keys);
-    clearshortinfo();
-    updateEntryCount();
 }
 
 void MainWindow::showSelected()
@@ -644,7 +716,6 @@ void MainWindow::showSelected()
 
 void MainWindow::rebuildInfoPanel(int row)
 {
-    const QScopedValueRollback busy(m_infoBusy, true);
     m_infoPanel->showContent(InfoPanel::load(m_store, m_listModel->keyOfRow(row), QString(), true),
                              true);
 }
@@ -771,7 +842,6 @@ void MainWindow::manageQuicklinks()
     QuicklinksDialog dialog(m_ctx, m_store, this);
     dialog.move(geometry().center() - dialog.rect().center());
     dialog.exec();
-    m_quicklinkPanel->rebuild();
 }
 
 void MainWindow::editGenres()

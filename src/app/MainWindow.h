@@ -202,6 +202,10 @@ class MainWindow : public QMainWindow
     void prepareListMenu();
     void sortByColumn(int column);
     void addDialogClosed();
+    // The views follow what the catalog announces.
+    void followCatalog();
+    void entriesChanged(const QList<int>& keys);
+    void loansChanged(const QList<int>& keys);
     void showMessage(const store::CatalogLifecycle::Message& message);
     QLabel* status(StatusPanel panel) const { return m_status[int(panel)]; }
     void buildSearchAndViewSetup();
@@ -212,7 +216,6 @@ class MainWindow : public QMainWindow
     void lendSelected();
     void returnSelected();
     void openLoanOverview();
-    void returnFromOverview(const QList<int>& keys);
     QList<int> selectedKeys() const;
     void buildDetailWindow();
     void detailClosed(bool edit);
@@ -230,7 +233,6 @@ class MainWindow : public QMainWindow
     std::unique_ptr<online::LookupService> m_lookup;
     std::optional<int> m_lastShownKey; // the entry the info panel shows
     bool m_selectionGuard = false;
-    bool m_infoBusy = false;
     bool m_filledOnce = false;
     bool m_ending = false; // the main window is closing: the program ends
     // "Datei nach Export im Browser öffnen" of the HTML export, kept while the program runs.

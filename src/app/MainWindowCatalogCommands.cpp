@@ -5,7 +5,6 @@
 #include "app/MovieListModel.h"
 #include "app/MovieListView.h"
 #include "common/Settings.h"
-#include "entry/AddDialog.h"
 #include "store/CatalogLifecycle.h"
 #include "ui/AppContext.h"
 #include "ui/FileChooser.h"
@@ -80,27 +79,11 @@ void MainWindow::switchCatalog()
         showMessage(outcome.message);
         return;
     }
-    const QString path = m_store.database().path();
-    m_ctx.settings->setText(Settings::Database, path);
+    // the views have followed the catalog's announcement; the frame takes its place and size
+    m_ctx.settings->setText(Settings::Database, m_store.database().path());
     m_ctx.settings->sync();
-    status(StatusPanel::Connection)->setText(L::Text::connectedPrefix + path);
-    try {
-        m_lent.reload(m_store);
-        m_numbers.clear();
-        m_search->clear();
-        clearshortinfo(); // the panel showed an entry of the catalog let go
-        fillList();       // the list query keeps its order clause: the sort survives the switch
-        restoreGeometryRow();
-        m_quicklinkPanel->rebuild();
-        applyLayoutHeights();
-    } catch (...) {
-        // whatever failed, the add dialog must not keep the key of the catalog let go
-        m_addDialog->catalogReplaced();
-        throw;
-    }
-    // an open add dialog's key and number were taken from the catalog let go: saving under
-    // them would write over an entry of this one
-    m_addDialog->catalogReplaced();
+    restoreGeometryRow();
+    applyLayoutHeights();
     wait.release();
     warnIfReadOnly();
 }

@@ -85,13 +85,9 @@ void MainWindow::relocateCoverFolder()
     }
     if (!m_ctx.boxes->confirm(this, kRelocateQuestion))
         return;
-    {
-        ui::WaitCursor wait;
-        detail::relocateCovers(m_store, detail::coverFolderPrefix(folder));
-    }
-    // the panel's cover file follows the new paths
-    m_lastShownKey.reset();
-    showSelected();
+    ui::WaitCursor wait;
+    // the list and the panel follow the new paths through the catalog's announcement
+    detail::relocateCovers(m_store, detail::coverFolderPrefix(folder));
 }
 
 } // namespace korvel::app

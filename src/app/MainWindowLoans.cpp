@@ -20,10 +20,7 @@ void MainWindow::buildLoans()
     m_lendDialog = new loans::LendDialog(this);
     connect(m_lendDialog, &loans::LendDialog::lendRequested, this,
             [this] { ui::guarded(*m_ctx.boxes, m_lendDialog, [this] { lendSelected(); }); });
-    m_loanOverview = new loans::LoanOverviewDialog(
-        m_ctx, m_store, [this](const QList<int>& keys) { returnFromOverview(keys); }, this);
-    // returned rows lose their lent colour
-    connect(m_loanOverview, &QDialog::finished, this, [this] { m_list->viewport()->update(); });
+    m_loanOverview = new loans::LoanOverviewDialog(m_ctx, m_store, this);
 }
 
 QList<int> MainWindow::selectedKeys() const
@@ -67,12 +64,8 @@ void MainWindow::lendSelected()
     const QList<int> keys = selectedKeys();
     if (keys.isEmpty())
         return;
-    const loans::LentSet::Loan loan = m_lendDialog->loan();
-    loans::lend(m_store, m_lent, keys, loan);
-    m_listModel->applyLoan(keys, loan);
+    loans::lend(m_store, keys, m_lendDialog->loan());
     m_lendDialog->close();
-    m_list->viewport()->update();
-    m_infoPanel->showLoan(loan.borrower, loan.date, loan.remark);
 }
 
 void MainWindow::returnSelected()
@@ -80,10 +73,7 @@ void MainWindow::returnSelected()
     const QList<int> keys = selectedKeys();
     if (keys.isEmpty())
         return;
-    loans::retournieren(m_store, m_lent, keys);
-    m_listModel->applyLoan(keys, std::nullopt);
-    m_infoPanel->closeLoan();
-    m_list->viewport()->update();
+    loans::retournieren(m_store, keys);
 }
 
 void MainWindow::openLoanOverview()
@@ -93,15 +83,6 @@ void MainWindow::openLoanOverview()
     m_loanOverview->show();
     m_loanOverview->raise();
     m_loanOverview->activateWindow();
-}
-
-void MainWindow::returnFromOverview(const QList<int>& keys)
-{
-    loans::retournieren(m_store, m_lent, keys);
-    m_listModel->applyLoan(keys, std::nullopt);
-    const int shown = m_list->currentRow();
-    if (shown >= 0 && keys.contains(m_listModel->keyOfRow(shown)))
-        m_infoPanel->closeLoan();
 }
 
 } // namespace korvel::app

@@ -36,7 +36,7 @@ void MainWindow::openViewSetup()
     if (m_viewSetup->exec() != QDialog::Accepted)
         return;
     setListColumns(m_viewSetup->columns(), MovieListModel::designKeyCaption());
-    fillList();
+    m_store.events().announceListQuery();
 }
 
 } // namespace korvel::app

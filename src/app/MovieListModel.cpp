@@ -365,34 +365,58 @@ void MovieListModel::setLentKeys(const QSet<int>& keys)
 void MovieListModel::applyLoan(const QList<int>& keys,
                                const std::optional<loans::LentSet::Loan>& loan)
 {
+    QHash<int, loans::LentSet::Loan> lent;
+    if (loan)
+        for (int key : keys)
+            lent.insert(key, *loan);
+    applyLoans(keys, lent);
+}
+
+void MovieListModel::applyLoans(const QList<int>& keys,
+                                const QHash<int, loans::LentSet::Loan>& lent)
+{
     if (keys.isEmpty())
         return;
     const QSet<int> changed(keys.cbegin(), keys.cend());
     for (int key : keys) {
-        if (loan)
+        if (lent.contains(key))
             m_lent.insert(key);
         else
             m_lent.remove(key);
     }
-    // the shown loan columns and their new texts; a caption shown twice is set where the
-    // list looks it up
-    std::vector<std::pair<int, QString>> cells;
-    const auto column = [&](const QString& caption, const QString& text) {
+    // the shown loan columns; a caption shown twice is set where the list looks it up
+    struct LoanColumn
+    {
+        int at;
+        entry::ColumnVocabulary::CellKind kind;
+        QString (*text)(const loans::LentSet::Loan*);
+    };
+    std::vector<LoanColumn> columns;
+    const auto column = [&](const QString& caption, QString (*text)(const loans::LentSet::Loan*)) {
         const int at = getfieldpos(caption);
         if (at >= 0)
-            cells.emplace_back(at, entry::ColumnVocabulary::listCell(
-                                       entry::ColumnVocabulary::cellKindOf(caption), text));
+            columns.push_back({at, entry::ColumnVocabulary::cellKindOf(caption), text});
     };
-    column(QStringLiteral("Verliehen"), loan ? QStringLiteral("Ja") : QStringLiteral("Nein"));
-    column(QStringLiteral("Verliehen an"), loan ? loan->borrower : QString());
-    column(QStringLiteral("Verleihdatum"), loan ? loan->date : QString());
-    column(QStringLiteral("Verleihkommentar"), loan ? loan->remark : QString());
-    if (!cells.empty())
-        for (Row& row : m_rows)
-            if (changed.contains(row.key))
-                for (const auto& [at, text] : cells)
-                    if (at < row.cells.size())
-                        row.cells[at] = text;
+    column(QStringLiteral("Verliehen"), [](const loans::LentSet::Loan* l) {
+        return l ? QStringLiteral("Ja") : QStringLiteral("Nein");
+    });
+    column(QStringLiteral("Verliehen an"),
+           [](const loans::LentSet::Loan* l) { return l ? l->borrower : QString(); });
+    column(QStringLiteral("Verleihdatum"),
+           [](const loans::LentSet::Loan* l) { return l ? l->date : QString(); });
+    column(QStringLiteral("Verleihkommentar"),
+           [](const loans::LentSet::Loan* l) { return l ? l->remark : QString(); });
+    // one pass over the rows however many entries changed
+    if (!columns.empty())
+        for (Row& row : m_rows) {
+            if (!changed.contains(row.key))
+                continue;
+            const auto found = lent.constFind(row.key);
+            const loans::LentSet::Loan* loan = found == lent.cend() ? nullptr : &*found;
+            for (const LoanColumn& c : columns)
+                if (c.at < row.cells.size())
+                    row.cells[c.at] = entry::ColumnVocabulary::listCell(c.kind, c.text(loan));
+        }
     if (rowCount() > 0)
         emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1),
                          {Qt::DisplayRole, Qt::BackgroundRole});

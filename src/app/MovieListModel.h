@@ -112,6 +112,9 @@ class MovieListModel : public QAbstractTableModel
     // an", "Verleihdatum", "Verleihkommentar") the new texts. Rows hidden by a search are
     // changed too.
     void applyLoan(const QList<int>& keys, const std::optional<loans::LentSet::Loan>& loan);
+    // The same for entries with loans of their own: a key found in lent is lent with that
+    // loan, any other key returned. One pass over the rows.
+    void applyLoans(const QList<int>& keys, const QHash<int, loans::LentSet::Loan>& lent);
 
     // Narrowing: every row of the last fill, and which of them are shown.
     const std::vector<Row>& allRows() const { return m_rows; }

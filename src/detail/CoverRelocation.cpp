@@ -27,8 +27,8 @@ QString coverFolderPrefix(const QString& folder)
 
 int relocateCovers(store::CatalogStore& store, const QString& folderPrefix)
 {
-    return store::keepingOpen(store.haupt(), [&] {
-        int changed = 0;
+    const QList<int> changed = store::keepingOpen(store.haupt(), [&] {
+        QList<int> written;
         store::Transaction t(store.database());
         {
             store::BorrowedQuery q(store.haupt(), {QStringLiteral("select *from haupt")});
@@ -39,12 +39,15 @@ int relocateCovers(store::CatalogStore& store, const QString& folderPrefix)
                 q->edit();
                 q->setText(QStringLiteral("cover"), folderPrefix + name);
                 q->post();
-                ++changed;
+                written << int(q->integer(QStringLiteral("nummer")));
             }
         }
         t.commit();
-        return changed;
+        return written;
     });
+    // once haupt is back as the list left it: the views re-read the entries through it
+    store.events().announceChanged(changed);
+    return int(changed.size());
 }
 
 } // namespace korvel::detail

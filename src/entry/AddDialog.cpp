@@ -4,6 +4,7 @@
 #include "entry/EntrySave.h"
 #include "entry/MovieEntry.h"
 #include "entry/Thumbnail.h"
+#include "store/CatalogEvents.h"
 #include "store/CatalogStore.h"
 #include "store/EntryNumbers.h"
 #include "ui/AppContext.h"
@@ -17,6 +18,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScopedValueRollback>
 
 namespace korvel::entry {
 
@@ -35,6 +37,15 @@ AddDialog::AddDialog(ui::AppContext& context, store::CatalogStore& store,
                      [this] { emit driveScanRequested(); });
     finishShortcuts();
     resize(864, 495);
+    store::CatalogEvents& events = m_store.events();
+    // Its key and proposal were taken from the catalog as it was: another catalog, or entries
+    // added elsewhere (an import), would have the next save write under a key or number in use.
+    connect(&events, &store::CatalogEvents::catalogOpened, this,
+            [this] { command([this] { catalogReplaced(); }); });
+    connect(&events, &store::CatalogEvents::entriesAdded, this, [this] {
+        if (!m_saving)
+            command([this] { takeNextKey(); });
+    });
 }
 
 void AddDialog::openForAdd()
@@ -159,11 +170,11 @@ bool AddDialog::save()
         if (titleExists(m_store.haupt(), entry.titel) &&
             !m_ctx.boxes->confirm(this, DuplicateQuestion))
             return false;
+        const QScopedValueRollback saving(m_saving, true); // its own entry: the key follows below
         const int key =
             saveNewEntry(m_store, m_numbers, entry, m_nextKey, m_ctx.today(), Thumbnail::fromFile);
         m_nextKey = key + 1;
     }
-    emit entrySaved();
     f->clearFields();
     proposeNumber();
     f->title()->setFocus();

@@ -41,6 +41,8 @@ class AddDialog : public EntryDialog
     // The question before the dialog's input is dropped (by closing it or ending the
     // program); false when the user wants to keep it.
     bool mayDropInput();
+    // Its own entry is being written (the catalog announces it while this is true).
+    bool isSaving() const { return m_saving; }
     // After a disc was handled: opening mode 2, shown unless it shows already.
     void showForDisc();
 
@@ -50,8 +52,6 @@ class AddDialog : public EntryDialog
     void discard() override;
 
   signals:
-    // An entry was saved: the main window updates its entry count.
-    void entrySaved();
     // The dialog closed: the main window refills the list.
     void closed();
     // Ctrl+Alt+A: the main window looks for discs in the drives.
@@ -73,6 +73,7 @@ class AddDialog : public EntryDialog
     int m_nextKey = 1;
     QString m_proposedNumber; // the visible number last proposed
     int m_openingMode = 0;
+    bool m_saving = false; // an entry of its own is being written
     QString m_presetDiscFolder;
 };
 

@@ -22,7 +22,7 @@
 namespace korvel::entry {
 
 EditDialog::EditDialog(ui::AppContext& context, store::CatalogStore& store,
-                       store::EntryNumbers& numbers, QWidget* mainWindow, Host host)
+                       store::EntryNumbers& numbers, QWidget* mainWindow)
     : EntryDialog(
           context, store, numbers, mainWindow, EntryForm::Variant::Edit,
           {"TForm3", QStringLiteral("Infos zur DVD ändern"), QStringLiteral("Änderung"),
@@ -30,8 +30,7 @@ EditDialog::EditDialog(ui::AppContext& context, store::CatalogStore& store,
            QStringLiteral(
                "Jpeg-Dateien (*.jpg; *,jpeg) (*.jpg *.jpeg);;Bitmap-Dateien (*.bmp) (*.bmp);;"
                "Alle Bilddateien (*.jpg, *,bmp) (*.jpg *.jpeg *.bmp)"),
-           "form3x", "form3y"}),
-      m_host(std::move(host))
+           "form3x", "form3y"})
 {
     setWindowModality(Qt::ApplicationModal);
     ui::TaskBox* strip = taskPanel()->addBox(QStringLiteral("XPTask5"), QString());
@@ -51,10 +50,14 @@ EditDialog::EditDialog(ui::AppContext& context, store::CatalogStore& store,
     resize(865, 494);
 }
 
-void EditDialog::openForRow(int row, bool stepping)
+void EditDialog::openFor(const QList<int>& keys)
 {
+    if (keys.isEmpty())
+        return;
+    m_keys = keys;
+    const bool stepping = keys.size() > 1;
     m_store.closeEntrySets();
-    loadEntry(row);
+    loadEntry(0);
     m_back->setEnabled(stepping);
     m_forward->setEnabled(stepping);
     show();
@@ -77,14 +80,14 @@ void EditDialog::showEvent(QShowEvent* event)
     form()->resetSnapshots();
 }
 
-void EditDialog::loadEntry(int row)
+void EditDialog::loadEntry(int position)
 {
     markUnchanged();
     m_coverChanged = false;
-    if (row < 0)
+    if (position < 0 || position >= m_keys.size())
         return;
-    m_row = row;
-    m_key = m_host.keyOfRow(row);
+    m_position = position;
+    m_key = m_keys[position];
     const std::optional<LoadedEntry> loaded = loadStoredEntry(m_store, m_key);
     if (!loaded)
         return;
@@ -126,14 +129,12 @@ bool EditDialog::save()
     markUnchanged();
     m_oldVisible = newVisible;
     showSavedNotice();
-    if (m_host.rowSaved)
-        m_host.rowSaved(m_row, entry.nummer);
     return true;
 }
 
 void EditDialog::discard()
 {
-    loadEntry(m_row);
+    loadEntry(m_position);
 }
 
 bool EditDialog::settleChanges()
@@ -175,30 +176,16 @@ void EditDialog::closeEvent(QCloseEvent* event)
 
 void EditDialog::step(bool forward)
 {
-    if (m_host.infoPanelBusy && m_host.infoPanelBusy())
-        return;
     if (!settleChanges())
         return;
-    const QList<int> selected = m_host.selectedRows();
-    if (selected.size() < 2)
+    if (m_keys.size() < 2)
         return;
-    int target = -1;
-    if (forward) {
-        for (int r : selected)
-            if (r > m_row) {
-                target = r;
-                break;
-            }
-    } else {
-        for (int r : selected)
-            if (r < m_row)
-                target = r;
-    }
-    if (target < 0)
-        target = selected.first();
+    // forward past the last and back before the first both land on the first
+    int target = forward ? m_position + 1 : m_position - 1;
+    if (target < 0 || target >= m_keys.size())
+        target = 0;
     loadEntry(target);
-    if (m_host.rowShown)
-        m_host.rowShown(target);
+    emit entryShown(m_keys[target]);
 }
 
 QString EditDialog::readInFolder()

@@ -2,7 +2,7 @@
 
 #include "entry/EntryDialog.h"
 
-#include <functional>
+#include <QList>
 
 namespace korvel::entry {
 
@@ -22,28 +22,16 @@ class EditDialog : public EntryDialog
         "Der angegebene Ordner enthält keine DVD-Informationen. Wählen Sie dasjenige "
         "Laufwerk/denjenigen Ordner, welcher den Unterordner VIDEO_TS enthält.");
 
-    // What the dialog needs from the main list.
-    struct Host
-    {
-        std::function<QList<int>()> selectedRows; // in list order
-        std::function<int(int row)> keyOfRow;
-        // After a save: refresh the row and the info panel (Rebuild_MainWindow,
-        // Rebuild_InfoWindow).
-        std::function<void(int row, const QString& visibleNumber)> rowSaved;
-        // After stepping: show the row in the info panel.
-        std::function<void(int row)> rowShown;
-        // While the info panel is being rebuilt, stepping is ignored.
-        std::function<bool()> infoPanelBusy;
-    };
-
     EditDialog(ui::AppContext& context, store::CatalogStore& store, store::EntryNumbers& numbers,
-               QWidget* mainWindow, Host host);
+               QWidget* mainWindow);
 
-    // The edit command: loads the row and shows the dialog, modal for the program; it
-    // says finished when it closes.
-    void openForRow(int row, bool stepping);
+    // The edit command: the keys of the selected entries in list order. Loads the first and
+    // shows the dialog, modal for the program; "Zurück" and "Weiter" step through the keys
+    // when there is more than one. It says finished when it closes.
+    void openFor(const QList<int>& keys);
 
-    void loadEntry(int row); // LoadInfo_for_Edit
+    // LoadInfo_for_Edit: the entry at this place of the keys.
+    void loadEntry(int position);
     bool save() override;
     void discard() override; // reloads the entry
     void step(bool forward);
@@ -51,11 +39,13 @@ class EditDialog : public EntryDialog
     // Some field, track, the cover or the media count differs from the loaded entry.
     bool changed() const { return m_changed || form()->fieldsChanged(); }
     bool coverChanged() const { return m_coverChanged; }
-    int currentRow() const { return m_row; }
+    int currentPosition() const { return m_position; }
     int entryKey() const { return m_key; }
 
   signals:
     void finished();
+    // Stepping loaded another entry: the main window shows it in its info panel.
+    void entryShown(int key);
 
   protected:
     void showEvent(QShowEvent* event) override;
@@ -86,8 +76,8 @@ class EditDialog : public EntryDialog
         form()->clearFieldChanges();
     }
 
-    Host m_host;
-    int m_row = -1;
+    QList<int> m_keys; // the selected entries, in list order
+    int m_position = -1;
     int m_key = 0;
     int m_oldVisible = 0;
     // Changes the form's fields do not track: tracks, cover, media count, read-in.

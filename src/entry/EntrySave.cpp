@@ -80,6 +80,8 @@ int saveNewEntry(store::CatalogStore& store, store::EntryNumbers& numbers, const
     t.commit();
     if (const auto n = entry.visibleNumber())
         numbers.addnumber(*n);
+    // after the number is held: a window hearing of it proposes the next free one
+    store.events().announceAdded({key});
     return key;
 }
 
@@ -105,6 +107,7 @@ void saveEditedEntry(store::CatalogStore& store, store::EntryNumbers& numbers,
     numbers.deletenumber(oldVisibleNumber);
     if (const auto n = entry.visibleNumber())
         numbers.addnumber(*n);
+    store.events().announceChanged({key});
 }
 
 void deleteEntries(store::CatalogStore& store, store::EntryNumbers& numbers, const QList<int>& keys)
@@ -124,6 +127,7 @@ void deleteEntries(store::CatalogStore& store, store::EntryNumbers& numbers, con
     t.commit();
     for (int n : freed)
         numbers.deletenumber(n);
+    store.events().announceDeleted(keys);
 }
 
 } // namespace korvel::entry

@@ -223,6 +223,7 @@ void writeLoan(store::CatalogStore& store, int key, const ImportedLoan& loan)
         return;
     q->edit();
     q->setText(QStringLiteral("verliehen"), QStringLiteral("Ja"));
+    store.events().announceLoans({key}); // heard with the import's commit, or never
     // no longer than the lend dialog lets the user type them
     q->setText(QStringLiteral("verliehen_an"), loan.borrower.left(kBorrowerLength));
     q->setText(QStringLiteral("verliehen_datum"),
@@ -404,9 +405,21 @@ ImportOutcome importEntries(store::CatalogStore& store, store::EntryNumbers& num
         outcome.cancelled = true;
         return outcome;
     }
-    t.commit();
-    written.keep();
+    // The windows hear of the import at its commit: the used numbers must be the import's by
+    // then (an open add dialog proposes its next number from them), and the old ones again
+    // when the commit itself fails.
+    const store::EntryNumbers before = numbers;
     numbers = working;
+    try {
+        t.commit();
+    } catch (...) {
+        if (t.committed())
+            written.keep(); // the entries landed: their covers stay with them
+        else
+            numbers = before;
+        throw;
+    }
+    written.keep();
     return outcome;
 }
 

@@ -46,23 +46,21 @@ QList<int> writeLoans(store::CatalogStore& store, const QList<int>& keys, const 
 }
 } // namespace
 
-void lend(store::CatalogStore& store, LentSet& lent, const QList<int>& keys,
-          const LentSet::Loan& loan)
+void lend(store::CatalogStore& store, const QList<int>& keys, const LentSet::Loan& loan)
 {
     if (keys.isEmpty())
         return;
-    // the set follows the catalog only once every entry is written
-    for (int key : writeLoans(store, keys, QStringLiteral("Ja"), loan))
-        lent.insert(key, loan);
+    // the windows hear of the loans once every entry is written
+    store.events().announceLoans(writeLoans(store, keys, QStringLiteral("Ja"), loan));
 }
 
-void retournieren(store::CatalogStore& store, LentSet& lent, const QList<int>& keys)
+void retournieren(store::CatalogStore& store, const QList<int>& keys)
 {
     if (keys.isEmpty())
         return;
     writeLoans(store, keys, QStringLiteral("Nein"), {});
-    for (int key : keys)
-        lent.remove(key);
+    // an entry that was not lent is written as returned too: every key is announced
+    store.events().announceLoans(keys);
 }
 
 } // namespace korvel::loans

@@ -20,4 +20,46 @@ void LentSet::reload(store::CatalogStore& store)
         m_loans.insert(q->text(key).toInt(), {q->text(borrower), q->text(date), q->text(remark)});
 }
 
+void LentSet::reloadKeys(store::CatalogStore& store, const QList<int>& keys)
+{
+    if (keys.isEmpty())
+        return;
+    store::BorrowedQuery q(store.haupt(),
+                           {QStringLiteral("select nummer, verliehen, verliehen_an, "
+                                           "verliehen_datum, verliehen_kommentar from haupt "
+                                           "where nummer = :nummer")},
+                           {{QStringLiteral("nummer"), keys.first()}});
+    bool first = true;
+    for (int key : keys) {
+        if (!first) {
+            q->bind(QStringLiteral("nummer"), key);
+            q->requery();
+        }
+        first = false;
+        if (q->atEnd() || q->text(QStringLiteral("verliehen")) != QLatin1String("Ja")) {
+            m_loans.remove(key);
+            continue;
+        }
+        m_loans.insert(key, {q->text(QStringLiteral("verliehen_an")),
+                             q->text(QStringLiteral("verliehen_datum")),
+                             q->text(QStringLiteral("verliehen_kommentar"))});
+    }
+}
+
+void LentSet::follow(store::CatalogStore& store)
+{
+    store::CatalogEvents& events = store.events();
+    QObject::connect(&events, &store::CatalogEvents::catalogOpened, &m_follower,
+                     [this, &store] { reload(store); });
+    QObject::connect(&events, &store::CatalogEvents::loansChanged, &m_follower,
+                     [this, &store](const QList<int>& keys) { reloadKeys(store, keys); });
+    QObject::connect(&events, &store::CatalogEvents::entriesAdded, &m_follower,
+                     [this, &store](const QList<int>& keys) { reloadKeys(store, keys); });
+    QObject::connect(&events, &store::CatalogEvents::entriesDeleted, &m_follower,
+                     [this](const QList<int>& keys) {
+                         for (int key : keys)
+                             m_loans.remove(key);
+                     });
+}
+
 } // namespace korvel::loans

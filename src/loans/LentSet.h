@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QHash>
+#include <QObject>
 #include <QString>
 
 namespace korvel::store {
@@ -21,9 +22,16 @@ class LentSet
         QString remark;
     };
 
+    // Keeps the set with the catalog from now on: it reloads when another catalog opens,
+    // re-reads the entries whose loans changed or that were added (an import brings loans),
+    // and forgets deleted entries. Connected before the views, so they read it up to date.
+    void follow(store::CatalogStore& store);
+
     // Empties the set and fills it from the catalog's lent entries; the list query of the
     // haupt component is put back afterwards.
     void reload(store::CatalogStore& store);
+    // Re-reads the loan of these entries only (a key no longer in the catalog leaves the set).
+    void reloadKeys(store::CatalogStore& store, const QList<int>& keys);
     void clear() { m_loans.clear(); }
     bool contains(int key) const { return m_loans.contains(key); }
     const QHash<int, Loan>& loans() const { return m_loans; }
@@ -32,6 +40,7 @@ class LentSet
 
   private:
     QHash<int, Loan> m_loans;
+    QObject m_follower; // ends the subscription with the set
 };
 
 } // namespace korvel::loans

@@ -1,5 +1,7 @@
 #include "loans/LoanOverviewDialog.h"
 
+#include "loans/Lending.h"
+#include "store/CatalogStore.h"
 #include "ui/AppContext.h"
 #include "ui/GridDelegate.h"
 #include "ui/Look.h"
@@ -11,6 +13,7 @@
 
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QScopedValueRollback>
 #include <QShowEvent>
 #include <QTreeWidget>
 
@@ -23,11 +26,19 @@ constexpr int kColumnWidths[] = {140, 80, 70, 200};
 } // namespace
 
 LoanOverviewDialog::LoanOverviewDialog(ui::AppContext& context, store::CatalogStore& store,
-                                       GiveBack giveBack, QWidget* parent)
+                                       QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
-      m_ctx(context), m_store(store), m_giveBack(std::move(giveBack))
+      m_ctx(context), m_store(store)
 {
+    const auto follow = [this] {
+        if (isVisible() && !m_returning)
+            command([this] { reload(m_order); });
+    };
+    store::CatalogEvents& events = m_store.events();
+    connect(&events, &store::CatalogEvents::loansChanged, this, follow);
+    connect(&events, &store::CatalogEvents::entriesDeleted, this, follow);
+    connect(&events, &store::CatalogEvents::catalogOpened, this, follow);
     setObjectName(QStringLiteral("TForm16"));
     setWindowTitle(QStringLiteral("Übersicht Verleih"));
     setWindowModality(Qt::ApplicationModal);
@@ -88,6 +99,7 @@ void LoanOverviewDialog::showEvent(QShowEvent* event)
 void LoanOverviewDialog::reload(LoanOverview::Column order)
 {
     ui::WaitCursor wait;
+    m_order = order;
     m_list->clear();
     const QList<LoanOverview::Row> rows = LoanOverview::load(m_store, order);
     QList<QTreeWidgetItem*> items;
@@ -133,7 +145,10 @@ void LoanOverviewDialog::returnSelected()
     }
     if (keys.isEmpty())
         return;
-    m_giveBack(keys); // throws before anything changed; the rows then stay
+    {
+        const QScopedValueRollback returning(m_returning, true);
+        retournieren(m_store, keys); // throws before anything changed; the rows then stay
+    }
     qDeleteAll(selected);
     colourRows(); // the rows behind the removed ones moved up
 }

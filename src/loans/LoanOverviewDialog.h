@@ -26,17 +26,15 @@ class LoanOverviewDialog : public QDialog
     Q_OBJECT
 
   public:
-    // giveBack records the return of the entries (catalog, lent set, movie list, info panel)
-    // all at once, or throws and changes nothing.
-    using GiveBack = std::function<void(const QList<int>& keys)>;
-
-    LoanOverviewDialog(ui::AppContext& context, store::CatalogStore& store, GiveBack giveBack,
+    // It follows the catalog while shown: loans changed elsewhere, entries deleted or another
+    // catalog opened read the list again in its order.
+    LoanOverviewDialog(ui::AppContext& context, store::CatalogStore& store,
                        QWidget* parent = nullptr);
 
     QTreeWidget* list() const { return m_list; }
     // Reads the lent entries in the given order.
     void reload(LoanOverview::Column order);
-    // "Retourniert": the selected rows in list order.
+    // "Retourniert": the selected rows in list order, all at once or, on an error, none.
     void returnSelected();
 
   protected:
@@ -49,8 +47,9 @@ class LoanOverviewDialog : public QDialog
 
     ui::AppContext& m_ctx;
     store::CatalogStore& m_store;
-    GiveBack m_giveBack;
     QTreeWidget* m_list; // ListView1
+    LoanOverview::Column m_order = LoanOverview::Column::An;
+    bool m_returning = false; // its own return takes its rows out itself
 };
 
 } // namespace korvel::loans

@@ -506,11 +506,15 @@ Transaction::Transaction(CatalogDatabase& db) : m_db(db)
     static int counter = 0;
     m_name = QStringLiteral("korvel_sp%1").arg(++counter);
     m_db.execute(QStringLiteral("savepoint ") + m_name);
+    m_mark = m_db.events().transactionBegun();
 }
 
 Transaction::~Transaction()
 {
-    if (m_done || !m_db.isConnected())
+    if (m_done)
+        return;
+    m_db.events().transactionRolledBack(m_mark);
+    if (!m_db.isConnected())
         return;
     const QByteArray rollback = QStringLiteral("rollback to %1; release %1").arg(m_name).toUtf8();
     sqlite3_exec(m_db.handle(), rollback.constData(), nullptr, nullptr, nullptr);
@@ -520,6 +524,8 @@ void Transaction::commit()
 {
     m_db.execute(QStringLiteral("release ") + m_name);
     m_done = true;
+    // the writes have landed: the windows hear of them now
+    m_db.events().transactionCommitted(m_mark);
 }
 
 } // namespace korvel::store

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "store/CatalogEvents.h"
 #include "store/ColumnType.h"
 
 #include <QList>
@@ -77,6 +78,10 @@ class CatalogDatabase
 
     void throwError(const QString& context) const;
 
+    // What this connection's writes announce to the windows (see CatalogEvents); the
+    // announcements of a transaction wait for its commit.
+    CatalogEvents& events() { return m_events; }
+
   private:
     void addColumn(const QString& table, const QString& column, const ColumnType& type);
     void alterColumn(const QString& table, const QString& column, const ColumnType& type);
@@ -88,6 +93,7 @@ class CatalogDatabase
     sqlite3* m_db = nullptr;
     bool m_writable = true;
     std::unordered_set<RecordSet*> m_recordSets;
+    CatalogEvents m_events;
 };
 
 // A group of writes that lands whole or not at all. Nests (savepoints). Rolls back in its
@@ -100,10 +106,13 @@ class Transaction
     Transaction(const Transaction&) = delete;
     Transaction& operator=(const Transaction&) = delete;
     void commit();
+    // The writes have landed (an error after that comes from a window hearing of them).
+    bool committed() const { return m_done; }
 
   private:
     CatalogDatabase& m_db;
     QString m_name;
+    int m_mark = 0; // the catalog's announcements before this transaction
     bool m_done = false;
 };
 

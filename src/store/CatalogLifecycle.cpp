@@ -191,6 +191,7 @@ SwitchOutcome switchCatalog(CatalogStore& store, const QString& path, const Upgr
         throw;
     }
     out.result = SwitchOutcome::Result::Switched;
+    store.events().announceOpened();
     return out;
 }
 
@@ -339,6 +340,8 @@ CompactOutcome compactCatalog(CatalogStore& store)
 Message upgradeCatalog(CatalogStore& store)
 {
     updateto16(store);
+    // the upgrade may rewrite entries and their numbers: every view loads afresh
+    store.events().announceOpened();
     return {Kind::Information, SchemaUpgrade::doneMessage()};
 }
 

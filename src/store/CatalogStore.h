@@ -15,6 +15,8 @@ class CatalogStore
     CatalogStore();
 
     CatalogDatabase& database() { return m_db; }
+    // What writes to this catalog announce (see CatalogEvents).
+    CatalogEvents& events() { return m_db.events(); }
 
     RecordSet& haupt() { return *m_haupt; }
     RecordSet& sprachen() { return *m_sprachen; }

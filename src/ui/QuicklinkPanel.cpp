@@ -70,6 +70,10 @@ QuicklinkPanel::QuicklinkPanel(ui::AppContext& context, store::CatalogStore& sto
       m_title(std::move(currentTitle)), m_ownWheel(ownWheel)
 {
     setObjectName(QStringLiteral("quicklinks%1").arg(formNumber));
+    // the links follow the catalog's favourites wherever they are changed
+    const auto reread = [this] { ui::guarded(*m_ctx.boxes, this, [this] { rebuild(); }); };
+    connect(&m_store.events(), &store::CatalogEvents::quicklinksChanged, this, reread);
+    connect(&m_store.events(), &store::CatalogEvents::catalogOpened, this, reread);
 }
 
 void QuicklinkPanel::clear()

@@ -1,5 +1,6 @@
 #include "ui/Quicklinks.h"
 
+#include "store/CatalogDatabase.h"
 #include "store/RecordSet.h"
 
 #include <QFileInfo>
@@ -124,35 +125,46 @@ QString targetOf(store::RecordSet& favoritendb, int key)
 
 int add(store::RecordSet& favoritendb, int formNumber, const QString& name, const QString& target)
 {
-    store::BorrowedQuery q(favoritendb, {QStringLiteral("select *from favoriten")});
-    // One more than the highest key rather than the last row's: a catalog whose rows are
-    // not in key order must not get a key twice.
     int key = 1;
-    for (; !q->atEnd(); q->next())
-        key = std::max(key, int(q->integer(QStringLiteral("nummer"))) + 1);
-    q->append();
-    setFields(*q, formNumber, name, target);
-    q->setInteger(QStringLiteral("nummer"), key);
-    q->post();
+    {
+        store::BorrowedQuery q(favoritendb, {QStringLiteral("select *from favoriten")});
+        // One more than the highest key rather than the last row's: a catalog whose rows are
+        // not in key order must not get a key twice.
+        for (; !q->atEnd(); q->next())
+            key = std::max(key, int(q->integer(QStringLiteral("nummer"))) + 1);
+        q->append();
+        setFields(*q, formNumber, name, target);
+        q->setInteger(QStringLiteral("nummer"), key);
+        q->post();
+    }
+    // once the component is given back: the panels read it again
+    favoritendb.database().events().announceQuicklinks();
     return key;
 }
 
 void change(store::RecordSet& favoritendb, int key, int formNumber, const QString& name,
             const QString& target)
 {
-    store::BorrowedQuery q(favoritendb, kByKey, {{QStringLiteral("nummer"), key}});
-    if (q->atEnd())
-        return;
-    q->edit();
-    setFields(*q, formNumber, name, target);
-    q->post();
+    {
+        store::BorrowedQuery q(favoritendb, kByKey, {{QStringLiteral("nummer"), key}});
+        if (q->atEnd())
+            return;
+        q->edit();
+        setFields(*q, formNumber, name, target);
+        q->post();
+    }
+    favoritendb.database().events().announceQuicklinks();
 }
 
 void remove(store::RecordSet& favoritendb, int key)
 {
-    store::BorrowedQuery q(favoritendb, kByKey, {{QStringLiteral("nummer"), key}});
-    if (!q->atEnd())
+    {
+        store::BorrowedQuery q(favoritendb, kByKey, {{QStringLiteral("nummer"), key}});
+        if (q->atEnd())
+            return;
         q->remove();
+    }
+    favoritendb.database().events().announceQuicklinks();
 }
 
 } // namespace korvel::ui::Quicklinks
