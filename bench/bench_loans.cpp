@@ -40,6 +40,7 @@ int main(int argc, char** argv)
     app::MovieListModel model; // the design columns
     loans::LentSet lent;
     store::CatalogStore s;
+    lent.follow(s); // as in the program: the set re-reads what the catalog announces
     connect(s, lentPath);
     model.fill(s, numbers);
     QList<int> tenth;
@@ -48,7 +49,7 @@ int main(int argc, char** argv)
     QElapsedTimer timer;
     timer.start();
     loans::lend(
-        s, lent, tenth,
+        s, tenth,
         {QStringLiteral("Eva Müller"), QStringLiteral("01.02.2004"), QStringLiteral("bis Ostern")});
     const double lendTenth = timer.nsecsElapsed() / 1e6;
     s.database().disconnect();
@@ -96,12 +97,12 @@ int main(int argc, char** argv)
     const loans::LentSet::Loan loan{QStringLiteral("Max Mustermann"), QStringLiteral("07.03.2004"),
                                     QStringLiteral("mit Booklet")};
     const double lending = bench::bestOf(3, [&] {
-        loans::lend(s, lent, selected, loan);
-        model.applyLoan(selected, loan);
+        loans::lend(s, selected, loan);
+        model.applyLoans(selected, lent.loans());
     });
     const double returning = bench::bestOf(3, [&] {
-        loans::retournieren(s, lent, selected);
-        model.applyLoan(selected, std::nullopt);
+        loans::retournieren(s, selected);
+        model.applyLoans(selected, lent.loans());
     });
 
     out << QStringLiteral("%1 entries: fill without loans %2 ms (baseline)\n")

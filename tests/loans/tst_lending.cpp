@@ -61,9 +61,10 @@ class TestLending : public QObject
         s.haupt().setSql({QStringLiteral("select *from haupt"), QStringLiteral("order by titel")});
         s.haupt().open();
         loans::LentSet lent;
+        lent.follow(s);
         const loans::LentSet::Loan loan{QStringLiteral("O'Brien \"Bob\""), QStringLiteral("Ostern"),
                                         QStringLiteral("'); drop table haupt; --")};
-        loans::lend(s, lent, {4, 1, 2}, loan);
+        loans::lend(s, {4, 1, 2}, loan);
         QCOMPARE(s.haupt().sql(), (QStringList{QStringLiteral("select *from haupt"),
                                                QStringLiteral("order by titel")}));
         QVERIFY(s.haupt().isOpen());
@@ -88,21 +89,22 @@ class TestLending : public QObject
     {
         store::CatalogStore& s = m_cat->store();
         loans::LentSet lent;
-        loans::lend(s, lent, {2, 3}, {QStringLiteral("Eva"), QStringLiteral("01.02.2004"), {}});
-        loans::lend(s, lent, {1, 2}, {QStringLiteral("Max"), QStringLiteral("03.04.2004"), {}});
+        lent.follow(s);
+        loans::lend(s, {2, 3}, {QStringLiteral("Eva"), QStringLiteral("01.02.2004"), {}});
+        loans::lend(s, {1, 2}, {QStringLiteral("Max"), QStringLiteral("03.04.2004"), {}});
         QCOMPARE(lent.loans().size(), 3);
         QCOMPARE(lent.loans().value(2).borrower, QStringLiteral("Max"));
         QCOMPARE(loanColumns(s, 2), (QStringList{QStringLiteral("Ja"), QStringLiteral("Max"),
                                                  QStringLiteral("03.04.2004"), QString()}));
 
-        loans::retournieren(s, lent, {2});
+        loans::retournieren(s, {2});
         QVERIFY(!lent.contains(2));
         QCOMPARE(loanColumns(s, 2),
                  (QStringList{QStringLiteral("Nein"), QString(), QString(), QString()}));
         QCOMPARE(lent.loans().keys().size(), 2);
         // an entry that was not lent is simply written as returned
         s.database().execute(QStringLiteral("update haupt set verliehen = null where nummer = 5"));
-        loans::retournieren(s, lent, {5});
+        loans::retournieren(s, {5});
         QCOMPARE(loanColumns(s, 5),
                  (QStringList{QStringLiteral("Nein"), QString(), QString(), QString()}));
 
@@ -123,8 +125,9 @@ class TestLending : public QObject
         QFETCH(bool, giveBack);
         store::CatalogStore& s = m_cat->store();
         loans::LentSet lent;
+        lent.follow(s);
         if (giveBack)
-            loans::lend(s, lent, {1, 2, 3, 4, 5},
+            loans::lend(s, {1, 2, 3, 4, 5},
                         {QStringLiteral("Eva"), QStringLiteral("01.02.2004"), QStringLiteral("x")});
         const QStringList before = loanColumns(s, 1);
         const QList<int> lentBefore = lent.loans().keys();
@@ -137,9 +140,9 @@ class TestLending : public QObject
         bool failed = false;
         try {
             if (giveBack)
-                loans::retournieren(s, lent, {1, 2, 3, 4, 5});
+                loans::retournieren(s, {1, 2, 3, 4, 5});
             else
-                loans::lend(s, lent, {1, 2, 3, 4, 5}, {QStringLiteral("Max"), {}, {}});
+                loans::lend(s, {1, 2, 3, 4, 5}, {QStringLiteral("Max"), {}, {}});
         } catch (const std::exception& e) {
             failed = true;
             QVERIFY(QString::fromUtf8(e.what()).contains(QStringLiteral("Eintrag 3 gesperrt")));
@@ -151,7 +154,7 @@ class TestLending : public QObject
             QCOMPARE(loanColumns(s, key), before);
         QCOMPARE(lent.loans().keys(), lentBefore);
         // the connection is usable afterwards, outside any transaction
-        loans::lend(s, lent, {1}, {QStringLiteral("Ida"), {}, {}});
+        loans::lend(s, {1}, {QStringLiteral("Ida"), {}, {}});
         QCOMPARE(loanColumns(s, 1).value(1), QStringLiteral("Ida"));
     }
 
@@ -179,11 +182,11 @@ class TestLending : public QObject
         store::CatalogStore& s = m_cat->store();
         QVERIFY(loans::LoanOverview::load(s).isEmpty());
         loans::LentSet lent;
-        loans::lend(s, lent, {5}, {QStringLiteral("Max"), QStringLiteral("01.12.2004"), {}});
-        loans::lend(s, lent, {2}, {QStringLiteral("eva"), QStringLiteral("15.06.2004"), {}});
-        loans::lend(s, lent, {1}, {QStringLiteral("Zoe"), QStringLiteral("02.01.2004"), {}});
-        loans::lend(
-            s, lent, {4},
+        lent.follow(s);
+        loans::lend(s, {5}, {QStringLiteral("Max"), QStringLiteral("01.12.2004"), {}});
+        loans::lend(s, {2}, {QStringLiteral("eva"), QStringLiteral("15.06.2004"), {}});
+        loans::lend(s, {1}, {QStringLiteral("Zoe"), QStringLiteral("02.01.2004"), {}});
+        loans::lend(s, {4},
             {QStringLiteral("Eva"), QStringLiteral("03.03.2004"), QStringLiteral("bis Ostern")});
         const auto keys = [&](Column c) {
             QList<int> out;
