@@ -24,26 +24,30 @@ void LentSet::reloadKeys(store::CatalogStore& store, const QList<int>& keys)
 {
     if (keys.isEmpty())
         return;
-    store::BorrowedQuery q(store.haupt(),
-                           {QStringLiteral("select nummer, verliehen, verliehen_an, "
-                                           "verliehen_datum, verliehen_kommentar from haupt "
-                                           "where nummer = :nummer")},
-                           {{QStringLiteral("nummer"), keys.first()}});
-    bool first = true;
-    for (int key : keys) {
-        if (!first) {
-            q->bind(QStringLiteral("nummer"), key);
-            q->requery();
+    // the list's query stays open on the shared component as the list left it
+    store::keepingOpen(store.haupt(), [&] {
+        store::BorrowedQuery q(store.haupt(),
+                               {QStringLiteral("select nummer, verliehen, verliehen_an, "
+                                               "verliehen_datum, verliehen_kommentar from haupt "
+                                               "where nummer = :nummer")},
+                               {{QStringLiteral("nummer"), keys.first()}});
+        bool first = true;
+        for (int key : keys) {
+            if (!first) {
+                q->bind(QStringLiteral("nummer"), key);
+                q->requery();
+            }
+            first = false;
+            if (q->atEnd() || q->text(QStringLiteral("verliehen")) != QLatin1String("Ja")) {
+                m_loans.remove(key);
+                continue;
+            }
+            m_loans.insert(key, {q->text(QStringLiteral("verliehen_an")),
+                                 q->text(QStringLiteral("verliehen_datum")),
+                                 q->text(QStringLiteral("verliehen_kommentar"))});
         }
-        first = false;
-        if (q->atEnd() || q->text(QStringLiteral("verliehen")) != QLatin1String("Ja")) {
-            m_loans.remove(key);
-            continue;
-        }
-        m_loans.insert(key, {q->text(QStringLiteral("verliehen_an")),
-                             q->text(QStringLiteral("verliehen_datum")),
-                             q->text(QStringLiteral("verliehen_kommentar"))});
-    }
+        return 0;
+    });
 }
 
 void LentSet::follow(store::CatalogStore& store)
