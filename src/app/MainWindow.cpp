@@ -486,25 +486,24 @@ void MainWindow::followCatalog()
         };
     };
     connect(&events, &store::CatalogEvents::catalogOpened, this, guardedSlot([this] {
-                status(StatusPanel::Connection)
-                    ->setText(store::CatalogLifecycle::Text::connectedPrefix +
-                              m_store.database().path());
-                m_numbers.clear(); // the fill registers the new catalog's numbers
-                m_search->clear();
-                clearshortinfo(); // the panel showed an entry of the catalog let go
-                fillList(); // the list query keeps its order clause: the sort survives
-            }));
+        status(StatusPanel::Connection)
+            ->setText(store::CatalogLifecycle::Text::connectedPrefix + m_store.database().path());
+        m_numbers.clear(); // the fill registers the new catalog's numbers
+        m_search->clear();
+        clearshortinfo(); // the panel showed an entry of the catalog let go
+        fillList();       // the list query keeps its order clause: the sort survives
+    }));
     connect(&events, &store::CatalogEvents::entriesAdded, this, guardedSlot([this] {
-                // the add dialog's own entries join the list when it closes; the list shows
-                // what came in elsewhere (an import) at once, every entry again, so a search
-                // term left in the box would describe rows it no longer filters
-                if (m_addDialog->isSaving()) {
-                    updateEntryCount();
-                    return;
-                }
-                m_search->clear();
-                fillList();
-            }));
+        // the add dialog's own entries join the list when it closes; the list shows
+        // what came in elsewhere (an import) at once, every entry again, so a search
+        // term left in the box would describe rows it no longer filters
+        if (m_addDialog->isSaving()) {
+            updateEntryCount();
+            return;
+        }
+        m_search->clear();
+        fillList();
+    }));
     connect(&events, &store::CatalogEvents::entriesChanged, this,
             guardedSlot([this](const QList<int>& keys) { entriesChanged(keys); }));
     connect(&events, &store::CatalogEvents::entriesDeleted, this,
@@ -516,9 +515,9 @@ void MainWindow::followCatalog()
     connect(&events, &store::CatalogEvents::loansChanged, this,
             guardedSlot([this](const QList<int>& keys) { loansChanged(keys); }));
     connect(&events, &store::CatalogEvents::listQueryChanged, this, guardedSlot([this] {
-                m_search->clear();
-                fillList();
-            }));
+        m_search->clear();
+        fillList();
+    }));
 }
 
 void MainWindow::entriesChanged(const QList<int>& keys)

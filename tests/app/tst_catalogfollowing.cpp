@@ -72,10 +72,12 @@ class TestCatalogFollowing : public QObject
         QVERIFY(row >= 0);
         const QModelIndex cell = list()->model()->index(row, 1);
         const QVariant plain = cell.data(Qt::BackgroundRole);
-        QTest::mouseClick(list()->viewport(), Qt::LeftButton, {}, list()->visualRect(cell).center());
+        QTest::mouseClick(list()->viewport(), Qt::LeftButton, {},
+                          list()->visualRect(cell).center());
         QCOMPARE(label("label_verliehen_an"), QString());
 
-        loans::lend(m_main->store(), {7}, {QStringLiteral("Max"), QStringLiteral("01.02.2004"), {}});
+        loans::lend(m_main->store(), {7},
+                    {QStringLiteral("Max"), QStringLiteral("01.02.2004"), {}});
         QVERIFY(cell.data(Qt::BackgroundRole) != plain);
         QCOMPARE(label("label_verliehen_an"), QStringLiteral("An: Max"));
 
@@ -108,7 +110,8 @@ class TestCatalogFollowing : public QObject
     {
         const int row = rowOfTitle(QStringLiteral("Beta"));
         const QModelIndex cell = list()->model()->index(row, 1);
-        QTest::mouseClick(list()->viewport(), Qt::LeftButton, {}, list()->visualRect(cell).center());
+        QTest::mouseClick(list()->viewport(), Qt::LeftButton, {},
+                          list()->visualRect(cell).center());
         store::EntryNumbers elsewhere;
         entry::deleteEntries(m_main->store(), elsewhere, {8});
         QCOMPARE(rowOfTitle(QStringLiteral("Beta")), -1);

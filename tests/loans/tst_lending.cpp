@@ -186,7 +186,8 @@ class TestLending : public QObject
         loans::lend(s, {5}, {QStringLiteral("Max"), QStringLiteral("01.12.2004"), {}});
         loans::lend(s, {2}, {QStringLiteral("eva"), QStringLiteral("15.06.2004"), {}});
         loans::lend(s, {1}, {QStringLiteral("Zoe"), QStringLiteral("02.01.2004"), {}});
-        loans::lend(s, {4},
+        loans::lend(
+            s, {4},
             {QStringLiteral("Eva"), QStringLiteral("03.03.2004"), QStringLiteral("bis Ostern")});
         const auto keys = [&](Column c) {
             QList<int> out;

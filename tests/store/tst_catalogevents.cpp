@@ -1,6 +1,5 @@
 // What the catalog announces: every write path once, after its writes landed, nothing for
 // writes rolled back.
-#include "support/TempCatalog.h"
 #include "detail/CoverRelocation.h"
 #include "entry/EntrySave.h"
 #include "entry/MovieEntry.h"
@@ -11,6 +10,7 @@
 #include "store/CatalogLifecycle.h"
 #include "store/EntryNumbers.h"
 #include "store/StoreError.h"
+#include "support/TempCatalog.h"
 #include "ui/Quicklinks.h"
 
 #include <QTest>
@@ -79,27 +79,19 @@ class TestCatalogEvents : public QObject
                    entry::saveNewEntry(c.store(), n, film(QStringLiteral("Neu"), 9), 1, today);
                })
             << QStringList{QStringLiteral("added:4")};
-        QTest::newRow("edit dialog save")
-            << Write([](testsupport::TempCatalog& c, store::EntryNumbers& n) {
-                   entry::saveEditedEntry(c.store(), n, film(QStringLiteral("Anders"), 12), 2, 12,
-                                          false);
-               })
-            << QStringList{QStringLiteral("changed:2")};
-        QTest::newRow("delete")
-            << Write([](testsupport::TempCatalog& c, store::EntryNumbers& n) {
-                   entry::deleteEntries(c.store(), n, {3, 1});
-               })
-            << QStringList{QStringLiteral("deleted:3,1")};
-        QTest::newRow("lend")
-            << Write([](testsupport::TempCatalog& c, store::EntryNumbers&) {
-                   loans::lend(c.store(), {2, 3}, {QStringLiteral("Eva"), {}, {}});
-               })
-            << QStringList{QStringLiteral("loans:2,3")};
-        QTest::newRow("return")
-            << Write([](testsupport::TempCatalog& c, store::EntryNumbers&) {
-                   loans::retournieren(c.store(), {1});
-               })
-            << QStringList{QStringLiteral("loans:1")};
+        QTest::newRow("edit dialog save") << Write([](testsupport::TempCatalog& c,
+                                                      store::EntryNumbers& n) {
+            entry::saveEditedEntry(c.store(), n, film(QStringLiteral("Anders"), 12), 2, 12, false);
+        }) << QStringList{QStringLiteral("changed:2")};
+        QTest::newRow("delete") << Write([](testsupport::TempCatalog& c, store::EntryNumbers& n) {
+            entry::deleteEntries(c.store(), n, {3, 1});
+        }) << QStringList{QStringLiteral("deleted:3,1")};
+        QTest::newRow("lend") << Write([](testsupport::TempCatalog& c, store::EntryNumbers&) {
+            loans::lend(c.store(), {2, 3}, {QStringLiteral("Eva"), {}, {}});
+        }) << QStringList{QStringLiteral("loans:2,3")};
+        QTest::newRow("return") << Write([](testsupport::TempCatalog& c, store::EntryNumbers&) {
+            loans::retournieren(c.store(), {1});
+        }) << QStringList{QStringLiteral("loans:1")};
         QTest::newRow("import, with one loan")
             << Write([today](testsupport::TempCatalog& c, store::EntryNumbers& n) {
                    QList<importing::ImportedEntry> in(3);
@@ -117,35 +109,34 @@ class TestCatalogEvents : public QObject
                    detail::relocateCovers(c.store(), QStringLiteral("/neu/"));
                })
             << QStringList{QStringLiteral("changed:1,3")};
-        QTest::newRow("upgrade")
-            << Write([](testsupport::TempCatalog& c, store::EntryNumbers&) {
-                   store::CatalogLifecycle::upgradeCatalog(c.store());
-               })
-            << QStringList{QStringLiteral("opened")};
-        QTest::newRow("quicklinks")
-            << Write([](testsupport::TempCatalog& c, store::EntryNumbers&) {
-                   const int key = ui::Quicklinks::add(c.store().favoritendb(), 0,
-                                                       QStringLiteral("Suche"),
-                                                       QStringLiteral("https://x/%TITEL%"));
-                   ui::Quicklinks::change(c.store().favoritendb(), key, 0, QStringLiteral("S"),
-                                          QStringLiteral("https://y/"));
-                   ui::Quicklinks::remove(c.store().favoritendb(), key);
-                   ui::Quicklinks::remove(c.store().favoritendb(), key); // gone: nothing written
-               })
-            << QStringList{QStringLiteral("quicklinks"), QStringLiteral("quicklinks"),
-                           QStringLiteral("quicklinks")};
+        QTest::newRow("upgrade") << Write([](testsupport::TempCatalog& c, store::EntryNumbers&) {
+            store::CatalogLifecycle::upgradeCatalog(c.store());
+        }) << QStringList{QStringLiteral("opened")};
+        QTest::newRow("quicklinks") << Write([](testsupport::TempCatalog& c, store::EntryNumbers&) {
+            const int key = ui::Quicklinks::add(c.store().favoritendb(), 0, QStringLiteral("Suche"),
+                                                QStringLiteral("https://x/%TITEL%"));
+            ui::Quicklinks::change(c.store().favoritendb(), key, 0, QStringLiteral("S"),
+                                   QStringLiteral("https://y/"));
+            ui::Quicklinks::remove(c.store().favoritendb(), key);
+            ui::Quicklinks::remove(c.store().favoritendb(), key); // gone: nothing written
+        })
+                                    << QStringList{QStringLiteral("quicklinks"),
+                                                   QStringLiteral("quicklinks"),
+                                                   QStringLiteral("quicklinks")};
     }
     void everyWriteAnnouncesItselfOnce()
     {
         QFETCH(Write, write);
         QFETCH(QStringList, expected);
         testsupport::TempCatalog c;
-        c.insertEntry(1, 11, {{QStringLiteral("titel"), QStringLiteral("Alpha")},
-                              {QStringLiteral("cover"), QStringLiteral("/alt/a.jpg")},
-                              {QStringLiteral("verliehen"), QStringLiteral("Ja")}});
+        c.insertEntry(1, 11,
+                      {{QStringLiteral("titel"), QStringLiteral("Alpha")},
+                       {QStringLiteral("cover"), QStringLiteral("/alt/a.jpg")},
+                       {QStringLiteral("verliehen"), QStringLiteral("Ja")}});
         c.insertEntry(2, 12, {{QStringLiteral("titel"), QStringLiteral("Beta")}});
-        c.insertEntry(3, 13, {{QStringLiteral("titel"), QStringLiteral("Gamma")},
-                              {QStringLiteral("cover"), QStringLiteral("c:\\alt\\c.jpg")}});
+        c.insertEntry(3, 13,
+                      {{QStringLiteral("titel"), QStringLiteral("Gamma")},
+                       {QStringLiteral("cover"), QStringLiteral("c:\\alt\\c.jpg")}});
         store::EntryNumbers numbers;
         for (int n : {11, 12, 13})
             numbers.addnumber(n);
