@@ -1,6 +1,5 @@
 // Disc detection and the disc-inserted handling of the main window.
-
-#include "app/MainWindow.h"
+#include "app/DiscCommands.h"
 
 #include "disc/DiscInsertedDialog.h"
 #include "disc/DiscReadIn.h"
@@ -10,6 +9,7 @@
 #include "entry/AddDialog.h"
 #include "entry/EntryForm.h"
 #include "ui/AppContext.h"
+#include "ui/WindowShortcuts.h"
 
 #include <QAction>
 #include <QApplication>
@@ -17,6 +17,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QMenu>
 #include <QPainter>
 #include <QPainterPath>
@@ -78,44 +79,62 @@ QIcon discCheckIcon(bool on)
 
 } // namespace
 
-void MainWindow::buildDiscDetection()
+DiscCommands::DiscCommands(const WindowPart& part, entry::AddDialog& addDialog)
+    : QObject(part.window), m_w(part), m_addDialog(addDialog)
 {
+    m_discDialog = new disc::DiscInsertedDialog(m_w.ctx, part.window);
+    connect(&m_addDialog, &entry::AddDialog::driveScanRequested, this,
+            [this] { m_w.command([this] { driveScan(); }); });
+    const QString table =
+        m_w.ctx.mountTable.isEmpty() ? disc::MountWatcher::SystemTable : m_w.ctx.mountTable;
+    m_mountWatcher = new disc::MountWatcher(
+        table, m_w.ctx.mountWaker ? m_w.ctx.mountWaker : disc::MountWatcher::exceptionNotifier,
+        this);
+    connect(m_mountWatcher, &disc::MountWatcher::discMounted, this, [this](const QString& drive) {
+        m_w.command([this, drive] { shell1MediaInserted(drive); });
+    });
+}
+
+void DiscCommands::addOptionEntry(QMenu* options)
+{
+    m_discCheck = options->addAction(QStringLiteral("Discwacht"));
+    m_discCheck->setObjectName(QStringLiteral("DVDCheck1"));
+    m_discCheck->setCheckable(true);
+    m_discCheck->setChecked(true);
     const QString hint = QStringLiteral(
         "Aktivieren Sie \"DVD Check\" (grünes Häkchen) um bei Einlegen einer DVD automatisch "
         "zur Eingabemaske zu gelangen");
     m_discCheck->setToolTip(hint);
     m_discCheck->setStatusTip(hint);
-    if (auto* menu = qobject_cast<QMenu*>(m_discCheck->parent()))
-        menu->setToolTipsVisible(true);
-    m_discCheck->setIcon(discCheckIcon(m_discCheck->isChecked()));
+    options->setToolTipsVisible(true);
+    m_discCheck->setIcon(discCheckIcon(true));
     // the action reverses its own check mark when triggered; the picture follows it, also
     // when the setting is applied at start
-    connect(m_discCheck, &QAction::toggled, this, [this] { DVDCheck1Click(); });
-
-    m_discDialog = new disc::DiscInsertedDialog(m_ctx, this);
-    connect(m_addDialog, &entry::AddDialog::driveScanRequested, this,
-            [this] { command([this] { driveScan(); }); });
-
-    const QString table =
-        m_ctx.mountTable.isEmpty() ? disc::MountWatcher::SystemTable : m_ctx.mountTable;
-    m_mountWatcher = new disc::MountWatcher(
-        table, m_ctx.mountWaker ? m_ctx.mountWaker : disc::MountWatcher::exceptionNotifier, this);
-    connect(m_mountWatcher, &disc::MountWatcher::discMounted, this, [this](const QString& drive) {
-        command([this, drive] { shell1MediaInserted(drive); });
-    });
+    connect(m_discCheck, &QAction::toggled, this,
+            [this](bool on) { m_discCheck->setIcon(discCheckIcon(on)); });
 }
 
-void MainWindow::DVDCheck1Click()
+void DiscCommands::addKeys(ui::WindowShortcuts& keys)
 {
-    m_discCheck->setIcon(discCheckIcon(m_discCheck->isChecked()));
+    m_w.addKey(keys, QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_A), [this] { driveScan(); });
 }
 
-bool MainWindow::discBlockingWindowShowing() const
+bool DiscCommands::discCheck() const
+{
+    return m_discCheck->isChecked();
+}
+
+void DiscCommands::setDiscCheck(bool on)
+{
+    m_discCheck->setChecked(on);
+}
+
+bool DiscCommands::discBlockingWindowShowing() const
 {
     // A question or the comment editor of the add dialog waits for an answer about the
     // input the disc would replace: that input is not the disc's to take meanwhile.
     for (const QWidget* w = QApplication::activeModalWidget(); w; w = w->parentWidget())
-        if (w == m_addDialog)
+        if (w == &m_addDialog)
             return true;
     const QStringList& blocking = discBlockingWindows();
     const QWidgetList windows = QApplication::topLevelWidgets();
@@ -124,7 +143,7 @@ bool MainWindow::discBlockingWindowShowing() const
     });
 }
 
-void MainWindow::driveScan()
+void DiscCommands::driveScan()
 {
     if (m_discDialog->isVisible())
         return;
@@ -133,16 +152,16 @@ void MainWindow::driveScan()
             !disc::MountTable::hasVideoTs(m.mountPoint))
             continue;
         // one disc's failure does not keep the next from being handled
-        command([this, &m] { shell1MediaInserted(m.mountPoint); });
+        m_w.command([this, &m] { shell1MediaInserted(m.mountPoint); });
     }
 }
 
-void MainWindow::shell1MediaInserted(const QString& drive)
+void DiscCommands::shell1MediaInserted(const QString& drive)
 {
     if (!discCheck() || drive.isEmpty() || discBlockingWindowShowing())
         return;
     // The main list keeps its own query here, so there is none to save for the add dialog.
-    m_addDialog->takeNextKey();
+    m_addDialog.takeNextKey();
     const QString root = drive.endsWith(QLatin1Char('/')) ? drive : drive + QLatin1Char('/');
     const QString videoTs =
         disc::DiscReadIn::findEntry(root, QStringLiteral("VIDEO_TS"), /*wantFolder=*/true);
@@ -151,7 +170,7 @@ void MainWindow::shell1MediaInserted(const QString& drive)
 
     // Centred over the main window, window frames included on both sides: move() places the
     // dialog's frame, so the sizes it is reckoned with are frame sizes too.
-    const QRect mainFrame = frameGeometry();
+    const QRect mainFrame = m_w.window->frameGeometry();
     // before its first showing the dialog has no native window and so no frame to measure
     m_discDialog->winId();
     const QRect dialogFrame = m_discDialog->frameGeometry();
@@ -172,24 +191,17 @@ void MainWindow::shell1MediaInserted(const QString& drive)
     if (result == Result::Close || result == Result::None)
         return;
     const QString title = m_discDialog->title();
-    m_addDialog->discard();
-    m_addDialog->form()->title()->setText(title);
+    m_addDialog.discard();
+    m_addDialog.form()->title()->setText(title);
     if (result == Result::AddWithLookup)
-        lookUpDiscTitle(title);
-    m_addDialog->setPresetDiscFolder(root);
-    m_addDialog->readIn();
+        m_addDialog.openLookup(title); // searches at once; returns when the lookup closes
+    m_addDialog.setPresetDiscFolder(root);
+    m_addDialog.readIn();
     const QString cover = m_discDialog->coverFile();
     if (!cover.isEmpty() && QFileInfo(cover).isFile())
-        m_addDialog->form()->setCoverPath(cover);
-    m_addDialog->form()->mastering()->setCurrentIndex(m_discDialog->mastering());
-    m_addDialog->showForDisc();
-}
-
-// The add-dialog lookup searches the title at once and writes the chosen record into the add
-// dialog before the read-in fills the technical fields; it returns when the lookup closes.
-void MainWindow::lookUpDiscTitle(const QString& title)
-{
-    m_addDialog->openLookup(title);
+        m_addDialog.form()->setCoverPath(cover);
+    m_addDialog.form()->mastering()->setCurrentIndex(m_discDialog->mastering());
+    m_addDialog.showForDisc();
 }
 
 } // namespace korvel::app

@@ -1,13 +1,18 @@
-// The main window's online commands: the proxy setup and the update check.
-#include "app/MainWindow.h"
+// The main window's online commands: the lookup service, the proxy setup, the update check.
+#include "app/OnlineCommands.h"
+
 #include "app/ProxyDialog.h"
+#include "common/Settings.h"
 #include "online/HttpClient.h"
 #include "online/LookupService.h"
 #include "ui/AppContext.h"
 #include "ui/Desktop.h"
 #include "ui/MessageBoxes.h"
 
+#include <QAction>
 #include <QEventLoop>
+#include <QMainWindow>
+#include <QMenu>
 #include <QScopeGuard>
 
 namespace korvel::app {
@@ -36,21 +41,54 @@ class UpdateAnswers : public online::UpdateCheckNotifier, public online::Desktop
 
 } // namespace
 
-ProxyDialog* MainWindow::proxyDialog()
+OnlineCommands::OnlineCommands(const WindowPart& part) : QObject(part.window), m_w(part) {}
+
+OnlineCommands::~OnlineCommands() = default;
+
+void OnlineCommands::startLookupService()
+{
+    m_lookup = std::make_unique<online::LookupService>(m_w.ctx.settings->raw());
+}
+
+void OnlineCommands::addMovieDbEntries(QMenu* moviedb)
+{
+    m_extActorInfos = moviedb->addAction(QStringLiteral("Erweiterte Darsteller-Infos"));
+    m_extActorInfos->setObjectName(QStringLiteral("ErweiterteDarstellerInfos1"));
+    m_extActorInfos->setCheckable(true);
+    m_w.addCommand(moviedb, "ProxySetup1", QStringLiteral("Proxy-Setup"),
+                   [this] { openProxySetup(); });
+}
+
+void OnlineCommands::addHelpEntry(QMenu* help)
+{
+    m_w.addCommand(help, "Updates1", QStringLiteral("Updates"), [this] { checkForUpdates(); });
+}
+
+bool OnlineCommands::extendedActorInfos() const
+{
+    return m_extActorInfos->isChecked();
+}
+
+void OnlineCommands::setExtendedActorInfos(bool on)
+{
+    m_extActorInfos->setChecked(on);
+}
+
+void OnlineCommands::openProxySetup()
 {
     if (!m_proxyDialog)
-        m_proxyDialog = new ProxyDialog(m_ctx, *m_lookup, this);
-    return m_proxyDialog;
+        m_proxyDialog = new ProxyDialog(m_w.ctx, *m_lookup, m_w.window);
+    m_proxyDialog->move(m_w.window->x() + 320, m_w.window->y() + 40);
+    m_proxyDialog->exec();
 }
 
-void MainWindow::openProxySetup()
+void OnlineCommands::abandonUpdateCheck()
 {
-    ProxyDialog* dialog = proxyDialog();
-    dialog->move(x() + 320, y() + 40);
-    dialog->exec();
+    if (m_updateWait)
+        m_updateWait->exit(1); // the check is given up: no answer after the window is gone
 }
 
-void MainWindow::checkForUpdates()
+void OnlineCommands::checkForUpdates()
 {
     // the window stays usable while the check waits; a second click must not start another
     if (m_checkingUpdates)
@@ -66,7 +104,7 @@ void MainWindow::checkForUpdates()
     connect(request.get(), &online::HttpRequest::finished, &wait, [&wait] { wait.exit(0); });
     if (wait.exec() != 0 || !request->isFinished())
         return; // the window closed meanwhile; deleting the request abandons it
-    UpdateAnswers answers(m_ctx, this);
+    UpdateAnswers answers(m_w.ctx, m_w.window);
     m_lookup->finish_check_updates(*request, answers, answers);
 }
 

@@ -1,0 +1,33 @@
+#include "app/WindowPart.h"
+
+#include "ui/AppContext.h"
+#include "ui/MessageBoxes.h"
+#include "ui/WindowShortcuts.h"
+
+#include <QAction>
+#include <QMainWindow>
+#include <QMenu>
+
+namespace korvel::app {
+
+void WindowPart::command(const std::function<void()>& fn) const
+{
+    ui::guarded(*ctx.boxes, window, fn);
+}
+
+QAction* WindowPart::addCommand(QMenu* menu, const char* name, const QString& text,
+                                std::function<void()> fn) const
+{
+    QAction* a = menu->addAction(text);
+    a->setObjectName(QString::fromLatin1(name));
+    QObject::connect(a, &QAction::triggered, window, [this, fn = std::move(fn)] { command(fn); });
+    return a;
+}
+
+void WindowPart::addKey(ui::WindowShortcuts& keys, const QKeySequence& key,
+                        std::function<void()> fn) const
+{
+    keys.add(key, [this, fn = std::move(fn)] { command(fn); });
+}
+
+} // namespace korvel::app
