@@ -10,6 +10,7 @@
 #include "disc/DiscInsertedDialog.h"
 #include "entry/AddDialog.h"
 #include "entry/EditDialog.h"
+#include "entry/EntryForm.h"
 #include "loans/LendDialog.h"
 #include "loans/LoanOverviewDialog.h"
 #include "store/CatalogStore.h"
@@ -209,6 +210,21 @@ bool shownAsLent(const QWidget& main, int key)
     }
     return model->data(model->index(row, 1), Qt::BackgroundRole).value<QBrush>().color() ==
            QColor(196, 200, 225);
+}
+
+QString proposedNumber(QWidget& main)
+{
+    entry::AddDialog* add = addDialog(main);
+    if (add->isVisible())
+        qFatal("the add dialog is open already");
+    QTest::keyClick(&main, Qt::Key_N, Qt::ControlModifier);
+    if (!add->isVisible()) {
+        QTest::qFail("Ctrl+N opened no add dialog", __FILE__, __LINE__);
+        return {};
+    }
+    const QString number = add->form()->number()->text();
+    add->close();
+    return number;
 }
 
 QList<int> storedNumbers(store::CatalogStore& store)

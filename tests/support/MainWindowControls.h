@@ -108,6 +108,10 @@ QList<app::ListColumn> listColumns(const QWidget& main);
 // the test.
 bool shownAsLent(const QWidget& main, int key);
 
+// The visible number a new entry is offered: the add dialog is opened with Ctrl+N, read and
+// closed again (closing it fills the list again). The add dialog must be closed before.
+QString proposedNumber(QWidget& main);
+
 // What the catalog holds: the visible numbers in use (ascending, each once) and the loans.
 QList<int> storedNumbers(store::CatalogStore& store);
 QHash<int, loans::LentSet::Loan> storedLoans(store::CatalogStore& store);
