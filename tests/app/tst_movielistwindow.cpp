@@ -115,10 +115,7 @@ class TestMovieListWindow : public QObject
                      .color(),
                  QColor(Qt::white));
         // the numbers in use are held: a new entry is offered the next one above them
-        QTest::keyClick(w.get(), Qt::Key_N, Qt::ControlModifier);
-        QVERIFY(test::addDialog(*w)->isVisible());
-        QCOMPARE(test::addDialog(*w)->form()->number()->text(), QStringLiteral("6"));
-        test::addDialog(*w)->close();
+        QCOMPARE(test::proposedNumber(*w), QStringLiteral("6"));
     }
 
     void headerClicksSort()

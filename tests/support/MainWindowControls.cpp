@@ -21,6 +21,7 @@
 #include "wishlist/WishlistDialog.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QBrush>
 #include <QComboBox>
 #include <QHeaderView>
@@ -129,6 +130,17 @@ void trigger(const QWidget& main, const QString& name)
     entry->trigger();
 }
 
+void pressKey(QWidget& window, Qt::Key key, Qt::KeyboardModifiers modifiers)
+{
+    window.activateWindow();
+    if (!QTest::qWaitForWindowActive(&window)) {
+        QTest::qFail("the window could not be made the active one", __FILE__, __LINE__);
+        return;
+    }
+    QWidget* focus = QApplication::focusWidget();
+    QTest::keyClick(focus && window.isAncestorOf(focus) ? focus : &window, key, modifiers);
+}
+
 void clickLink(const QWidget& window, const QString& name)
 {
     QTest::mouseClick(child<ui::HoverLink>(window, name), Qt::LeftButton, {}, QPoint(3, 3));
@@ -217,7 +229,7 @@ QString proposedNumber(QWidget& main)
     entry::AddDialog* add = addDialog(main);
     if (add->isVisible())
         qFatal("the add dialog is open already");
-    QTest::keyClick(&main, Qt::Key_N, Qt::ControlModifier);
+    pressKey(main, Qt::Key_N, Qt::ControlModifier);
     if (!add->isVisible()) {
         QTest::qFail("Ctrl+N opened no add dialog", __FILE__, __LINE__);
         return {};

@@ -9,6 +9,7 @@
 #include "loans/LentSet.h"
 
 #include <QHash>
+#include <QKeySequence>
 #include <QList>
 #include <QString>
 
@@ -84,6 +85,9 @@ QAction* action(const QWidget& main, const QString& name);
 // Chooses the menu entry as the user does: its menu opens (and readies its entries), closes,
 // and the entry is triggered. A disabled entry fails the test: the user cannot choose it.
 void trigger(const QWidget& main, const QString& name);
+// Presses the key on the window as the user does: the window is made the active one and the
+// key goes to the control that has the focus (the window's keys act whichever it is).
+void pressKey(QWidget& window, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
 // Clicks the hover link with this objectName somewhere under window (a task link).
 void clickLink(const QWidget& window, const QString& name);
 

@@ -300,7 +300,7 @@ void WindowTour::run(app::MainWindow& main, const Visit& visit)
     selectKey(kCoverKey);
     capture(QStringLiteral("edit"), [&] { trigger(&main, "Bearbeiten1"); });
     capture(QStringLiteral("detail"),
-            [&] { QTest::keyClick(&main, Qt::Key_I, Qt::ControlModifier); });
+            [&] { test::pressKey(main, Qt::Key_I, Qt::ControlModifier); });
 
     // menus
     capture(
