@@ -135,7 +135,7 @@ class TestInfoPanel : public QObject
     {
         click(0);
         test::editDialog(*m_main)->setNoticeDuration(1);
-        test::editDialog(*m_main)->openForRow(0, false);
+        test::trigger(*m_main, QStringLiteral("Bearbeiten1"));
         test::editDialog(*m_main)->form()->title()->setText(QStringLiteral("Alpha neu"));
         test::editDialog(*m_main)->save();
         QCOMPARE(heading(), QStringLiteral("Infos zur DVD #007")); // entry key 7 pads the number

@@ -160,7 +160,7 @@ class TestQuicklinksWindow : public QObject
         test::addDialog(*m_main)->close();
 
         select(0);
-        test::editDialog(*m_main)->openForRow(0, false);
+        test::trigger(*m_main, QStringLiteral("Bearbeiten1"));
         QCOMPARE(names(test::editDialog(*m_main)->quicklinkPanel()), QStringList{"Ändern"});
         test::editDialog(*m_main)->form()->title()->setText(QStringLiteral("Alien 2"));
         test::editDialog(*m_main)->quicklinkPanel()->labels().value(0)->click();

@@ -53,7 +53,7 @@ class TestDiscReadInDialogs : public QObject
         test::movieList(*m_main)->selectionModel()->select(test::movieModel(*m_main)->index(0, 0),
                                                            QItemSelectionModel::Select |
                                                                QItemSelectionModel::Rows);
-        m_edit->openForRow(0, false);
+        test::trigger(*m_main, QStringLiteral("Bearbeiten1"));
         QVERIFY(QTest::qWaitForWindowActive(m_edit));
     }
     void readIn(entry::EntryDialog* dialog, bool byKey)

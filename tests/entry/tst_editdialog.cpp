@@ -48,7 +48,7 @@ class TestEditDialog : public QObject
     void open(const QList<int>& rows)
     {
         select(rows);
-        m_dialog->openForRow(rows.first(), rows.size() > 1);
+        test::trigger(*m_main, QStringLiteral("Bearbeiten1"));
         QVERIFY(m_dialog->isVisible());
         QVERIFY(QTest::qWaitForWindowActive(m_dialog)); // focus events need the active window
     }
