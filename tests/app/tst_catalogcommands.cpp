@@ -7,6 +7,7 @@
 #include "entry/AddDialog.h"
 #include "entry/EntryForm.h"
 #include "store/CatalogLifecycle.h"
+#include "support/MainWindowControls.h"
 #include "support/ScriptedDialogs.h"
 #include "ui/TaskPanel.h"
 
@@ -87,14 +88,14 @@ class TestCatalogCommands : public QObject
         f.write("nur Text\n");
         f.close();
         m_env->files.answers.enqueue(text);
-        m_main->switchCatalog();
+        test::trigger(*m_main, QStringLiteral("Datenbankwechseln1"));
         QCOMPARE(m_env->files.titles.last(), QStringLiteral("Datenbank suchen"));
         QCOMPARE(m_env->boxes.shown.size(), 1);
         QCOMPARE(m_env->boxes.shown[0].kind, ui::MessageBoxes::Kind::Error);
         QCOMPARE(m_env->boxes.shown[0].text, L::Text::unknownFormat);
         QCOMPARE(m_main->store().database().path(), m_catalog);
         QVERIFY(m_main->store().database().isConnected());
-        QCOMPARE(m_main->movieModel()->rowCount(), 1);
+        QCOMPARE(test::movieModel(*m_main)->rowCount(), 1);
         QCOMPARE(m_env->settings().text(korvel::Settings::Database), m_catalog);
     }
 
@@ -102,7 +103,7 @@ class TestCatalogCommands : public QObject
     {
         const QString chosen = m_other.filePath(QStringLiteral("neu"));
         m_env->files.answers.enqueue(chosen);
-        m_main->createCatalog();
+        test::trigger(*m_main, QStringLiteral("LeereDatenbankerstellen1"));
         const QString created = chosen + QStringLiteral(".mdb");
         QVERIFY(QFile::exists(created));
         QVERIFY(!QFileInfo(created).permission(QFileDevice::WriteOwner));
@@ -110,20 +111,20 @@ class TestCatalogCommands : public QObject
                  QStringLiteral("Die Datenbank neu.mdb wurde erfolgreich erstellt."));
         QCOMPARE(m_main->store().database().path(), m_catalog); // not opened
 
-        app::ListQuery::Value sorted = m_main->movieModel()->query();
+        app::ListQuery::Value sorted = test::movieModel(*m_main)->query();
         sorted.order = QStringLiteral("order by genre DESC, titel DESC");
-        m_main->movieModel()->setQuery(sorted);
+        test::movieModel(*m_main)->setQuery(sorted);
         m_env->files.answers.enqueue(created);
-        m_main->switchCatalog();
+        test::trigger(*m_main, QStringLiteral("Datenbankwechseln1"));
         QCOMPARE(m_main->store().database().path(), created);
-        QCOMPARE(m_main->statusText(app::MainWindow::StatusPanel::Connection),
+        QCOMPARE(test::statusText(*m_main, test::StatusPanel::Connection),
                  QStringLiteral("Verbunden mit ") + created);
         QCOMPARE(m_env->settings().text(korvel::Settings::Database), created);
-        QCOMPARE(m_main->movieModel()->rowCount(), 0);
-        QCOMPARE(m_main->statusText(app::MainWindow::StatusPanel::EntryCount),
+        QCOMPARE(test::movieModel(*m_main)->rowCount(), 0);
+        QCOMPARE(test::statusText(*m_main, test::StatusPanel::EntryCount),
                  QStringLiteral("Datenbank: 0 Filme vorhanden"));
         QVERIFY(m_main->store().database().hasTable(QStringLiteral("genres")));
-        QCOMPARE(m_main->movieModel()->query().order,
+        QCOMPARE(test::movieModel(*m_main)->query().order,
                  QStringLiteral("order by genre DESC, titel DESC"));
         QCOMPARE(m_main->pos(), QPoint(15, 48));
         QCOMPARE(m_main->size(), QSize(992, 643));
@@ -155,7 +156,7 @@ class TestCatalogCommands : public QObject
         // after a switch, the folder of the catalog now open
         const QString other = m_env->makeCatalog(QStringLiteral("zweit.mdb"), m_other.path());
         m_env->files.answers.enqueue(other);
-        m_main->switchCatalog();
+        test::trigger(*m_main, QStringLiteral("Datenbankwechseln1"));
         QCOMPARE(m_main->store().database().path(), other);
         entry->trigger();
         QCOMPARE(m_env->files.directories.last(), QFileInfo(other).absolutePath());
@@ -169,7 +170,7 @@ class TestCatalogCommands : public QObject
             return f.readAll();
         }();
         m_env->files.answers.enqueue(m_catalog);
-        m_main->createCatalog();
+        test::trigger(*m_main, QStringLiteral("LeereDatenbankerstellen1"));
         QCOMPARE(m_env->boxes.shown.last().text, L::Text::createRefused);
         QFile f(m_catalog);
         QVERIFY(f.open(QIODevice::ReadOnly));
@@ -179,13 +180,13 @@ class TestCatalogCommands : public QObject
     void backupIntoTheOwnFolderIsRefused()
     {
         m_env->files.answers.enqueue(QFileInfo(m_catalog).absolutePath());
-        m_main->backupCatalog();
+        test::trigger(*m_main, QStringLiteral("Datenbanksichern1"));
         QCOMPARE(m_env->files.titles.last(), QStringLiteral("Ordner suchen"));
         QCOMPARE(m_env->boxes.shown.last().kind, ui::MessageBoxes::Kind::Error);
         QCOMPARE(m_env->boxes.shown.last().text, L::Text::backupOwnFolder);
 
         m_env->files.answers.enqueue(m_other.path());
-        m_main->backupCatalog();
+        test::trigger(*m_main, QStringLiteral("Datenbanksichern1"));
         QCOMPARE(m_env->boxes.shown.last().text, L::Text::backupDone);
         QVERIFY(QFile::exists(QDir(m_other.path()).filePath(QStringLiteral("movies.mdb"))));
     }
@@ -194,19 +195,19 @@ class TestCatalogCommands : public QObject
     void boxesComeWithoutTheHourglass()
     {
         m_env->files.answers.enqueue(QFileInfo(m_catalog).absolutePath()); // refused: own folder
-        m_main->backupCatalog();
+        test::trigger(*m_main, QStringLiteral("Datenbanksichern1"));
         QTemporaryDir backups;
         m_env->files.answers.enqueue(backups.path());
-        m_main->backupCatalog();
-        m_main->compactCatalog();
-        m_main->upgradeCatalog();
+        test::trigger(*m_main, QStringLiteral("Datenbanksichern1"));
+        test::trigger(*m_main, QStringLiteral("Datenbankaufrumen1"));
+        test::trigger(*m_main, QStringLiteral("Datenbankaktualisieren1"));
         const QString text = m_other.filePath(QStringLiteral("notes.mdb"));
         QFile f(text);
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write("nur Text\n");
         f.close();
         m_env->files.answers.enqueue(text);
-        m_main->switchCatalog();
+        test::trigger(*m_main, QStringLiteral("Datenbankwechseln1"));
         QCOMPARE(m_env->boxes.shown.size(), 5);
         for (const auto& box : m_env->boxes.shown)
             QVERIFY2(!box.underWaitCursor, qPrintable(box.text));
@@ -224,26 +225,27 @@ class TestCatalogCommands : public QObject
                                                 {"verliehen_an", "Eva"},
                                                 {"verliehen_datum", "01.12.2026"}});
         const auto clickRow = [&](int row) {
-            const QRect r = m_main->movieList()->visualRect(m_main->movieModel()->index(row, 1));
-            QTest::mouseClick(m_main->movieList()->viewport(), Qt::LeftButton, {}, r.center());
+            const QRect r =
+                test::movieList(*m_main)->visualRect(test::movieModel(*m_main)->index(row, 1));
+            QTest::mouseClick(test::movieList(*m_main)->viewport(), Qt::LeftButton, {}, r.center());
         };
         clickRow(0);
-        QCOMPARE(m_main->infoPanel()->heading()->text(), QStringLiteral("Infos zur DVD #1"));
-        QVERIFY(!m_main->lentSet().contains(1));
+        QCOMPARE(test::infoPanel(*m_main)->heading()->text(), QStringLiteral("Infos zur DVD #1"));
+        QVERIFY(!test::shownAsLent(*m_main, 1));
 
         m_env->files.answers.enqueue(other);
-        m_main->switchCatalog();
+        test::trigger(*m_main, QStringLiteral("Datenbankwechseln1"));
         QCOMPARE(m_main->store().database().path(), other);
-        QCOMPARE(m_main->infoPanel()->heading()->text(), QStringLiteral("Infos zur DVD"));
-        QVERIFY(m_main->lentSet().contains(1));
-        QVERIFY(m_main->entryNumbers().contains(42));
-        QVERIFY(!m_main->entryNumbers().contains(1));
+        QCOMPARE(test::infoPanel(*m_main)->heading()->text(), QStringLiteral("Infos zur DVD"));
+        QVERIFY(test::shownAsLent(*m_main, 1));
+        QCOMPARE(test::storedNumbers(m_main->store()), QList<int>{42});
         clickRow(0); // the same key in the new catalog is another entry
-        QCOMPARE(m_main->infoPanel()->heading()->text(), QStringLiteral("Infos zur DVD #42"));
-        QVERIFY(m_main->infoPanel()->badge()->isVisible());
-        m_main->addEntry();
-        QCOMPARE(m_main->addDialog()->form()->number()->text(), QStringLiteral("43"));
-        m_main->addDialog()->close();
+        QCOMPARE(test::infoPanel(*m_main)->heading()->text(), QStringLiteral("Infos zur DVD #42"));
+        QVERIFY(test::infoPanel(*m_main)->badge()->isVisible());
+        test::trigger(*m_main, QStringLiteral("Neuhinzufgen1"));
+        // proposed above 42 alone: the old catalog's number 1 is not held any more
+        QCOMPARE(test::addDialog(*m_main)->form()->number()->text(), QStringLiteral("43"));
+        test::addDialog(*m_main)->close();
     }
 
     // A catalog that cannot be written opens for reading, says so once, and closes quietly.
@@ -268,14 +270,14 @@ class TestCatalogCommands : public QObject
                 QStringLiteral("\" kann nicht geändert werden, weil die Datei oder ihr Ordner "
                                "schreibgeschützt ist. Sie können Ihre Filme ansehen, aber keine "
                                "Änderungen speichern."));
-        QCOMPARE(m_main->movieModel()->rowCount(), 1);
+        QCOMPARE(test::movieModel(*m_main)->rowCount(), 1);
         // the add dialog opens and closes without trying to store its place
         auto* add = test::child<ui::HoverLink>(*m_main, QStringLiteral("XPHoverLabel1"));
         QCOMPARE(add->text(), QStringLiteral("Neu hinzufügen"));
         add->click();
-        QVERIFY(m_main->addDialog()->isVisible());
-        m_main->addDialog()->close();
-        QVERIFY(!m_main->addDialog()->isVisible());
+        QVERIFY(test::addDialog(*m_main)->isVisible());
+        test::addDialog(*m_main)->close();
+        QVERIFY(!test::addDialog(*m_main)->isVisible());
         QCOMPARE(m_env->boxes.shown.size(), 1);
         m_main->close();
         QCOMPARE(m_env->boxes.shown.size(), 1); // closing writes nothing and says nothing
@@ -290,14 +292,14 @@ class TestCatalogCommands : public QObject
 
     void compactAndUpgradeTellTheUser()
     {
-        m_main->compactCatalog();
+        test::trigger(*m_main, QStringLiteral("Datenbankaufrumen1"));
         QCOMPARE(m_env->boxes.shown.last().kind, ui::MessageBoxes::Kind::Information);
         QVERIFY(m_main->store().database().isConnected());
-        m_main->upgradeCatalog();
+        test::trigger(*m_main, QStringLiteral("Datenbankaktualisieren1"));
         QCOMPARE(m_env->boxes.shown.last().text,
                  QStringLiteral("Die Aktualisierung wurde durchgeführt. Das Datenbankformat "
                                 "entspricht der aktuellsten Version."));
-        QCOMPARE(m_main->movieModel()->rowCount(), 1);
+        QCOMPARE(test::movieModel(*m_main)->rowCount(), 1);
     }
 };
 

@@ -7,6 +7,7 @@
 #include "detail/DetailWindow.h"
 #include "entry/EditDialog.h"
 #include "store/RecordSet.h"
+#include "support/MainWindowControls.h"
 #include "support/ScriptedDialogs.h"
 
 #include <QAction>
@@ -45,14 +46,14 @@ class TestDetailOpening : public QObject
     }
     static QRect rowRect(app::MainWindow& w, int row)
     {
-        return w.movieList()->visualRect(w.movieModel()->index(row, 1));
+        return test::movieList(w)->visualRect(test::movieModel(w)->index(row, 1));
     }
     static void selectRow(app::MainWindow& w, int row)
     {
-        QTest::mouseClick(w.movieList()->viewport(), Qt::LeftButton, Qt::NoModifier,
+        QTest::mouseClick(test::movieList(w)->viewport(), Qt::LeftButton, Qt::NoModifier,
                           rowRect(w, row).center());
     }
-    detail::DetailWindow* details() const { return m_main->detailWindow(); }
+    detail::DetailWindow* details() const { return test::detailWindow(*m_main); }
     QStringList covers()
     {
         QStringList out;
@@ -89,35 +90,36 @@ class TestDetailOpening : public QObject
     {
         QTest::addColumn<Way>("way");
         QTest::newRow("double-click") << Way([](app::MainWindow& w) {
-            QTest::mouseDClick(w.movieList()->viewport(), Qt::LeftButton, Qt::NoModifier,
+            QTest::mouseDClick(test::movieList(w)->viewport(), Qt::LeftButton, Qt::NoModifier,
                                rowRect(w, 1).center());
         });
         QTest::newRow("Enter") << Way(
-            [](app::MainWindow& w) { QTest::keyClick(w.movieList(), Qt::Key_Return); });
+            [](app::MainWindow& w) { QTest::keyClick(test::movieList(w), Qt::Key_Return); });
         QTest::newRow("Ctrl+I") << Way([](app::MainWindow& w) {
-            QTest::keyClick(w.movieList(), Qt::Key_I, Qt::ControlModifier);
+            QTest::keyClick(test::movieList(w), Qt::Key_I, Qt::ControlModifier);
         });
         QTest::newRow("list menu Detailansicht") << Way([](app::MainWindow& w) {
             // the right click as the window system reports it: a context menu event
-            QWidget* viewport = w.movieList()->viewport();
+            QWidget* viewport = test::movieList(w)->viewport();
             const QPoint at = rowRect(w, 1).center();
             QContextMenuEvent click(QContextMenuEvent::Mouse, at, viewport->mapToGlobal(at));
             QApplication::sendEvent(viewport, &click);
-            QMenu* menu = w.listMenu();
+            QMenu* menu = test::listMenu(w);
             QTRY_VERIFY(menu->isVisible());
             QAction* item = test::child<QAction>(*menu, QStringLiteral("Detailansicht1"));
             QVERIFY(item->isEnabled());
             QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier,
                               menu->actionGeometry(item).center());
         });
-        QTest::newRow("info panel line") << Way(
-            [](app::MainWindow& w) { QTest::mouseClick(w.infoPanel()->line(0), Qt::LeftButton); });
+        QTest::newRow("info panel line") << Way([](app::MainWindow& w) {
+            QTest::mouseClick(test::infoPanel(w)->line(0), Qt::LeftButton);
+        });
     }
     void openingWays()
     {
         QFETCH(Way, way);
         selectRow(*m_main, 1);
-        QCOMPARE(m_main->infoPanel()->heading()->text(), QStringLiteral("Infos zur DVD #8"));
+        QCOMPARE(test::infoPanel(*m_main)->heading()->text(), QStringLiteral("Infos zur DVD #8"));
         QVERIFY(!details()->isVisible());
         way(*m_main);
         QTRY_VERIFY(details()->isVisible());
@@ -132,9 +134,9 @@ class TestDetailOpening : public QObject
 
     void nothingWithoutASelection()
     {
-        m_main->movieList()->clearSelection();
-        m_main->movieList()->setFocus();
-        QTest::keyClick(m_main->movieList(), Qt::Key_I, Qt::ControlModifier);
+        test::movieList(*m_main)->clearSelection();
+        test::movieList(*m_main)->setFocus();
+        QTest::keyClick(test::movieList(*m_main), Qt::Key_I, Qt::ControlModifier);
         QTest::qWait(20);
         QVERIFY(!details()->isVisible());
     }
@@ -142,7 +144,7 @@ class TestDetailOpening : public QObject
     void bearbeitenOpensTheEditDialogOnTheSameEntry()
     {
         selectRow(*m_main, 2);
-        QTest::keyClick(m_main->movieList(), Qt::Key_Return);
+        QTest::keyClick(test::movieList(*m_main), Qt::Key_Return);
         QVERIFY(details()->isVisible());
         QVERIFY(details()->editAction()->isEnabled());
         // without a window manager the new window is made the active one by hand
@@ -150,21 +152,21 @@ class TestDetailOpening : public QObject
         QCOMPARE(QApplication::activeWindow(), details());
         QTest::keyClick(details(), Qt::Key_B, Qt::ControlModifier);
         QVERIFY(!details()->isVisible());
-        QTRY_VERIFY(m_main->editDialog()->isVisible());
-        QCOMPARE(m_main->editDialog()->entryKey(), 9);
-        m_main->editDialog()->close();
-        QVERIFY(!m_main->editDialog()->isVisible());
+        QTRY_VERIFY(test::editDialog(*m_main)->isVisible());
+        QCOMPARE(test::editDialog(*m_main)->entryKey(), 9);
+        test::editDialog(*m_main)->close();
+        QVERIFY(!test::editDialog(*m_main)->isVisible());
         // closing without the request opens nothing
-        QTest::keyClick(m_main->movieList(), Qt::Key_Return);
+        QTest::keyClick(test::movieList(*m_main), Qt::Key_Return);
         QTest::keyClick(details(), Qt::Key_Escape);
         QTest::qWait(20);
-        QVERIFY(!m_main->editDialog()->isVisible());
+        QVERIFY(!test::editDialog(*m_main)->isVisible());
     }
 
     void positionSurvivesARestart()
     {
         selectRow(*m_main, 0);
-        QTest::keyClick(m_main->movieList(), Qt::Key_Return);
+        QTest::keyClick(test::movieList(*m_main), Qt::Key_Return);
         const QSize desktop = details()->screen()->geometry().size();
         QCOMPARE(details()->pos(),
                  QPoint(desktop.width() / 2 - 815 / 2, desktop.height() / 2 - 490 / 2));
@@ -175,12 +177,12 @@ class TestDetailOpening : public QObject
 
         start();
         selectRow(*m_main, 0);
-        QTest::keyClick(m_main->movieList(), Qt::Key_Return);
+        QTest::keyClick(test::movieList(*m_main), Qt::Key_Return);
         QCOMPARE(details()->pos(), QPoint(55, 66));
         QTest::keyClick(details(), Qt::Key_Escape);
         // -1 centres again, in each direction on its own
         m_main->store().database().execute(QStringLiteral("update prg set form4x = -1"));
-        QTest::keyClick(m_main->movieList(), Qt::Key_Return);
+        QTest::keyClick(test::movieList(*m_main), Qt::Key_Return);
         QCOMPARE(details()->pos(), QPoint(desktop.width() / 2 - 815 / 2, 66));
         QTest::keyClick(details(), Qt::Key_Escape);
     }
@@ -196,7 +198,7 @@ class TestDetailOpening : public QObject
             QStringLiteral("update haupt set cover = :c where nummer = 8"),
             {{QStringLiteral("c"), file}});
         selectRow(*m_main, 0);
-        QMenu* menu = m_main->infoPanel()->coverMenu();
+        QMenu* menu = test::infoPanel(*m_main)->coverMenu();
         QAction* preview = menu->actions().at(0);
         QCOMPARE(preview->text(), QStringLiteral("Vorschau"));
         QVERIFY(!preview->isEnabled()); // no such file
@@ -205,9 +207,9 @@ class TestDetailOpening : public QObject
         QVERIFY(preview->isEnabled());
         QVERIFY(menu->actions().at(1)->isEnabled()); // "Drucken" goes with "Vorschau"
         preview->trigger();
-        QVERIFY(m_main->coverViewer()->isVisible());
-        QCOMPARE(m_main->coverViewer()->image()->size(), QSize(300, 200));
-        m_main->coverViewer()->close();
+        QVERIFY(test::coverViewer(*m_main)->isVisible());
+        QCOMPARE(test::coverViewer(*m_main)->image()->size(), QSize(300, 200));
+        test::coverViewer(*m_main)->close();
     }
 
     void relocatingTheCoverFolder()

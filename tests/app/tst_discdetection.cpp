@@ -12,6 +12,7 @@
 #include "entry/TrackBox.h"
 #include "import/ImportDialog.h"
 #include "online/LookupService.h"
+#include "support/MainWindowControls.h"
 #include "support/ScriptedDialogs.h"
 #include "ui/TaskPanel.h"
 
@@ -123,7 +124,7 @@ class TestDiscDetection : public QObject
     }
     void openAdd()
     {
-        m_main->addEntry();
+        test::trigger(*m_main, QStringLiteral("Neuhinzufgen1"));
         QVERIFY(QTest::qWaitForWindowActive(m_add));
     }
 
@@ -152,9 +153,9 @@ class TestDiscDetection : public QObject
         m_main->show();
         QVERIFY(QTest::qWaitForWindowActive(m_main.get()));
         QVERIFY(m_wake);
-        m_add = m_main->addDialog();
+        m_add = test::addDialog(*m_main);
         m_add->setVolumeSize([](const QString&) { return qint64(4'000'000'000); });
-        m_dialog = m_main->discInsertedDialog();
+        m_dialog = test::discInsertedDialog(*m_main);
         m_proposed.clear();
     }
     void cleanup()
@@ -203,7 +204,7 @@ class TestDiscDetection : public QObject
         QVERIFY(m_env->files.titles.isEmpty()); // the drive is read without asking
         // and the disc is saved as an entry like any other
         test::child<ui::HoverLink>(*m_add, QStringLiteral("XPHoverLabel1"))->click();
-        QCOMPARE(m_main->movieModel()->entryCount(m_main->store()), 2);
+        QCOMPARE(test::movieModel(*m_main)->entryCount(m_main->store()), 2);
     }
 
     void arrivalsThatDoNothing_data()
@@ -226,14 +227,14 @@ class TestDiscDetection : public QObject
         const QString drive = withVideoTs ? driveWithDisc(QStringLiteral("DISC"))
                                           : emptyDrive(QStringLiteral("DISC"));
         if (!detectionOn)
-            m_main->discCheckAction()->trigger();
-        QCOMPARE(m_main->discCheck(), detectionOn);
+            test::trigger(*m_main, QStringLiteral("DVDCheck1"));
+        QCOMPARE(test::action(*m_main, QStringLiteral("DVDCheck1"))->isChecked(), detectionOn);
         if (editOpen) {
-            m_main->movieList()->selectionModel()->select(m_main->movieModel()->index(0, 0),
-                                                          QItemSelectionModel::Select |
-                                                              QItemSelectionModel::Rows);
-            m_main->editEntry();
-            QVERIFY(m_main->editDialog()->isVisible());
+            test::movieList(*m_main)->selectionModel()->select(
+                test::movieModel(*m_main)->index(0, 0),
+                QItemSelectionModel::Select | QItemSelectionModel::Rows);
+            test::trigger(*m_main, QStringLiteral("Bearbeiten1"));
+            QVERIFY(test::editDialog(*m_main)->isVisible());
         }
         whenDialogShows([&] { click("XPHoverLabel5"); }, 20);
         mount(drive, type,
@@ -456,7 +457,7 @@ class TestDiscDetection : public QObject
         QCOMPARE(m_env->boxes.shown.size(), 1);
         QCOMPARE(m_env->boxes.shown[0].kind, ui::MessageBoxes::Kind::Error);
         QVERIFY(m_env->boxes.shown[0].text.contains(QStringLiteral("VTS_03_0.IFO")));
-        QCOMPARE(m_main->movieModel()->entryCount(m_main->store()), 1);
+        QCOMPARE(test::movieModel(*m_main)->entryCount(m_main->store()), 1);
         // the program goes on: the next disc is handled
         whenDialogShows([&] { addWithoutLookup(); });
         mount(driveWithDisc(QStringLiteral("HEIL")));
@@ -497,11 +498,11 @@ class TestDiscDetection : public QObject
     {
         QFETCH(bool, byScan);
         if (byScan) { // mounted while detection was off: only the scan would find it
-            m_main->discCheckAction()->trigger();
+            test::trigger(*m_main, QStringLiteral("DVDCheck1"));
             mount(driveWithDisc(QStringLiteral("ZWEITE")), QStringLiteral("udf"),
                   QStringLiteral("/dev/sr1"));
-            m_main->discCheckAction()->trigger();
-            QVERIFY(m_main->discCheck());
+            test::trigger(*m_main, QStringLiteral("DVDCheck1"));
+            QVERIFY(test::action(*m_main, QStringLiteral("DVDCheck1"))->isChecked());
         }
         const QString first = driveWithDisc(QStringLiteral("ERSTE"));
         bool stillShowing = false;
@@ -558,7 +559,7 @@ class TestDiscDetection : public QObject
                  QStringLiteral("/dev/sr1"));
         addMount(m_drives->filePath(QStringLiteral("fehlt")), QStringLiteral("udf"));
         if (!detectionOn)
-            m_main->discCheckAction()->trigger();
+            test::trigger(*m_main, QStringLiteral("DVDCheck1"));
         QWidget* target = m_main.get();
         if (fromAddDialog) {
             openAdd();
@@ -575,7 +576,7 @@ class TestDiscDetection : public QObject
     void discwachtItem()
     {
         QAction* item = test::child<QAction>(*m_main->menuBar(), QStringLiteral("DVDCheck1"));
-        QCOMPARE(item, m_main->discCheckAction());
+        QCOMPARE(item, test::action(*m_main, QStringLiteral("DVDCheck1")));
         QCOMPARE(item->text(), QStringLiteral("Discwacht"));
         QVERIFY(item->isCheckable());
         QVERIFY(item->isChecked());

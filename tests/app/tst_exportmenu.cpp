@@ -7,6 +7,7 @@
 #include "common/Cp1252.h"
 #include "export/HtmlExportDialog.h"
 #include "export/SpreadsheetExportDialog.h"
+#include "support/MainWindowControls.h"
 #include "support/ScriptedDialogs.h"
 #include "ui/TaskPanel.h"
 
@@ -35,8 +36,8 @@ class TestExportMenu : public QObject
 
     void clickRow(int row, Qt::KeyboardModifiers modifiers = {})
     {
-        app::MovieListView* list = m_main->movieList();
-        const QRect r = list->visualRect(m_main->movieModel()->index(row, 1));
+        app::MovieListView* list = test::movieList(*m_main);
+        const QRect r = list->visualRect(test::movieModel(*m_main)->index(row, 1));
         QTest::mouseClick(list->viewport(), Qt::LeftButton, modifiers, r.center());
     }
     // Runs open, expecting a modal dialog of type D, on which check runs before it is closed.
@@ -113,7 +114,7 @@ class TestExportMenu : public QObject
                          test::child<QAction>(*m_main, QString::fromLatin1(name))->trigger();
                      }),
                      name);
-        QWidget* list = m_main->movieList();
+        QWidget* list = test::movieList(*m_main);
         // The keys act in the active window: wait for it before the timer of opens() starts.
         const auto activate = [&] {
             m_main->activateWindow();

@@ -7,6 +7,7 @@
 #include "entry/EntryForm.h"
 #include "import/ImportDialog.h"
 #include "store/RecordSet.h"
+#include "support/MainWindowControls.h"
 #include "support/ScriptedDialogs.h"
 #include "ui/TaskPanel.h"
 
@@ -120,7 +121,7 @@ class TestImportMenu : public QObject
         test::TestEnvironment env;
         auto main = shownOn(env, {u"Alien"_s});
         QVERIFY(main);
-        QCOMPARE(main->movieModel()->rowCount(), 1);
+        QCOMPARE(test::movieModel(*main)->rowCount(), 1);
 
         QAction* item = test::child<QAction>(*main->menuBar(), u"Importieren1"_s);
         QCOMPARE(item->text(), u"Importieren..."_s);
@@ -132,23 +133,26 @@ class TestImportMenu : public QObject
             "Titel,Verliehen an,Verleihdatum\nZorro,,\nMatrix,J\xc3\xbcrgen,2024-03-07\n"));
         QCOMPARE(env.boxes.shown.size(), 1);
         QCOMPARE(env.boxes.shown[0].text, u"2 Filme wurden importiert."_s);
-        QCOMPARE(main->movieModel()->rowCount(), 3);
-        QCOMPARE(main->entryNumbers().numbers(), (QList<int>{1, 2, 3}));
-        QVERIFY(!main->lentSet().contains(2));
-        QVERIFY(main->lentSet().contains(3));
-        QCOMPARE(main->lentSet().loans().value(3).borrower, u"Jürgen"_s);
-        QCOMPARE(main->lentSet().loans().value(3).date, u"07.03.2024"_s);
+        QCOMPARE(test::movieModel(*main)->rowCount(), 3);
+        QCOMPARE(test::storedNumbers(main->store()), (QList<int>{1, 2, 3}));
+        QVERIFY(!test::shownAsLent(*main, 2));
+        QVERIFY(test::shownAsLent(*main, 3));
+        QCOMPARE(test::storedLoans(main->store()).value(3).borrower, u"Jürgen"_s);
+        QCOMPARE(test::storedLoans(main->store()).value(3).date, u"07.03.2024"_s);
 
         // a loan of the other catalog program brings its remark along
         QVERIFY(importFile(env, *main, u"sammlung.tc"_s, tellicoCollection(2)));
         QCOMPARE(env.boxes.shown.size(), 2);
         QCOMPARE(env.boxes.shown[1].text, u"2 Filme wurden importiert."_s);
-        QCOMPARE(main->movieModel()->rowCount(), 5);
-        QVERIFY(!main->lentSet().contains(4));
-        QVERIFY(main->lentSet().contains(5));
-        QCOMPARE(main->lentSet().loans().value(5).borrower, u"Jürgen"_s);
-        QCOMPARE(main->lentSet().loans().value(5).date, u"07.03.2024"_s);
-        QCOMPARE(main->lentSet().loans().value(5).remark, u"Bitte bald zurück"_s);
+        QCOMPARE(test::movieModel(*main)->rowCount(), 5);
+        QVERIFY(!test::shownAsLent(*main, 4));
+        QVERIFY(test::shownAsLent(*main, 5));
+        const auto loans = test::storedLoans(main->store());
+        QCOMPARE(loans.value(5).borrower, u"Jürgen"_s);
+        QCOMPARE(loans.value(5).date, u"07.03.2024"_s);
+        QCOMPARE(loans.value(5).remark, u"Bitte bald zurück"_s);
+        // the imported numbers are held: a new entry is offered the next one
+        QCOMPARE(test::proposedNumber(*main), u"6"_s);
     }
 
     // A search left in the box does not survive the import: the list shows every entry, the
@@ -159,18 +163,18 @@ class TestImportMenu : public QObject
         auto main = shownOn(env, {u"Alien"_s, u"Brazil"_s});
         QVERIFY(main);
         QVERIFY(QTest::qWaitForWindowExposed(main.get()));
-        QLineEdit* search = main->searchBox();
+        QLineEdit* search = test::searchBox(*main);
         QTest::keyClicks(search, u"Brazil"_s);
-        QTRY_COMPARE(main->movieModel()->rowCount(), 1);
+        QTRY_COMPARE(test::movieModel(*main)->rowCount(), 1);
 
         QVERIFY(importCsv(env, *main, "Titel\nZorro\n"));
         QCOMPARE(env.boxes.shown.size(), 1);
         QCOMPARE(env.boxes.shown[0].text, u"1 Film wurde importiert."_s);
         QCOMPARE(search->text(), QString());
-        QCOMPARE(main->movieModel()->rowCount(), 3);
+        QCOMPARE(test::movieModel(*main)->rowCount(), 3);
         // no search still pending from the typed term narrows the list afterwards
         QTest::qWait(600);
-        QCOMPARE(main->movieModel()->rowCount(), 3);
+        QCOMPARE(test::movieModel(*main)->rowCount(), 3);
     }
 
     // An entry that cannot be written ends the import with the program's error naming it; the
@@ -202,9 +206,12 @@ class TestImportMenu : public QObject
                 shown.endsWith(u"\nEs wurde nichts importiert."_s),
             qPrintable(shown));
         QCOMPARE(hauptRows(*main), 1);
-        QCOMPARE(main->movieModel()->rowCount(), 1);
-        QCOMPARE(main->entryNumbers().numbers(), QList<int>{1});
-        QVERIFY(main->lentSet().loans().isEmpty());
+        QCOMPARE(test::movieModel(*main)->rowCount(), 1);
+        QCOMPARE(test::storedNumbers(main->store()), QList<int>{1});
+        QVERIFY(test::storedLoans(main->store()).isEmpty());
+        QVERIFY(!test::shownAsLent(*main, 1));
+        // none of the numbers the import gave before it failed is held
+        QCOMPARE(test::proposedNumber(*main), u"2"_s);
         QVERIFY(!QFileInfo::exists(covers) || QDir(covers).isEmpty());
     }
 
@@ -230,7 +237,7 @@ class TestImportMenu : public QObject
         auto* add = test::child<ui::HoverLink>(*tasks, u"XPHoverLabel1"_s);
         QCOMPARE(add->text(), u"Neu hinzufügen"_s);
         QTest::mouseClick(add, Qt::LeftButton, {}, add->rect().center());
-        entry::AddDialog* dialog = main->addDialog();
+        entry::AddDialog* dialog = test::addDialog(*main);
         QVERIFY(dialog && dialog->isVisible());
         QCOMPARE(dialog->form()->number()->text(), u"2"_s);
         if (!typed.isEmpty()) {

@@ -5,6 +5,7 @@
 #include "app/Program.h"
 #include "entry/EditDialog.h"
 #include "entry/EntryForm.h"
+#include "support/MainWindowControls.h"
 #include "support/ScriptedDialogs.h"
 
 #include <QLabel>
@@ -25,11 +26,11 @@ class TestInfoPanel : public QObject
 
     void click(int row, Qt::KeyboardModifiers mods = Qt::NoModifier)
     {
-        app::MovieListView* list = m_main->movieList();
-        const QRect r = list->visualRect(m_main->movieModel()->index(row, 1));
+        app::MovieListView* list = test::movieList(*m_main);
+        const QRect r = list->visualRect(test::movieModel(*m_main)->index(row, 1));
         QTest::mouseClick(list->viewport(), Qt::LeftButton, mods, r.center());
     }
-    QString heading() const { return m_main->infoPanel()->heading()->text(); }
+    QString heading() const { return test::infoPanel(*m_main)->heading()->text(); }
 
   private slots:
     void init()
@@ -64,17 +65,18 @@ class TestInfoPanel : public QObject
     void showsTheClickedEntry()
     {
         QCOMPARE(heading(), QStringLiteral("Infos zur DVD"));
-        QVERIFY(m_main->infoPanel()->placeholder()->isVisible());
+        QVERIFY(test::infoPanel(*m_main)->placeholder()->isVisible());
         click(0);
         QCOMPARE(heading(), QStringLiteral("Infos zur DVD #7"));
-        QCOMPARE(m_main->infoPanel()->line(0)->text(), QStringLiteral("Typ: DVD-5, Original-DVD"));
-        QCOMPARE(m_main->infoPanel()->line(2)->text(),
+        QCOMPARE(test::infoPanel(*m_main)->line(0)->text(),
+                 QStringLiteral("Typ: DVD-5, Original-DVD"));
+        QCOMPARE(test::infoPanel(*m_main)->line(2)->text(),
                  QStringLiteral("Sprachen: Deutsch, Englisch"));
-        QVERIFY(m_main->infoPanel()->cover()->isVisible());
-        QVERIFY(!m_main->infoPanel()->badge()->isVisible());
+        QVERIFY(test::infoPanel(*m_main)->cover()->isVisible());
+        QVERIFY(!test::infoPanel(*m_main)->badge()->isVisible());
         // a second row with Ctrl held: the panel stays on the first entry
         click(1, Qt::ControlModifier);
-        QCOMPARE(m_main->movieList()->selectedRows().size(), 2);
+        QCOMPARE(test::movieList(*m_main)->selectedRows().size(), 2);
         QCOMPARE(heading(), QStringLiteral("Infos zur DVD #7"));
     }
 
@@ -82,22 +84,23 @@ class TestInfoPanel : public QObject
     {
         click(1);
         QCOMPARE(heading(), QStringLiteral("Infos zur DVD #8"));
-        QLabel* badge = m_main->infoPanel()->badge();
+        QLabel* badge = test::infoPanel(*m_main)->badge();
         QVERIFY(badge->isVisible());
         QTest::mouseClick(badge, Qt::LeftButton);
-        QVERIFY(m_main->infoPanel()->loanBoxOpen());
-        QCOMPARE(m_main->infoPanel()->loanBox()->height(), 78); // empty remark
-        QCOMPARE(m_main->infoPanel()->heading()->text(),
+        QVERIFY(test::infoPanel(*m_main)->loanBoxOpen());
+        QCOMPARE(test::infoPanel(*m_main)->loanBox()->height(), 78); // empty remark
+        QCOMPARE(test::infoPanel(*m_main)->heading()->text(),
                  QStringLiteral("Infos zur DVD #8")); // no detail request
-        auto* fold = test::child<QToolButton>(*m_main->infoPanel(), QStringLiteral("XPTask4Fold"));
+        auto* fold =
+            test::child<QToolButton>(*test::infoPanel(*m_main), QStringLiteral("XPTask4Fold"));
         QVERIFY(fold->isEnabled());
         QTest::mouseClick(fold, Qt::LeftButton);
-        QVERIFY(!m_main->infoPanel()->loanBoxOpen());
+        QVERIFY(!test::infoPanel(*m_main)->loanBoxOpen());
         QTest::mouseClick(fold, Qt::LeftButton);
-        QVERIFY(m_main->infoPanel()->loanBoxOpen());
-        m_main->movieList()->setFocus();
+        QVERIFY(test::infoPanel(*m_main)->loanBoxOpen());
+        test::movieList(*m_main)->setFocus();
         click(0); // another entry folds the box shut
-        QVERIFY(!m_main->infoPanel()->loanBoxOpen());
+        QVERIFY(!test::infoPanel(*m_main)->loanBoxOpen());
     }
 
     // A taller window gives the description more room: the arrows and the scroll limit follow.
@@ -111,33 +114,33 @@ class TestInfoPanel : public QObject
             {{QStringLiteral("b"), longText}});
         m_main->resize(m_main->width(), 643);
         click(0);
-        auto* down = test::child<QLabel>(*m_main->infoPanel(), QStringLiteral("pfeilunten"));
-        QVERIFY(down->isVisibleTo(m_main->infoPanel()));
-        const int limit = m_main->infoPanel()->scrollLimit();
+        auto* down = test::child<QLabel>(*test::infoPanel(*m_main), QStringLiteral("pfeilunten"));
+        QVERIFY(down->isVisibleTo(test::infoPanel(*m_main)));
+        const int limit = test::infoPanel(*m_main)->scrollLimit();
         m_main->resize(m_main->width(), 643 + 14 * 10);
-        QCOMPARE(m_main->infoPanel()->scrollLimit(), limit - 14 * 10);
+        QCOMPARE(test::infoPanel(*m_main)->scrollLimit(), limit - 14 * 10);
         m_main->resize(m_main->width(), 3000);
-        QVERIFY(!down->isVisibleTo(m_main->infoPanel()));
+        QVERIFY(!down->isVisibleTo(test::infoPanel(*m_main)));
     }
 
     void deleteClearsThePanel()
     {
         click(0);
-        QTest::keyClick(m_main->movieList(), Qt::Key_Delete);
+        QTest::keyClick(test::movieList(*m_main), Qt::Key_Delete);
         QCOMPARE(heading(), QStringLiteral("Infos zur DVD"));
-        QVERIFY(m_main->infoPanel()->placeholder()->isVisible());
+        QVERIFY(test::infoPanel(*m_main)->placeholder()->isVisible());
     }
 
     void editSaveRebuildsThePanel()
     {
         click(0);
-        m_main->editDialog()->setNoticeDuration(1);
-        m_main->editDialog()->openForRow(0, false);
-        m_main->editDialog()->form()->title()->setText(QStringLiteral("Alpha neu"));
-        m_main->editDialog()->save();
+        test::editDialog(*m_main)->setNoticeDuration(1);
+        test::trigger(*m_main, QStringLiteral("Bearbeiten1"));
+        test::editDialog(*m_main)->form()->title()->setText(QStringLiteral("Alpha neu"));
+        test::editDialog(*m_main)->save();
         QCOMPARE(heading(), QStringLiteral("Infos zur DVD #007")); // entry key 7 pads the number
-        QCOMPARE(m_main->movieModel()->cell(0, 0), QStringLiteral("Alpha neu"));
-        m_main->editDialog()->close();
+        QCOMPARE(test::movieModel(*m_main)->cell(0, 0), QStringLiteral("Alpha neu"));
+        test::editDialog(*m_main)->close();
     }
 };
 

@@ -3,6 +3,7 @@
 #include "app/MovieListView.h"
 #include "app/Program.h"
 #include "common/Settings.h"
+#include "support/MainWindowControls.h"
 #include "support/ScriptedDialogs.h"
 
 #include <QAction>
@@ -61,15 +62,15 @@ class TestMainWindow : public QObject
         QVERIFY(w);
         QCOMPARE(w->windowTitle(), QStringLiteral("DVD Korvel"));
         QCOMPARE(w->objectName(), QStringLiteral("TForm1"));
-        QCOMPARE(w->statusText(MainWindow::StatusPanel::Connection),
+        QCOMPARE(test::statusText(*w, test::StatusPanel::Connection),
                  QStringLiteral("Verbunden mit ") + path);
         QCOMPARE(w->pos(), QPoint(15, 48));
         QCOMPARE(w->size(), QSize(992, 643));
         QCOMPARE(m_env->settings().text(Settings::Database), path);
-        QCOMPARE(w->movieList()->model()->headerData(0, Qt::Horizontal).toString(),
+        QCOMPARE(test::movieList(*w)->model()->headerData(0, Qt::Horizontal).toString(),
                  QStringLiteral("keines"));
-        QCOMPARE(w->listColumns().size(), 7);
-        QCOMPARE(w->movieList()->header()->sectionSize(0), 0);
+        QCOMPARE(test::listColumns(*w).size(), 7);
+        QCOMPARE(test::movieList(*w)->header()->sectionSize(0), 0);
         QVERIFY(m_env->boxes.shown.isEmpty());
     }
 
@@ -81,8 +82,8 @@ class TestMainWindow : public QObject
         QVERIFY(QTest::qWaitForWindowExposed(w.get()));
         w->resize(1100, 500);
         QTRY_COMPARE(w->height(), 643);
-        QCOMPARE(w->statusPanelWidth(MainWindow::StatusPanel::EntryCount), 184);
-        QCOMPARE(w->statusPanelWidth(MainWindow::StatusPanel::Connection), 1100 - 184 - 250);
+        QCOMPARE(test::statusPanelWidth(*w, test::StatusPanel::EntryCount), 184);
+        QCOMPARE(test::statusPanelWidth(*w, test::StatusPanel::Connection), 1100 - 184 - 250);
         QCOMPARE(test::child<QWidget>(*w, QStringLiteral("XPTask2"))->height(), 643 - 426);
         QCOMPARE(test::child<QWidget>(*w, QStringLiteral("XPTask3"))->height(), 643 - 107);
         QCOMPARE(test::child<QWidget>(*w, QStringLiteral("favoriten"))->height(), 643 - 466);
@@ -95,14 +96,14 @@ class TestMainWindow : public QObject
         m_env->settings().setText(Settings::AnsichtSize, QStringLiteral("300,90,60,"));
         {
             auto w = startMainWindow(m_env->context, {});
-            QCOMPARE(w->movieList()->model()->headerData(0, Qt::Horizontal).toString(),
+            QCOMPARE(test::movieList(*w)->model()->headerData(0, Qt::Horizontal).toString(),
                      QStringLiteral("keine"));
-            QCOMPARE(w->movieList()->header()->sectionSize(2), 90);
-            w->movieList()->header()->resizeSection(2, 111); // the user drags a column
+            QCOMPARE(test::movieList(*w)->header()->sectionSize(2), 90);
+            test::movieList(*w)->header()->resizeSection(2, 111); // the user drags a column
             test::child<QAction>(*w, QStringLiteral("DVDCheck1"))->trigger();
-            ListQuery::Value sorted = w->movieModel()->query();
+            ListQuery::Value sorted = test::movieModel(*w)->query();
             sorted.order = QStringLiteral("order by trim(Darsteller) DESC, titel DESC");
-            w->movieModel()->setQuery(sorted);
+            test::movieModel(*w)->setQuery(sorted);
             w->move(30, 40);
             w->close();
         }
@@ -118,9 +119,9 @@ class TestMainWindow : public QObject
         s.setText(Settings::AnsichtSort, QStringLiteral("Titel,Darsteller,"));
         auto w = startMainWindow(m_env->context, {});
         QVERIFY(QFileInfo(path).permission(QFileDevice::WriteOwner));
-        QCOMPARE(w->movieModel()->query().order,
+        QCOMPARE(test::movieModel(*w)->query().order,
                  QStringLiteral("order by trim(Darsteller) DESC, titel DESC"));
-        QVERIFY(!w->discCheck());
+        QVERIFY(!test::action(*w, QStringLiteral("DVDCheck1"))->isChecked());
         QCOMPARE(w->pos(), QPoint(30, 40));
     }
 
@@ -146,13 +147,13 @@ class TestMainWindow : public QObject
         auto w = startMainWindow(m_env->context, {});
         w->show();
         QVERIFY(QTest::qWaitForWindowActive(w.get()));
-        w->movieList()->setFocus();
-        QTest::keyClick(w->movieList(), Qt::Key_S, Qt::ControlModifier);
-        QTRY_VERIFY(w->searchBox()->hasFocus());
-        QTest::keyClick(w->searchBox(), Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
-        QVERIFY(w->searchBox()->hasFocus()); // the modifier set must be exactly Ctrl
-        QTest::keyClick(w->searchBox(), Qt::Key_S, Qt::ControlModifier);
-        QTRY_VERIFY(w->movieList()->hasFocus());
+        test::movieList(*w)->setFocus();
+        QTest::keyClick(test::movieList(*w), Qt::Key_S, Qt::ControlModifier);
+        QTRY_VERIFY(test::searchBox(*w)->hasFocus());
+        QTest::keyClick(test::searchBox(*w), Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+        QVERIFY(test::searchBox(*w)->hasFocus()); // the modifier set must be exactly Ctrl
+        QTest::keyClick(test::searchBox(*w), Qt::Key_S, Qt::ControlModifier);
+        QTRY_VERIFY(test::movieList(*w)->hasFocus());
     }
 
     void menuEntries()

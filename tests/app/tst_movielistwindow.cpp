@@ -2,11 +2,15 @@
 #include "app/MovieListModel.h"
 #include "app/MovieListView.h"
 #include "app/Program.h"
+#include "entry/AddDialog.h"
+#include "entry/EntryForm.h"
+#include "support/MainWindowControls.h"
 #include "support/ScriptedDialogs.h"
 
 #include <QAction>
 #include <QComboBox>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QMenu>
 #include <QScrollBar>
 #include <QTest>
@@ -32,18 +36,18 @@ class TestMovieListWindow : public QObject
     static QStringList column(MainWindow& w, const QString& caption)
     {
         QStringList out;
-        const int c = w.movieModel()->getfieldpos(caption);
-        for (int r = 0; r < w.movieModel()->rowCount(); ++r)
-            out << w.movieModel()->cell(r, c);
+        const int c = test::movieModel(w)->getfieldpos(caption);
+        for (int r = 0; r < test::movieModel(w)->rowCount(); ++r)
+            out << test::movieModel(w)->cell(r, c);
         return out;
     }
     static void select(MainWindow& w, const QList<int>& rows)
     {
-        w.movieList()->clearSelection();
+        test::movieList(w)->clearSelection();
         for (int r : rows)
-            w.movieList()->selectionModel()->select(w.movieModel()->index(r, 0),
-                                                    QItemSelectionModel::Select |
-                                                        QItemSelectionModel::Rows);
+            test::movieList(w)->selectionModel()->select(test::movieModel(w)->index(r, 0),
+                                                         QItemSelectionModel::Select |
+                                                             QItemSelectionModel::Rows);
     }
 
   private slots:
@@ -81,54 +85,57 @@ class TestMovieListWindow : public QObject
     void fillShowsEveryEntryFormatted()
     {
         auto w = start();
-        QCOMPARE(w->movieModel()->rowCount(), 5);
-        QVERIFY(w->movieList()->header()->isVisible());
-        QVERIFY(w->movieList()->header()->height() > 10); // the captions can be read and clicked
+        QCOMPARE(test::movieModel(*w)->rowCount(), 5);
+        QVERIFY(test::movieList(*w)->header()->isVisible());
+        QVERIFY(test::movieList(*w)->header()->height() >
+                10); // the captions can be read and clicked
         QCOMPARE(column(*w, QStringLiteral("Titel")),
                  (QStringList{"Alien", "Brazil", "Die Ärzte live", "Matrix", "Zorro"}));
         QCOMPARE(column(*w, QStringLiteral("Spieldauer")),
                  (QStringList{"", "", "95 min.", "131 min.", "88 min."}));
-        QCOMPARE(w->statusText(MainWindow::StatusPanel::EntryCount),
+        QCOMPARE(test::statusText(*w, test::StatusPanel::EntryCount),
                  QStringLiteral("Datenbank: 5 Filme vorhanden"));
-        QCOMPARE(w->searchField()->count(), 8);
-        QCOMPARE(w->searchField()->itemText(0), QStringLiteral("Alle"));
-        QCOMPARE(w->movieModel()->keyOfRow(0), 2);
-        QVERIFY(w->entryNumbers().contains(5));
-        QCOMPARE(w->entryNumbers().getnextfreenumber(), 6);
+        QCOMPARE(test::searchField(*w)->count(), 8);
+        QCOMPARE(test::searchField(*w)->itemText(0), QStringLiteral("Alle"));
+        QCOMPARE(test::movieModel(*w)->keyOfRow(0), 2);
         // lent rows on their own colour, the others cream and white
-        QCOMPARE(w->movieModel()
-                     ->data(w->movieModel()->index(1, 1), Qt::BackgroundRole)
+        QCOMPARE(test::movieModel(*w)
+                     ->data(test::movieModel(*w)->index(1, 1), Qt::BackgroundRole)
                      .value<QBrush>()
                      .color(),
                  QColor(196, 200, 225));
-        QCOMPARE(w->movieModel()
-                     ->data(w->movieModel()->index(0, 1), Qt::BackgroundRole)
+        QCOMPARE(test::movieModel(*w)
+                     ->data(test::movieModel(*w)->index(0, 1), Qt::BackgroundRole)
                      .value<QBrush>()
                      .color(),
                  QColor(255, 251, 240));
-        QCOMPARE(w->movieModel()
-                     ->data(w->movieModel()->index(3, 1), Qt::BackgroundRole)
+        QCOMPARE(test::movieModel(*w)
+                     ->data(test::movieModel(*w)->index(3, 1), Qt::BackgroundRole)
                      .value<QBrush>()
                      .color(),
                  QColor(Qt::white));
+        // the numbers in use are held: a new entry is offered the next one above them
+        QCOMPARE(test::proposedNumber(*w), QStringLiteral("6"));
     }
 
     void headerClicksSort()
     {
         auto w = start();
-        const int genre = w->movieModel()->getfieldpos(QStringLiteral("Genre")) + 1;
+        const int genre = test::movieModel(*w)->getfieldpos(QStringLiteral("Genre")) + 1;
         // from the design clause the first click sorts descending
-        w->movieList()->header()->sectionClicked(genre);
-        QCOMPARE(w->movieModel()->query().order, QStringLiteral("order by Genre DESC, titel DESC"));
+        test::movieList(*w)->header()->sectionClicked(genre);
+        QCOMPARE(test::movieModel(*w)->query().order,
+                 QStringLiteral("order by Genre DESC, titel DESC"));
         QCOMPARE(column(*w, QStringLiteral("Genre")).first(), QStringLiteral("Musik"));
-        w->movieList()->header()->sectionClicked(genre);
-        QCOMPARE(w->movieModel()->query().order, QStringLiteral("order by Genre,titel"));
+        test::movieList(*w)->header()->sectionClicked(genre);
+        QCOMPARE(test::movieModel(*w)->query().order, QStringLiteral("order by Genre,titel"));
         QCOMPARE(column(*w, QStringLiteral("Genre")).first(), QStringLiteral("Abenteuer"));
-        w->movieList()->header()->sectionClicked(
-            w->movieModel()->getfieldpos(QStringLiteral("Darsteller")) + 1);
-        QCOMPARE(w->movieModel()->query().order, QStringLiteral("order by trim(Darsteller),titel"));
+        test::movieList(*w)->header()->sectionClicked(
+            test::movieModel(*w)->getfieldpos(QStringLiteral("Darsteller")) + 1);
+        QCOMPARE(test::movieModel(*w)->query().order,
+                 QStringLiteral("order by trim(Darsteller),titel"));
         // widths survive the refill
-        QCOMPARE(w->movieList()->header()->sectionSize(1), 250);
+        QCOMPARE(test::movieList(*w)->header()->sectionSize(1), 250);
     }
 
     // A header click on a list scrolled far down: the entry selected before is still selected
@@ -150,47 +157,48 @@ class TestMovieListWindow : public QObject
                             {"genre", n % 2 ? "Drama" : "Komödie"}});
         auto w = start();
         QVERIFY(QTest::qWaitForWindowExposed(w.get()));
-        MovieListView* list = w->movieList();
-        const int row = w->movieModel()->rowOfKey(120);
+        MovieListView* list = test::movieList(*w);
+        const int row = test::movieModel(*w)->rowOfKey(120);
         list->scrollToBottom();
         if (selected) {
-            list->scrollTo(w->movieModel()->index(row, 1));
+            list->scrollTo(test::movieModel(*w)->index(row, 1));
             QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
-                              list->visualRect(w->movieModel()->index(row, 1)).center());
+                              list->visualRect(test::movieModel(*w)->index(row, 1)).center());
             QCOMPARE(list->selectedRows(), QList<int>{row});
         }
         QVERIFY(list->verticalScrollBar()->value() > 0);
         QHeaderView* header = list->header();
-        const int genre = w->movieModel()->getfieldpos(QStringLiteral("Genre")) + 1;
+        const int genre = test::movieModel(*w)->getfieldpos(QStringLiteral("Genre")) + 1;
         QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
                           QPoint(header->sectionViewportPosition(genre) + 5, header->height() / 2));
-        QCOMPARE(w->movieModel()->query().order, QStringLiteral("order by Genre DESC, titel DESC"));
+        QCOMPARE(test::movieModel(*w)->query().order,
+                 QStringLiteral("order by Genre DESC, titel DESC"));
         if (!selected) {
             QVERIFY(list->selectedRows().isEmpty());
             QCOMPARE(list->verticalScrollBar()->value(), 0);
             return;
         }
-        const int now = w->movieModel()->rowOfKey(120);
+        const int now = test::movieModel(*w)->rowOfKey(120);
         QCOMPARE(list->selectedRows(), QList<int>{now});
-        QVERIFY(
-            list->visualRect(w->movieModel()->index(now, 1)).intersects(list->viewport()->rect()));
+        QVERIFY(list->visualRect(test::movieModel(*w)->index(now, 1))
+                    .intersects(list->viewport()->rect()));
     }
 
     void popupMenuFollowsTheSelection()
     {
         auto w = start();
-        QMenu* menu = w->listMenu();
+        QMenu* menu = test::listMenu(*w);
         const auto enabled = [&](const char* name) {
             return test::child<QAction>(*menu, QString::fromLatin1(name))->isEnabled();
         };
         select(*w, {});
-        QMetaObject::invokeMethod(w->movieList(), "customContextMenuRequested",
+        QMetaObject::invokeMethod(test::movieList(*w), "customContextMenuRequested",
                                   Q_ARG(QPoint, QPoint(5, 5)));
         menu->hide();
         QVERIFY(!enabled("Entfernen2"));
         QVERIFY(!test::child<QMenu>(*menu, QStringLiteral("Verleih1"))->isEnabled());
         select(*w, {1}); // Brazil is lent
-        QMetaObject::invokeMethod(w->movieList(), "customContextMenuRequested",
+        QMetaObject::invokeMethod(test::movieList(*w), "customContextMenuRequested",
                                   Q_ARG(QPoint, QPoint(5, 5)));
         menu->hide();
         QVERIFY(enabled("Entfernen2"));
@@ -202,17 +210,16 @@ class TestMovieListWindow : public QObject
         auto w = start();
         select(*w, {0, 3}); // Alien and Matrix
         m_env->boxes.answers.enqueue(ui::MessageBoxes::Cancel);
-        QTest::keyClick(w->movieList(), Qt::Key_Delete);
+        QTest::keyClick(test::movieList(*w), Qt::Key_Delete);
         QCOMPARE(m_env->boxes.shown.last().text,
                  QStringLiteral("Die markierten Filme werden unwiderruflich gelöscht."));
-        QCOMPARE(w->movieModel()->rowCount(), 5);
+        QCOMPARE(test::movieModel(*w)->rowCount(), 5);
 
-        QTest::keyClick(w->movieList(), Qt::Key_Delete);
-        QCOMPARE(w->movieModel()->rowCount(), 3);
-        QCOMPARE(w->statusText(MainWindow::StatusPanel::EntryCount),
+        QTest::keyClick(test::movieList(*w), Qt::Key_Delete);
+        QCOMPARE(test::movieModel(*w)->rowCount(), 3);
+        QCOMPARE(test::statusText(*w, test::StatusPanel::EntryCount),
                  QStringLiteral("Datenbank: 3 Filme vorhanden"));
-        QVERIFY(!w->entryNumbers().contains(1));
-        QVERIFY(!w->entryNumbers().contains(2));
+        QCOMPARE(test::storedNumbers(w->store()), (QList<int>{3, 4, 5}));
         store::BorrowedQuery audio(w->store().sprachen(),
                                    {QStringLiteral("select *from sprachen")});
         QCOMPARE(audio->recordCount(), 2);
@@ -221,7 +228,7 @@ class TestMovieListWindow : public QObject
         QVERIFY(subs->atEnd());
 
         select(*w, {0});
-        QTest::keyClick(w->movieList(), Qt::Key_Delete);
+        QTest::keyClick(test::movieList(*w), Qt::Key_Delete);
         QCOMPARE(m_env->boxes.shown.last().text,
                  QStringLiteral("Der markierte Film wird unwiderruflich gelöscht."));
     }

@@ -5,6 +5,7 @@
 #include "app/MovieListView.h"
 #include "app/Program.h"
 #include "print/PrintDialog.h"
+#include "support/MainWindowControls.h"
 #include "support/ScriptedDialogs.h"
 #include "ui/TaskPanel.h"
 
@@ -33,8 +34,8 @@ class TestPrintMenu : public QObject
 
     void clickRow(int row, Qt::KeyboardModifiers modifiers = {})
     {
-        app::MovieListView* list = m_main->movieList();
-        const QRect r = list->visualRect(m_main->movieModel()->index(row, 1));
+        app::MovieListView* list = test::movieList(*m_main);
+        const QRect r = list->visualRect(test::movieModel(*m_main)->index(row, 1));
         QTest::mouseClick(list->viewport(), Qt::LeftButton, modifiers, r.center());
     }
     ui::HoverLink* printLink() { return test::child<ui::HoverLink>(*m_main, u"XPHoverLabel4"_s); }
@@ -114,7 +115,7 @@ class TestPrintMenu : public QObject
                           QCOMPARE(test::child<QTreeWidget>(d, u"ListView1"_s)->topLevelItemCount(),
                                    3);
                       }));
-        QWidget* list = m_main->movieList();
+        QWidget* list = test::movieList(*m_main);
         activate();
         QVERIFY(opens([&] { QTest::keyClick(list, Qt::Key_D, Qt::ControlModifier); }));
         activate();

@@ -40,7 +40,7 @@ class TestProxyDialog : public QObject
     {
         bool ran = false;
         QTimer::singleShot(0, this, [&] {
-            app::ProxyDialog* d = m_main->proxyDialog();
+            auto* d = test::child<app::ProxyDialog>(*m_main, QStringLiteral("TForm11"));
             if (d->isVisible()) {
                 body(d);
                 ran = true;

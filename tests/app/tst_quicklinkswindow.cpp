@@ -7,6 +7,7 @@
 #include "entry/EditDialog.h"
 #include "entry/EntryForm.h"
 #include "store/CatalogDatabase.h"
+#include "support/MainWindowControls.h"
 #include "support/ScriptedDialogs.h"
 #include "ui/QuicklinkPanel.h"
 #include "ui/TaskPanel.h"
@@ -60,7 +61,7 @@ class TestQuicklinksWindow : public QObject
         QVERIFY(m_main);
         m_main->show();
     }
-    ui::QuicklinkPanel* mainPanel() const { return m_main->quicklinkPanel(); }
+    ui::QuicklinkPanel* mainPanel() const { return test::quicklinkPanel(*m_main); }
     static QStringList names(ui::QuicklinkPanel* panel)
     {
         QStringList out;
@@ -95,11 +96,11 @@ class TestQuicklinksWindow : public QObject
     }
     void select(int row)
     {
-        m_main->movieList()->clearSelection();
+        test::movieList(*m_main)->clearSelection();
         if (row >= 0)
-            m_main->movieList()->selectionModel()->select(m_main->movieModel()->index(row, 0),
-                                                          QItemSelectionModel::Select |
-                                                              QItemSelectionModel::Rows);
+            test::movieList(*m_main)->selectionModel()->select(
+                test::movieModel(*m_main)->index(row, 0),
+                QItemSelectionModel::Select | QItemSelectionModel::Rows);
     }
     QString makeFile(const QString& name, bool executable)
     {
@@ -152,20 +153,20 @@ class TestQuicklinksWindow : public QObject
         }
         QCOMPARE(panel->labels()[0]->key(), 3);
 
-        m_main->addEntry();
-        ui::QuicklinkPanel* add = m_main->addDialog()->quicklinkPanel();
+        test::trigger(*m_main, QStringLiteral("Neuhinzufgen1"));
+        ui::QuicklinkPanel* add = test::addDialog(*m_main)->quicklinkPanel();
         QCOMPARE(names(add), (QStringList{"Bilder", "Suche"}));
         QCOMPARE(tops(add), (QList<int>{8, 32}));
-        m_main->addDialog()->close();
+        test::addDialog(*m_main)->close();
 
         select(0);
-        m_main->editDialog()->openForRow(0, false);
-        QCOMPARE(names(m_main->editDialog()->quicklinkPanel()), QStringList{"Ändern"});
-        m_main->editDialog()->form()->title()->setText(QStringLiteral("Alien 2"));
-        m_main->editDialog()->quicklinkPanel()->labels().value(0)->click();
+        test::trigger(*m_main, QStringLiteral("Bearbeiten1"));
+        QCOMPARE(names(test::editDialog(*m_main)->quicklinkPanel()), QStringList{"Ändern"});
+        test::editDialog(*m_main)->form()->title()->setText(QStringLiteral("Alien 2"));
+        test::editDialog(*m_main)->quicklinkPanel()->labels().value(0)->click();
         QCOMPARE(m_env->desktop.urls, QList<QUrl>{QUrl("http://e.de/Alien 2")});
         m_env->boxes.answers.enqueue(ui::MessageBoxes::No);
-        m_main->editDialog()->close();
+        test::editDialog(*m_main)->close();
     }
 
     void pictures()
@@ -295,7 +296,7 @@ class TestQuicklinksWindow : public QObject
                      ui::MessageBoxes::Buttons(ui::MessageBoxes::Ok));
         }
         QCOMPARE(names(mainPanel()), (QStringList{"Kaputt", "Zweiter"}));
-        QCOMPARE(m_main->movieList()->selectedRows(), QList<int>{0});
+        QCOMPARE(test::movieList(*m_main)->selectedRows(), QList<int>{0});
 
         // a link the desktop does open says nothing
         m_env->boxes.shown.clear();
@@ -354,7 +355,7 @@ class TestQuicklinksWindow : public QObject
         wheel(panel, 5);
         QCOMPARE(panel->scrollOffset(), 0);
         QCOMPARE(tops(panel), (QList<int>{8, 32, 56}));
-        wheel(m_main->movieList()->viewport(), -2); // elsewhere the box stays
+        wheel(test::movieList(*m_main)->viewport(), -2); // elsewhere the box stays
         QCOMPARE(panel->scrollOffset(), 0);
     }
 
@@ -364,8 +365,8 @@ class TestQuicklinksWindow : public QObject
                   {"1", "2", "Zwei", "http://y.de"}});
         start();
         select(1); // the main list's selection does not count in the dialog
-        m_main->addEntry();
-        entry::AddDialog* dialog = m_main->addDialog();
+        test::trigger(*m_main, QStringLiteral("Neuhinzufgen1"));
+        entry::AddDialog* dialog = test::addDialog(*m_main);
         dialog->form()->title()->setText(QStringLiteral("Léon"));
         ui::QuicklinkPanel* panel = dialog->quicklinkPanel();
         panel->labels().value(0)->click();
@@ -384,7 +385,7 @@ class TestQuicklinksWindow : public QObject
         dialog->close();
         ui::Quicklinks::add(m_main->store().favoritendb(), 1, QStringLiteral("Neu"),
                             QStringLiteral("http://n.de"));
-        m_main->addEntry();
+        test::trigger(*m_main, QStringLiteral("Neuhinzufgen1"));
         QCOMPARE(names(panel), (QStringList{"Neu", "Suche", "Zwei"}));
         QCOMPARE(dialog->quicklinkScroll(), 0);
         QCOMPARE(tops(panel), (QList<int>{8, 32, 56}));
@@ -401,7 +402,7 @@ class TestQuicklinksWindow : public QObject
         start();
         wheel(mainPanel(), -2);
         m_env->files.answers.enqueue(second);
-        m_main->switchCatalog();
+        test::trigger(*m_main, QStringLiteral("Datenbankwechseln1"));
         QCOMPARE(m_main->store().database().path(), second);
         QCOMPARE(names(mainPanel()), (QStringList{"Neu", "Noch"}));
         QCOMPARE(tops(mainPanel()), (QList<int>{8, 32}));
@@ -426,7 +427,8 @@ class TestQuicklinksWindow : public QObject
             test::child<QLineEdit>(*dialog, QStringLiteral("Edit2"))
                 ->setText(QStringLiteral("http://neu.de"));
             dialog->addLink();
-            QCOMPARE(names(m_main->quicklinkPanel()), QStringList{"Alt"}); // not before closing
+            QCOMPARE(names(test::quicklinkPanel(*m_main)),
+                     QStringList{"Alt"}); // not before closing
             dialog->close();
         });
         action->trigger();

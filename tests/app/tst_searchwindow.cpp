@@ -4,6 +4,9 @@
 #include "app/MovieListView.h"
 #include "app/Program.h"
 #include "app/SearchController.h"
+#include "app/ViewSetupDialog.h"
+#include "common/Settings.h"
+#include "support/MainWindowControls.h"
 #include "support/ScriptedDialogs.h"
 
 #include <QComboBox>
@@ -11,6 +14,7 @@
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 using namespace korvel;
@@ -34,18 +38,18 @@ class TestSearchWindow : public QObject
     static QStringList titles(MainWindow& w)
     {
         QStringList out;
-        const int c = w.movieModel()->getfieldpos(QStringLiteral("Titel"));
-        for (int r = 0; r < w.movieModel()->rowCount(); ++r)
-            out << w.movieModel()->cell(r, c);
+        const int c = test::movieModel(w)->getfieldpos(QStringLiteral("Titel"));
+        for (int r = 0; r < test::movieModel(w)->rowCount(); ++r)
+            out << test::movieModel(w)->cell(r, c);
         return out;
     }
     static QString selectedTitle(MainWindow& w)
     {
-        const QList<int> rows = w.movieList()->selectedRows();
+        const QList<int> rows = test::movieList(w)->selectedRows();
         if (rows.size() != 1)
             return QStringLiteral("<%1 rows selected>").arg(rows.size());
-        return w.movieModel()->cell(rows.first(),
-                                    w.movieModel()->getfieldpos(QStringLiteral("Titel")));
+        return test::movieModel(w)->cell(rows.first(),
+                                         test::movieModel(w)->getfieldpos(QStringLiteral("Titel")));
     }
     static void typeInto(QWidget* widget, const QString& text)
     {
@@ -56,11 +60,23 @@ class TestSearchWindow : public QObject
     }
     static void chooseSelector(MainWindow& w, const QString& caption)
     {
-        QComboBox* box = w.searchField();
+        QComboBox* box = test::searchField(w);
         const int i = box->findText(caption);
         QVERIFY(i >= 0);
         box->setCurrentIndex(i);
         emit box->activated(i); // as a choice from the drop-down list
+    }
+
+    // "Extras" > "Ansicht einrichten", saved as it opened: the list is filled again.
+    static void saveViewSetupUnchanged(MainWindow& w)
+    {
+        bool saved = false;
+        QTimer::singleShot(0, &w, [&] {
+            test::clickLink(*test::viewSetupDialog(w), QStringLiteral("XPHoverLabel1"));
+            saved = true;
+        });
+        test::trigger(w, QStringLiteral("Ansichteinrichten1"));
+        QVERIFY(saved);
     }
 
   private slots:
@@ -97,50 +113,51 @@ class TestSearchWindow : public QObject
     void searchNarrowsAfterThePause()
     {
         auto w = start();
-        QCOMPARE(w->movieModel()->rowCount(), 8);
-        QTest::keyClicks(w->searchBox(), QStringLiteral("mat"));
-        QVERIFY(w->searchController()->searchTimer().isActive());
-        QCOMPARE(w->searchController()->searchTimer().interval(), 400);
+        QCOMPARE(test::movieModel(*w)->rowCount(), 8);
+        QTest::keyClicks(test::searchBox(*w), QStringLiteral("mat"));
+        QVERIFY(test::searchController(*w)->searchTimer().isActive());
+        QCOMPARE(test::searchController(*w)->searchTimer().interval(), 400);
         QTest::qWait(200);
-        QCOMPARE(w->movieModel()->rowCount(), 8); // not yet
-        QTRY_COMPARE(w->movieModel()->rowCount(), 3);
+        QCOMPARE(test::movieModel(*w)->rowCount(), 8); // not yet
+        QTRY_COMPARE(test::movieModel(*w)->rowCount(), 3);
         // Mathilde, Matrix, The Matrix; Matrix matches twice but is listed once
         QCOMPARE(titles(*w), (QStringList{"Mathilde", "Matrix", "The Matrix"}));
-        QCOMPARE(w->statusText(MainWindow::StatusPanel::EntryCount),
+        QCOMPARE(test::statusText(*w, test::StatusPanel::EntryCount),
                  QStringLiteral("Datenbank: 3 Filme vorhanden"));
 
         // nothing found empties the list
-        QTest::keyClicks(w->searchBox(), QStringLiteral("x"));
-        QTRY_COMPARE(w->movieModel()->rowCount(), 0);
-        QCOMPARE(w->statusText(MainWindow::StatusPanel::EntryCount),
+        QTest::keyClicks(test::searchBox(*w), QStringLiteral("x"));
+        QTRY_COMPARE(test::movieModel(*w)->rowCount(), 0);
+        QCOMPARE(test::statusText(*w, test::StatusPanel::EntryCount),
                  QStringLiteral("Datenbank: 0 Filme vorhanden"));
     }
 
     void selectorLimitsTheSearchToOneColumn()
     {
         auto w = start();
-        QTest::keyClicks(w->searchBox(), QStringLiteral("zzz"));
-        QTRY_COMPARE(w->movieModel()->rowCount(), 0);
+        QTest::keyClicks(test::searchBox(*w), QStringLiteral("zzz"));
+        QTRY_COMPARE(test::movieModel(*w)->rowCount(), 0);
         // choosing a column empties the search box and brings every row back
         chooseSelector(*w, QStringLiteral("Genre"));
-        QVERIFY(w->searchBox()->text().isEmpty());
-        QCOMPARE(w->movieModel()->rowCount(), 8);
-        QCOMPARE(w->statusText(MainWindow::StatusPanel::EntryCount),
+        QVERIFY(test::searchBox(*w)->text().isEmpty());
+        QCOMPARE(test::movieModel(*w)->rowCount(), 8);
+        QCOMPARE(test::statusText(*w, test::StatusPanel::EntryCount),
                  QStringLiteral("Datenbank: 8 Filme vorhanden"));
 
-        QTest::keyClicks(w->searchBox(), QStringLiteral("drama"));
-        QTRY_COMPARE(w->movieModel()->rowCount(), 3);
+        QTest::keyClicks(test::searchBox(*w), QStringLiteral("drama"));
+        QTRY_COMPARE(test::movieModel(*w)->rowCount(), 3);
         QCOMPARE(titles(*w), (QStringList{"Alien", "Mathilde", "Stalker"}));
 
         // a typed selector text that names no column matches nothing
         chooseSelector(*w, QStringLiteral("Alle"));
-        w->searchField()->setEditText(QStringLiteral("Genres"));
-        QTest::keyClicks(w->searchBox(), QStringLiteral("a"));
-        QTRY_COMPARE(w->movieModel()->rowCount(), 0);
-        // the fill refills the selector without touching the search
-        w->fillList();
-        QCOMPARE(w->searchField()->currentText(), QStringLiteral("Alle"));
-        QCOMPARE(w->searchBox()->text(), QStringLiteral("a"));
+        test::searchField(*w)->setEditText(QStringLiteral("Genres"));
+        QTest::keyClicks(test::searchBox(*w), QStringLiteral("a"));
+        QTRY_COMPARE(test::movieModel(*w)->rowCount(), 0);
+        // the fill (here after the view setup is saved) refills the selector without
+        // touching the search
+        saveViewSetupUnchanged(*w);
+        QCOMPARE(test::searchField(*w)->currentText(), QStringLiteral("Alle"));
+        QCOMPARE(test::searchBox(*w)->text(), QStringLiteral("a"));
     }
 
     void backspaceReloadsThenNarrows_data()
@@ -153,18 +170,18 @@ class TestSearchWindow : public QObject
     {
         QFETCH(int, key);
         auto w = start();
-        QTest::keyClicks(w->searchBox(), QStringLiteral("matr"));
-        QTRY_COMPARE(w->movieModel()->rowCount(), 2);
+        QTest::keyClicks(test::searchBox(*w), QStringLiteral("matr"));
+        QTRY_COMPARE(test::movieModel(*w)->rowCount(), 2);
         if (key == Qt::Key_Delete)
-            w->searchBox()->setCursorPosition(3);
-        QTest::keyClick(w->searchBox(), Qt::Key(key));
-        QCOMPARE(w->searchBox()->text(), QStringLiteral("mat"));
+            test::searchBox(*w)->setCursorPosition(3);
+        QTest::keyClick(test::searchBox(*w), Qt::Key(key));
+        QCOMPARE(test::searchBox(*w)->text(), QStringLiteral("mat"));
         // every row at once, the narrowing 400 ms later
-        QCOMPARE(w->movieModel()->rowCount(), 8);
-        QCOMPARE(w->statusText(MainWindow::StatusPanel::EntryCount),
+        QCOMPARE(test::movieModel(*w)->rowCount(), 8);
+        QCOMPARE(test::statusText(*w, test::StatusPanel::EntryCount),
                  QStringLiteral("Datenbank: 8 Filme vorhanden"));
-        QVERIFY(w->searchController()->searchTimer().isActive());
-        QTRY_COMPARE(w->movieModel()->rowCount(), 3);
+        QVERIFY(test::searchController(*w)->searchTimer().isActive());
+        QTRY_COMPARE(test::movieModel(*w)->rowCount(), 3);
         QCOMPARE(titles(*w), (QStringList{"Mathilde", "Matrix", "The Matrix"}));
     }
 
@@ -190,15 +207,15 @@ class TestSearchWindow : public QObject
         QFETCH(QString, text);
         QFETCH(bool, withPrice);
         QFETCH(QStringList, found);
+        if (withPrice) // the view the user saved shows the price as well
+            m_env->settings().setText(
+                Settings::AnsichtSort,
+                QStringLiteral("Titel,Darsteller,Regie,Musik,Genre,Spieldauer,Nummer,Preis,"));
         auto w = start();
-        if (withPrice) {
-            QList<ListColumn> columns = w->listColumns();
-            columns.append({QStringLiteral("Preis"), 60});
-            w->setListColumns(columns, MovieListModel::restoredKeyCaption());
-            w->fillList();
-        }
-        typeInto(w->searchBox(), text);
-        QTRY_VERIFY(!w->searchController()->searchTimer().isActive());
+        QCOMPARE(test::movieModel(*w)->shownCaptions().contains(QStringLiteral("Preis")),
+                 withPrice);
+        typeInto(test::searchBox(*w), text);
+        QTRY_VERIFY(!test::searchController(*w)->searchTimer().isActive());
         QCOMPARE(titles(*w), found);
     }
 
@@ -208,36 +225,36 @@ class TestSearchWindow : public QObject
         auto* clear = w->findChild<QToolButton*>(QStringLiteral("SpeedButton1"));
         QVERIFY(clear);
         QCOMPARE(clear->toolTip(), QStringLiteral("Eingabe löschen"));
-        QTest::keyClicks(w->searchBox(), QStringLiteral("star"));
-        QTRY_COMPARE(w->movieModel()->rowCount(), 1);
+        QTest::keyClicks(test::searchBox(*w), QStringLiteral("star"));
+        QTRY_COMPARE(test::movieModel(*w)->rowCount(), 1);
         clear->click();
-        QVERIFY(w->searchBox()->text().isEmpty());
-        QCOMPARE(w->movieModel()->rowCount(), 8);
-        QCOMPARE(w->statusText(MainWindow::StatusPanel::EntryCount),
+        QVERIFY(test::searchBox(*w)->text().isEmpty());
+        QCOMPARE(test::movieModel(*w)->rowCount(), 8);
+        QCOMPARE(test::statusText(*w, test::StatusPanel::EntryCount),
                  QStringLiteral("Datenbank: 8 Filme vorhanden"));
     }
 
     void sortingEndsTheSearch()
     {
         auto w = start();
-        QTest::keyClicks(w->searchBox(), QStringLiteral("mat"));
-        QTRY_COMPARE(w->movieModel()->rowCount(), 3);
-        w->movieList()->header()->sectionClicked(1);
-        QVERIFY(w->searchBox()->text().isEmpty());
-        QCOMPARE(w->movieModel()->rowCount(), 8);
+        QTest::keyClicks(test::searchBox(*w), QStringLiteral("mat"));
+        QTRY_COMPARE(test::movieModel(*w)->rowCount(), 3);
+        test::movieList(*w)->header()->sectionClicked(1);
+        QVERIFY(test::searchBox(*w)->text().isEmpty());
+        QCOMPARE(test::movieModel(*w)->rowCount(), 8);
     }
 
     void typeAheadSelectsByTitle()
     {
         auto w = start();
-        MovieListView* list = w->movieList();
+        MovieListView* list = test::movieList(*w);
         list->setFocus();
         // quickly: one prefix "st"
         QTest::keyClicks(list, QStringLiteral("st"));
-        QCOMPARE(w->searchController()->typeAheadPrefix(), QStringLiteral("st"));
+        QCOMPARE(test::searchController(*w)->typeAheadPrefix(), QStringLiteral("st"));
         QCOMPARE(selectedTitle(*w), QStringLiteral("Stalker"));
         QCOMPARE(list->currentIndex().row(), list->selectedRows().first());
-        QTRY_VERIFY(w->searchController()->typeAheadPrefix().isEmpty());
+        QTRY_VERIFY(test::searchController(*w)->typeAheadPrefix().isEmpty());
 
         // with a pause longer than the reset time: "t" alone
         QTest::keyClicks(list, QStringLiteral("s"));
@@ -250,7 +267,7 @@ class TestSearchWindow : public QObject
         // upper case and a blank inside the prefix
         QTest::keyClicks(list, QStringLiteral("STAR W"));
         QCOMPARE(selectedTitle(*w), QStringLiteral("Star Wars"));
-        QCOMPARE(w->searchController()->typeAheadPrefix(), QStringLiteral("STAR W"));
+        QCOMPARE(test::searchController(*w)->typeAheadPrefix(), QStringLiteral("STAR W"));
         QTest::qWait(700);
         // a prefix that no title has leaves the selection
         QTest::keyClicks(list, QStringLiteral("q"));
@@ -260,28 +277,28 @@ class TestSearchWindow : public QObject
     void typeAheadIgnoresUmlautsAndAltGr()
     {
         auto w = start();
-        MovieListView* list = w->movieList();
+        MovieListView* list = test::movieList(*w);
         list->setFocus();
         QTest::keyClicks(list, QStringLiteral("m"));
         QCOMPARE(selectedTitle(*w), QStringLiteral("Mathilde"));
         typeInto(list, QString::fromUtf8("ä"));
-        QCOMPARE(w->searchController()->typeAheadPrefix(), QStringLiteral("m"));
+        QCOMPARE(test::searchController(*w)->typeAheadPrefix(), QStringLiteral("m"));
         QCOMPARE(selectedTitle(*w), QStringLiteral("Mathilde"));
         QTest::qWait(700);
         // the umlaut alone does not find "Ärger im Paradies" either
         typeInto(list, QString::fromUtf8("Ä"));
         QCOMPARE(selectedTitle(*w), QStringLiteral("Mathilde"));
-        QVERIFY(w->searchController()->typeAheadPrefix().isEmpty());
+        QVERIFY(test::searchController(*w)->typeAheadPrefix().isEmpty());
         // Ctrl and Alt held together (AltGr): the letter is no type-ahead
         QTest::keyClick(list, Qt::Key_S, Qt::ControlModifier | Qt::AltModifier);
-        QVERIFY(w->searchController()->typeAheadPrefix().isEmpty());
+        QVERIFY(test::searchController(*w)->typeAheadPrefix().isEmpty());
         QCOMPARE(selectedTitle(*w), QStringLiteral("Mathilde"));
     }
 
     void enterActsAsADoubleClick()
     {
         auto w = start();
-        MovieListView* list = w->movieList();
+        MovieListView* list = test::movieList(*w);
         QSignalSpy open(list, &MovieListView::openRequested);
         QTest::keyClicks(list, QStringLiteral("ter"));
         QTest::keyClick(list, Qt::Key_Return);
@@ -295,13 +312,13 @@ class TestSearchWindow : public QObject
     void typeAheadOnAnEmptyList()
     {
         auto w = start();
-        QTest::keyClicks(w->searchBox(), QStringLiteral("qqq"));
-        QTRY_COMPARE(w->movieModel()->rowCount(), 0);
-        w->movieList()->setFocus();
-        QTest::keyClicks(w->movieList(), QStringLiteral("ab"));
-        QVERIFY(w->searchController()->typeAheadPrefix().isEmpty());
-        QVERIFY(w->searchController()->resetTimer().isActive());
-        QCOMPARE(w->searchController()->resetTimer().interval(), 600);
+        QTest::keyClicks(test::searchBox(*w), QStringLiteral("qqq"));
+        QTRY_COMPARE(test::movieModel(*w)->rowCount(), 0);
+        test::movieList(*w)->setFocus();
+        QTest::keyClicks(test::movieList(*w), QStringLiteral("ab"));
+        QVERIFY(test::searchController(*w)->typeAheadPrefix().isEmpty());
+        QVERIFY(test::searchController(*w)->resetTimer().isActive());
+        QCOMPARE(test::searchController(*w)->resetTimer().interval(), 600);
     }
 };
 

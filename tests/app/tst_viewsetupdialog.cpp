@@ -3,6 +3,7 @@
 #include "app/MovieListView.h"
 #include "app/Program.h"
 #include "app/ViewSetupDialog.h"
+#include "support/MainWindowControls.h"
 #include "support/ScriptedDialogs.h"
 #include "ui/TaskPanel.h"
 
@@ -50,7 +51,7 @@ class TestViewSetupDialog : public QObject
     {
         bool ran = false;
         QTimer::singleShot(0, &w, [&] {
-            ViewSetupDialog* d = w.viewSetupDialog();
+            ViewSetupDialog* d = test::viewSetupDialog(w);
             ran = true;
             if (!d->isVisible())
                 return;
@@ -118,7 +119,7 @@ class TestViewSetupDialog : public QObject
     void preisDraggedToTheTopBecomesTheFirstColumn()
     {
         auto w = start();
-        w->movieList()->header()->resizeSection(1, 300); // the user widened "Titel"
+        test::movieList(*w)->header()->resizeSection(1, 300); // the user widened "Titel"
         whileOpen(*w, [&](ViewSetupDialog& d) {
             const int preis = int(texts(d.availableList()).indexOf(QStringLiteral("Preis")));
             QVERIFY(dragDrop(d.presentList(), Available, preis, rowPoint(d.presentList(), 0)));
@@ -126,13 +127,13 @@ class TestViewSetupDialog : public QObject
             QVERIFY(!texts(d.availableList()).contains(QStringLiteral("Preis")));
             click(d, "XPHoverLabel1"); // "Speichern"
         });
-        MovieListModel* model = w->movieModel();
+        MovieListModel* model = test::movieModel(*w);
         QCOMPARE(model->shownCaptions(), (QStringList{"Preis", "Titel", "Darsteller", "Regie",
                                                       "Musik", "Genre", "Spieldauer", "Nummer"}));
         QCOMPARE(model->keyCaption(), QStringLiteral("keines"));
-        QCOMPARE(w->movieList()->header()->sectionSize(0), 0);
-        QCOMPARE(w->movieList()->header()->sectionSize(1), 150);
-        QCOMPARE(w->movieList()->header()->sectionSize(2), 300);
+        QCOMPARE(test::movieList(*w)->header()->sectionSize(0), 0);
+        QCOMPARE(test::movieList(*w)->header()->sectionSize(1), 150);
+        QCOMPARE(test::movieList(*w)->header()->sectionSize(2), 300);
         // filled again, the price column left-justified although prices are centred
         QCOMPARE(model->rowCount(), 2);
         QCOMPARE(model->cell(1, 0), QString::fromUtf8("12.50 €"));
@@ -140,7 +141,7 @@ class TestViewSetupDialog : public QObject
                      Qt::AlignHorizontal_Mask,
                  Qt::AlignLeft);
         // the settings get the new layout at shutdown
-        QCOMPARE(w->listColumns().first(), (ListColumn{"Preis", 150}));
+        QCOMPARE(test::listColumns(*w).first(), (ListColumn{"Preis", 150}));
     }
 
     void titelAndNummerStayShown()
@@ -166,7 +167,7 @@ class TestViewSetupDialog : public QObject
     void closingAfterAReorderAsks()
     {
         auto w = start();
-        const QStringList before = w->movieModel()->shownCaptions();
+        const QStringList before = test::movieModel(*w)->shownCaptions();
         m_env->boxes.answers << ui::MessageBoxes::Cancel << ui::MessageBoxes::No;
         whileOpen(*w, [&](ViewSetupDialog& d) {
             QVERIFY(dragDrop(d.presentList(), Present, 2,
@@ -184,7 +185,7 @@ class TestViewSetupDialog : public QObject
             click(d, "XPHoverLabel2");
             QVERIFY(!d.isVisible()); // Nein
         });
-        QCOMPARE(w->movieModel()->shownCaptions(), before);
+        QCOMPARE(test::movieModel(*w)->shownCaptions(), before);
 
         // Ja applies
         m_env->boxes.answers << ui::MessageBoxes::Yes;
@@ -192,20 +193,20 @@ class TestViewSetupDialog : public QObject
             QVERIFY(dragDrop(d.presentList(), Present, 2, rowPoint(d.presentList(), 0)));
             click(d, "XPHoverLabel2");
         });
-        QCOMPARE(w->movieModel()->shownCaptions().first(), QStringLiteral("Regie"));
-        QCOMPARE(w->movieModel()->rowCount(), 2);
+        QCOMPARE(test::movieModel(*w)->shownCaptions().first(), QStringLiteral("Regie"));
+        QCOMPARE(test::movieModel(*w)->rowCount(), 2);
     }
 
     void closeBoxAppliesNothing()
     {
         auto w = start();
-        const QStringList before = w->movieModel()->shownCaptions();
+        const QStringList before = test::movieModel(*w)->shownCaptions();
         whileOpen(*w, [&](ViewSetupDialog& d) {
             QVERIFY(dragDrop(d.presentList(), Available, 0, rowPoint(d.presentList(), 0)));
             d.close();
         });
         QVERIFY(m_env->boxes.shown.isEmpty());
-        QCOMPARE(w->movieModel()->shownCaptions(), before);
+        QCOMPARE(test::movieModel(*w)->shownCaptions(), before);
         // opened again, the lists start over from the movie list
         whileOpen(*w, [&](ViewSetupDialog& d) { QCOMPARE(texts(d.presentList()), before); });
     }

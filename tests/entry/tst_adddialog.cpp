@@ -5,6 +5,7 @@
 #include "entry/AddDialog.h"
 #include "entry/EntryForm.h"
 #include "store/CatalogStore.h"
+#include "support/MainWindowControls.h"
 #include "support/ScriptedDialogs.h"
 #include "ui/TaskPanel.h"
 
@@ -70,10 +71,10 @@ class TestAddDialog : public QObject
         m_env->makeCatalog();
         m_main = app::startMainWindow(m_env->context, {});
         m_main->show();
-        m_dialog = m_main->addDialog();
+        m_dialog = test::addDialog(*m_main);
         m_dialog->setNoticeDuration(1);
         m_form = m_dialog->form();
-        m_main->addEntry();
+        test::trigger(*m_main, QStringLiteral("Neuhinzufgen1"));
         QVERIFY(m_dialog->isVisible());
         QVERIFY(QTest::qWaitForWindowActive(m_dialog)); // its keys need the active window
     }
@@ -103,7 +104,7 @@ class TestAddDialog : public QObject
         QCOMPARE(m_form->audioList()->topLevelItemCount(), 0);
         QCOMPARE(m_form->number()->text(), QStringLiteral("2"));
         QCOMPARE(m_dialog->focusWidget(), m_form->title());
-        QCOMPARE(m_main->statusText(app::MainWindow::StatusPanel::EntryCount),
+        QCOMPARE(test::statusText(*m_main, test::StatusPanel::EntryCount),
                  QStringLiteral("Datenbank: 1 Filme vorhanden"));
 
         m_form->title()->setText(QStringLiteral("Alien"));
@@ -127,10 +128,10 @@ class TestAddDialog : public QObject
 
         // closing refills the main list in its own order
         m_dialog->close();
-        QCOMPARE(m_main->movieModel()->rowCount(), 2);
-        QCOMPARE(m_main->movieModel()->query().lines(),
+        QCOMPARE(test::movieModel(*m_main)->rowCount(), 2);
+        QCOMPARE(test::movieModel(*m_main)->query().lines(),
                  (QStringList{"select *from haupt", "order by titel"}));
-        QCOMPARE(m_main->movieModel()->cell(0, 0), QStringLiteral("Alien"));
+        QCOMPARE(test::movieModel(*m_main)->cell(0, 0), QStringLiteral("Alien"));
     }
 
     void duplicateTitleAsksOnce()
@@ -223,7 +224,7 @@ class TestAddDialog : public QObject
         QVERIFY(!m_dialog->isVisible()); // no title: no warning
         QVERIFY(m_env->boxes.shown.isEmpty());
 
-        m_main->addEntry();
+        test::trigger(*m_main, QStringLiteral("Neuhinzufgen1"));
         m_form->title()->setText(QStringLiteral("Ungespeichert"));
         m_env->boxes.answers.enqueue(ui::MessageBoxes::Cancel);
         m_dialog->close();
@@ -247,7 +248,7 @@ class TestAddDialog : public QObject
         m_form->title()->setText(QStringLiteral("Halb getippt"));
         m_form->director()->setText(QStringLiteral("Jemand"));
         m_main->activateWindow();
-        QTest::keyClick(m_main->movieList(), Qt::Key_N, Qt::ControlModifier);
+        QTest::keyClick(test::movieList(*m_main), Qt::Key_N, Qt::ControlModifier);
         QVERIFY(m_dialog->isVisible());
         QCOMPARE(m_form->title()->text(), QStringLiteral("Halb getippt"));
         QCOMPARE(m_form->director()->text(), QStringLiteral("Jemand"));
@@ -595,7 +596,7 @@ class TestAddDialog : public QObject
         QCOMPARE(stored(QStringLiteral("titel")), QStringList());
         QCOMPARE(stored(QStringLiteral("sprache"), QStringLiteral("sprachen")), QStringList());
         QCOMPARE(m_form->title()->text(), QStringLiteral("Halb")); // the input is still there
-        QVERIFY(!m_main->entryNumbers().contains(1));
+        QCOMPARE(test::storedNumbers(m_main->store()), QList<int>());
     }
 };
 

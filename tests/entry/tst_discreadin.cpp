@@ -7,6 +7,7 @@
 #include "entry/EditDialog.h"
 #include "entry/EntryForm.h"
 #include "entry/TrackBox.h"
+#include "support/MainWindowControls.h"
 #include "support/ScriptedDialogs.h"
 #include "ui/TaskPanel.h"
 
@@ -44,15 +45,15 @@ class TestDiscReadInDialogs : public QObject
 
     void openAdd()
     {
-        m_main->addEntry();
+        test::trigger(*m_main, QStringLiteral("Neuhinzufgen1"));
         QVERIFY(QTest::qWaitForWindowActive(m_add));
     }
     void openEdit()
     {
-        m_main->movieList()->selectionModel()->select(m_main->movieModel()->index(0, 0),
-                                                      QItemSelectionModel::Select |
-                                                          QItemSelectionModel::Rows);
-        m_edit->openForRow(0, false);
+        test::movieList(*m_main)->selectionModel()->select(test::movieModel(*m_main)->index(0, 0),
+                                                           QItemSelectionModel::Select |
+                                                               QItemSelectionModel::Rows);
+        test::trigger(*m_main, QStringLiteral("Bearbeiten1"));
         QVERIFY(QTest::qWaitForWindowActive(m_edit));
     }
     void readIn(entry::EntryDialog* dialog, bool byKey)
@@ -79,8 +80,8 @@ class TestDiscReadInDialogs : public QObject
             {{"Deutsch", "DTS", "5.1"}}, {{"Englisch", "forced caption"}});
         m_main = app::startMainWindow(m_env->context, {});
         m_main->show();
-        m_add = m_main->addDialog();
-        m_edit = m_main->editDialog();
+        m_add = test::addDialog(*m_main);
+        m_edit = test::editDialog(*m_main);
         m_edit->setNoticeDuration(1);
         // a DVD-R sized volume: the read medium type differs from the cleared one
         for (entry::EntryDialog* d :
@@ -165,7 +166,7 @@ class TestDiscReadInDialogs : public QObject
         m_add->showForDisc();
         QVERIFY(QTest::qWaitForWindowActive(m_add));
         m_add->form()->title()->setText(QStringLiteral("Getippt"));
-        m_main->addEntry();
+        test::trigger(*m_main, QStringLiteral("Neuhinzufgen1"));
         QVERIFY(m_add->isVisible());
         QCOMPARE(m_add->openingMode(), 1);
         QCOMPARE(m_add->presetDiscFolder(), QString());

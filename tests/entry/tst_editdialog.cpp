@@ -4,6 +4,7 @@
 #include "app/Program.h"
 #include "entry/EditDialog.h"
 #include "entry/EntryForm.h"
+#include "support/MainWindowControls.h"
 #include "support/ScriptedDialogs.h"
 #include "ui/TaskPanel.h"
 
@@ -38,16 +39,16 @@ class TestEditDialog : public QObject
 
     void select(const QList<int>& rows)
     {
-        m_main->movieList()->clearSelection();
+        test::movieList(*m_main)->clearSelection();
         for (int r : rows)
-            m_main->movieList()->selectionModel()->select(m_main->movieModel()->index(r, 0),
-                                                          QItemSelectionModel::Select |
-                                                              QItemSelectionModel::Rows);
+            test::movieList(*m_main)->selectionModel()->select(
+                test::movieModel(*m_main)->index(r, 0),
+                QItemSelectionModel::Select | QItemSelectionModel::Rows);
     }
     void open(const QList<int>& rows)
     {
         select(rows);
-        m_dialog->openForRow(rows.first(), rows.size() > 1);
+        test::trigger(*m_main, QStringLiteral("Bearbeiten1"));
         QVERIFY(m_dialog->isVisible());
         QVERIFY(QTest::qWaitForWindowActive(m_dialog)); // focus events need the active window
     }
@@ -121,7 +122,7 @@ class TestEditDialog : public QObject
                                                     {"kommentar", "Mit <b>Widmung</b>"}});
         m_main = app::startMainWindow(m_env->context, {});
         m_main->show();
-        m_dialog = m_main->editDialog();
+        m_dialog = test::editDialog(*m_main);
         m_dialog->setNoticeDuration(1);
         m_form = m_dialog->form();
     }
@@ -206,9 +207,9 @@ class TestEditDialog : public QObject
         QCOMPARE(m_env->boxes.shown[0].text, entry::EditDialog::ChangedQuestion);
         QCOMPARE(m_dialog->isVisible(), open);
         QCOMPARE(storedText(1, QStringLiteral("titel")), stored);
-        const int row = m_main->movieModel()->rowOfKey(1);
-        QCOMPARE(m_main->movieModel()->cell(
-                     row, m_main->movieModel()->getfieldpos(QStringLiteral("Titel"))),
+        const int row = test::movieModel(*m_main)->rowOfKey(1);
+        QCOMPARE(test::movieModel(*m_main)->cell(
+                     row, test::movieModel(*m_main)->getfieldpos(QStringLiteral("Titel"))),
                  stored);
     }
 
@@ -431,8 +432,9 @@ class TestEditDialog : public QObject
         QVERIFY(m_form->number()->hasFocus());
         QCOMPARE(storedText(2, QStringLiteral("visiblenr")), QStringLiteral("12"));
         QCOMPARE(storedText(2, QStringLiteral("titel")), QStringLiteral("Beta"));
-        QVERIFY(m_main->entryNumbers().contains(12));
         QVERIFY(m_dialog->changed()); // the input waits for a fix
+        // the refused number took nothing from the numbers held: 11 to 13 stay in use
+        QCOMPARE(test::proposedNumber(*m_main), QStringLiteral("14"));
     }
 
     void steppingThroughTheSelection()
@@ -689,18 +691,22 @@ class TestEditDialog : public QObject
 
     void newVisibleNumberSwapsTheUsedNumbers()
     {
-        QVERIFY(m_main->entryNumbers().contains(12));
+        QCOMPARE(test::proposedNumber(*m_main), QStringLiteral("14"));
         open({1});
         typeInto(m_form->number(), QStringLiteral("7"));
         m_dialog->save();
-        QVERIFY(!m_main->entryNumbers().contains(12));
-        QVERIFY(m_main->entryNumbers().contains(7));
         QCOMPARE(storedText(2, QStringLiteral("visiblenr")), QStringLiteral("7"));
         QCOMPARE(storedText(2, QStringLiteral("wertung")),
                  QStringLiteral("8")); // untouched fields stay
-        store::BorrowedQuery q(m_main->store().sprachen(),
-                               {QStringLiteral("select *from sprachen where nummer = 1")});
-        QCOMPARE(q->recordCount(), 1); // another entry's tracks stay
+        {
+            store::BorrowedQuery q(m_main->store().sprachen(),
+                                   {QStringLiteral("select *from sprachen where nummer = 1")});
+            QCOMPARE(q->recordCount(), 1); // another entry's tracks stay
+        }
+        // 7 is held now: a new entry is offered 8, the gap above it
+        QCOMPARE(test::storedNumbers(m_main->store()), (QList<int>{7, 11, 13}));
+        m_dialog->close();
+        QCOMPARE(test::proposedNumber(*m_main), QStringLiteral("8"));
     }
 };
 

@@ -5,6 +5,7 @@
 #include "entry/EntryForm.h"
 #include "entry/GenreList.h"
 #include "entry/GenreListDialog.h"
+#include "support/MainWindowControls.h"
 #include "support/ScriptedDialogs.h"
 #include "ui/TaskPanel.h"
 
@@ -151,9 +152,9 @@ class TestGenreListDialog : public QObject
         m_edit->setText(QStringLiteral("Anime"));
         click("XPHoverLabel1");
         QVERIFY(stored().contains(QStringLiteral("Anime")));
-        m_main->addEntry();
-        QVERIFY(m_main->addDialog()->form()->genre()->findText(QStringLiteral("Krimi")) >= 0);
-        m_main->addDialog()->close();
+        test::trigger(*m_main, QStringLiteral("Neuhinzufgen1"));
+        QVERIFY(test::addDialog(*m_main)->form()->genre()->findText(QStringLiteral("Krimi")) >= 0);
+        test::addDialog(*m_main)->close();
     }
 
     void duplicate_data()

@@ -10,6 +10,7 @@
 #include "entry/LookupDialog.h"
 #include "online/LookupService.h"
 #include "online/TestHttpServer.h"
+#include "support/MainWindowControls.h"
 #include "support/ScriptedDialogs.h"
 #include "ui/TaskPanel.h"
 
@@ -117,19 +118,19 @@ class TestLookupDialog : public QObject
         m_main = app::startMainWindow(m_env->context, {});
         m_main->show();
         m_main->lookupService().setTimeouts({3000, 2000, 3000});
-        m_add = m_main->addDialog();
-        m_edit = m_main->editDialog();
+        m_add = test::addDialog(*m_main);
+        m_edit = test::editDialog(*m_main);
     }
     entry::EntryDialog* openDialog(bool edit)
     {
         if (!edit) {
-            m_main->addEntry();
+            test::trigger(*m_main, QStringLiteral("Neuhinzufgen1"));
             return m_add;
         }
-        m_main->movieList()->selectionModel()->select(m_main->movieModel()->index(0, 0),
-                                                      QItemSelectionModel::ClearAndSelect |
-                                                          QItemSelectionModel::Rows);
-        m_main->editEntry();
+        test::movieList(*m_main)->selectionModel()->select(test::movieModel(*m_main)->index(0, 0),
+                                                           QItemSelectionModel::ClearAndSelect |
+                                                               QItemSelectionModel::Rows);
+        test::trigger(*m_main, QStringLiteral("Bearbeiten1"));
         return m_edit;
     }
     // Clicks "MovieDB" in dialog with title typed in; body runs while the lookup is open,

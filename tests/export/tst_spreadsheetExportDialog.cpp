@@ -2,6 +2,7 @@
 // profiles saved, chosen and discarded, and exports read back by an independent reader.
 #include "export/ExportFieldList.h"
 #include "export/SpreadsheetExportDialog.h"
+#include "support/MainWindowControls.h"
 
 #include "app/MainWindow.h"
 #include "app/MovieListModel.h"
@@ -576,15 +577,15 @@ class TestSpreadsheetExportFromList : public QObject
 
     void clickRow(int row, Qt::KeyboardModifiers modifiers = {})
     {
-        app::MovieListView* list = m_main->movieList();
-        const QRect r = list->visualRect(m_main->movieModel()->index(row, 1));
+        app::MovieListView* list = test::movieList(*m_main);
+        const QRect r = list->visualRect(test::movieModel(*m_main)->index(row, 1));
         QTest::mouseClick(list->viewport(), Qt::LeftButton, modifiers, r.center());
     }
     QList<int> selectedKeys() const
     {
         QList<int> keys;
-        for (int row : m_main->movieList()->selectedRows())
-            keys << m_main->movieModel()->keyOfRow(row);
+        for (int row : test::movieList(*m_main)->selectedRows())
+            keys << test::movieModel(*m_main)->keyOfRow(row);
         return keys;
     }
     // Opens the dialog from the menu and exports the fields into target.
@@ -656,7 +657,7 @@ class TestSpreadsheetExportFromList : public QObject
         m_main = app::startMainWindow(m_env->context, {});
         QVERIFY(m_main);
         m_main->show();
-        QCOMPARE(m_main->movieModel()->rowCount(), 4);
+        QCOMPARE(test::movieModel(*m_main)->rowCount(), 4);
     }
     void cleanup()
     {
@@ -676,7 +677,7 @@ class TestSpreadsheetExportFromList : public QObject
     void oneOrNoSelectedExportsAll()
     {
         QFETCH(int, selectedRow);
-        m_main->movieList()->clearSelection();
+        test::movieList(*m_main)->clearSelection();
         if (selectedRow >= 0)
             clickRow(selectedRow);
         const QList<int> before = selectedKeys();

@@ -10,6 +10,7 @@
 #include "app/Program.h"
 #include "common/Settings.h"
 #include "loans/LendDialog.h"
+#include "support/MainWindowControls.h"
 #include "support/ScriptedDialogs.h"
 #include "ui/TaskPanel.h"
 
@@ -66,10 +67,10 @@ class LoanFixture
     // Clicks the rows as the user does: the first one plainly, the others with Ctrl held.
     void selectRows(const QList<int>& rows)
     {
-        app::MovieListView* list = main->movieList();
+        app::MovieListView* list = test::movieList(*main);
         list->clearSelection();
         for (qsizetype i = 0; i < rows.size(); ++i) {
-            const QRect r = list->visualRect(main->movieModel()->index(rows[i], 1));
+            const QRect r = list->visualRect(test::movieModel(*main)->index(rows[i], 1));
             QTest::mouseClick(list->viewport(), Qt::LeftButton,
                               i == 0 ? Qt::NoModifier : Qt::ControlModifier, r.center());
         }
@@ -96,17 +97,17 @@ class LoanFixture
     // opened as well.
     QMenu* openListMenu()
     {
-        QMetaObject::invokeMethod(main->movieList(), "customContextMenuRequested",
+        QMetaObject::invokeMethod(test::movieList(*main), "customContextMenuRequested",
                                   Q_ARG(QPoint, QPoint(5, 5)));
-        QMenu* loans = child<QMenu>(*main->listMenu(), QStringLiteral("Verleih1"));
+        QMenu* loans = child<QMenu>(*test::listMenu(*main), QStringLiteral("Verleih1"));
         if (loans->isEnabled())
             loans->popup(QPoint(40, 40));
         return loans;
     }
     void closeListMenu()
     {
-        child<QMenu>(*main->listMenu(), QStringLiteral("Verleih1"))->hide();
-        main->listMenu()->hide();
+        child<QMenu>(*test::listMenu(*main), QStringLiteral("Verleih1"))->hide();
+        test::listMenu(*main)->hide();
     }
 
     static void clickLink(QWidget& window, const QString& name)
@@ -118,10 +119,11 @@ class LoanFixture
     void lend(const QList<int>& rows, const QString& borrower)
     {
         selectRows(rows);
-        choose(main->loanMenu(), QStringLiteral("Verleihen2"));
-        QTest::keyClicks(child<QLineEdit>(*main->lendDialog(), QStringLiteral("Edit2")), borrower);
-        clickLink(*main->lendDialog(), QStringLiteral("XPHoverLabel2"));
-        QVERIFY(!main->lendDialog()->isVisible());
+        choose(test::loanMenu(*main), QStringLiteral("Verleihen2"));
+        QTest::keyClicks(child<QLineEdit>(*test::lendDialog(*main), QStringLiteral("Edit2")),
+                         borrower);
+        clickLink(*test::lendDialog(*main), QStringLiteral("XPHoverLabel2"));
+        QVERIFY(!test::lendDialog(*main)->isVisible());
     }
 
     // verliehen, verliehen_an, verliehen_datum, verliehen_kommentar as stored
@@ -139,13 +141,13 @@ class LoanFixture
     {
         QStringList out;
         for (const QString& c : captions)
-            out << main->movieModel()->cell(row, main->movieModel()->getfieldpos(c));
+            out << test::movieModel(*main)->cell(row, test::movieModel(*main)->getfieldpos(c));
         return out;
     }
     QColor background(int row) const
     {
-        return main->movieModel()
-            ->data(main->movieModel()->index(row, 1), Qt::BackgroundRole)
+        return test::movieModel(*main)
+            ->data(test::movieModel(*main)->index(row, 1), Qt::BackgroundRole)
             .value<QBrush>()
             .color();
     }
@@ -163,7 +165,7 @@ class LoanFixture
 
     QLabel* label(const char* name) const
     {
-        return child<QLabel>(*main->infoPanel(), QString::fromLatin1(name));
+        return child<QLabel>(*test::infoPanel(*main), QString::fromLatin1(name));
     }
 
     TestEnvironment env;

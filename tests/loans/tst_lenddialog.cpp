@@ -1,5 +1,6 @@
 #include "LoanFixture.h"
 #include "loans/LendDialog.h"
+#include "support/MainWindowControls.h"
 
 #include <QLineEdit>
 
@@ -20,8 +21,8 @@ class TestLendDialog : public QObject
   private:
     std::unique_ptr<LoanFixture> m_f;
 
-    QMenu* loanMenu() const { return m_f->main->loanMenu(); }
-    loans::LendDialog* dialog() const { return m_f->main->lendDialog(); }
+    QMenu* loanMenu() const { return test::loanMenu(*m_f->main); }
+    loans::LendDialog* dialog() const { return test::lendDialog(*m_f->main); }
     QLineEdit* edit(const char* name) const
     {
         return child<QLineEdit>(*dialog(), QString::fromLatin1(name));
@@ -93,7 +94,7 @@ class TestLendDialog : public QObject
         QCOMPARE(edit("Edit2")->maxLength(), 50);
         QCOMPARE(edit("Edit3")->maxLength(), 100);
         // centred over the list
-        app::MovieListView* list = m_f->main->movieList();
+        app::MovieListView* list = test::movieList(*m_f->main);
         const QPoint at = list->mapTo(m_f->main.get(), QPoint(0, 0));
         QCOMPARE(dialog()->pos(), QPoint(m_f->main->x() + at.x() + list->width() / 2 - 368 / 2,
                                          m_f->main->y() + at.y() + list->height() / 2 - 177 / 2));
@@ -112,15 +113,15 @@ class TestLendDialog : public QObject
             QCOMPARE(m_f->stored(row + 1), loan);
             QCOMPARE(m_f->cells(row, kLoanCaptions), loan);
             QCOMPARE(m_f->background(row), LoanFixture::lentColour());
-            QVERIFY(m_f->main->lentSet().contains(row + 1));
+            QVERIFY(test::shownAsLent(*m_f->main, row + 1));
         }
         QCOMPARE(m_f->stored(2),
                  (QStringList{QStringLiteral("Nein"), QString(), QString(), QString()}));
         QCOMPARE(m_f->background(1), QColor(Qt::white));
         QCOMPARE(m_f->background(3), QColor(Qt::white));
         // the info panel's loan box opens with the badge and the loan as typed
-        QVERIFY(m_f->main->infoPanel()->badge()->isVisible());
-        QVERIFY(m_f->main->infoPanel()->loanBoxOpen());
+        QVERIFY(test::infoPanel(*m_f->main)->badge()->isVisible());
+        QVERIFY(test::infoPanel(*m_f->main)->loanBoxOpen());
         QCOMPARE(m_f->label("label_verliehen_an")->text(), QStringLiteral("An: O'Neil \"Max\""));
         QCOMPARE(m_f->label("label_datum")->text(), QStringLiteral("Ostern"));
         QCOMPARE(m_f->label("label_kommentar")->text(), QStringLiteral("'; delete from haupt; --"));
@@ -136,7 +137,7 @@ class TestLendDialog : public QObject
         QVERIFY(!dialog()->isVisible());
         QCOMPARE(m_f->stored(2),
                  (QStringList{QStringLiteral("Nein"), QString(), QString(), QString()}));
-        QVERIFY(!m_f->main->lentSet().contains(2));
+        QVERIFY(!test::shownAsLent(*m_f->main, 2));
         // opened again, the fields start empty with today's date
         LoanFixture::choose(loanMenu(), QStringLiteral("Verleihen2"));
         QCOMPARE(edit("Edit2")->text(), QString());
@@ -150,7 +151,7 @@ class TestLendDialog : public QObject
         m_f->start();
         m_f->selectRows({5}); // Fargo, lent to Eva
         QCOMPARE(m_f->background(5), LoanFixture::lentColour());
-        QVERIFY(m_f->main->infoPanel()->badge()->isVisible());
+        QVERIFY(test::infoPanel(*m_f->main)->badge()->isVisible());
         LoanFixture::choose(loanMenu(), QStringLiteral("Retourniert2"));
         QVERIFY(m_f->env.boxes.shown.isEmpty()); // no question asked
         QCOMPARE(m_f->stored(6),
@@ -158,9 +159,9 @@ class TestLendDialog : public QObject
         QCOMPARE(m_f->cells(5, kLoanCaptions),
                  (QStringList{QStringLiteral("Nein"), QString(), QString(), QString()}));
         QCOMPARE(m_f->background(5), QColor(Qt::white));
-        QVERIFY(!m_f->main->lentSet().contains(6));
-        QVERIFY(!m_f->main->infoPanel()->badge()->isVisible());
-        QVERIFY(!m_f->main->infoPanel()->loanBoxOpen());
+        QVERIFY(!test::shownAsLent(*m_f->main, 6));
+        QVERIFY(!test::infoPanel(*m_f->main)->badge()->isVisible());
+        QVERIFY(!test::infoPanel(*m_f->main)->loanBoxOpen());
     }
 
     // Lent twice (the second time in a selection led by an entry not lent), returned once:
@@ -172,15 +173,15 @@ class TestLendDialog : public QObject
         LoanFixture::choose(loanMenu(), QStringLiteral("Verleihen2"));
         type("Edit2", QStringLiteral("Max"));
         LoanFixture::clickLink(*dialog(), QStringLiteral("XPHoverLabel2"));
-        QCOMPARE(m_f->main->lentSet().loans().value(6).borrower, QStringLiteral("Max"));
-        QCOMPARE(m_f->main->lentSet().loans().size(), 2);
+        QCOMPARE(test::storedLoans(m_f->main->store()).value(6).borrower, QStringLiteral("Max"));
+        QCOMPARE(test::storedLoans(m_f->main->store()).size(), 2);
         m_f->selectRows({5});
         QMenu* sub = m_f->openListMenu();
         QAction* giveBack = child<QAction>(*sub, QStringLiteral("Retourniert1"));
         QVERIFY(giveBack->isEnabled());
         QTest::mouseClick(sub, Qt::LeftButton, {}, sub->actionGeometry(giveBack).center());
         m_f->closeListMenu();
-        QVERIFY(!m_f->main->lentSet().contains(6));
+        QVERIFY(!test::shownAsLent(*m_f->main, 6));
         QCOMPARE(m_f->background(5), QColor(Qt::white));
         QCOMPARE(m_f->stored(6).first(), QStringLiteral("Nein"));
     }
@@ -190,7 +191,7 @@ class TestLendDialog : public QObject
         m_f = std::make_unique<LoanFixture>(
             QStringLiteral("Titel,Verliehen,Verliehen an,Verleihdatum,Nummer,"));
         m_f->start();
-        QCOMPARE(m_f->main->movieModel()->getfieldpos(QStringLiteral("Verleihkommentar")), -1);
+        QCOMPARE(test::movieModel(*m_f->main)->getfieldpos(QStringLiteral("Verleihkommentar")), -1);
         m_f->selectRows({1, 3});
         QMenu* sub = m_f->openListMenu();
         QAction* lend = child<QAction>(*sub, QStringLiteral("Verleihen1"));
@@ -239,14 +240,14 @@ class TestLendDialog : public QObject
                                          {QStringLiteral("titel"), QStringLiteral("Heat")}});
 
         m_f->start();
-        const auto& loans = m_f->main->lentSet().loans();
+        const auto loans = test::storedLoans(m_f->main->store());
         QCOMPARE(QSet<int>(loans.keyBegin(), loans.keyEnd()), (QSet<int>{1, 2, 7}));
         QCOMPARE(loans.value(1).borrower, QStringLiteral("Max"));
         QCOMPARE(loans.value(1).date, QStringLiteral("07.03.2004"));
         QCOMPARE(loans.value(7).borrower, QStringLiteral("Ute"));
-        for (int row = 0; row < m_f->main->movieModel()->rowCount(); ++row)
+        for (int row = 0; row < test::movieModel(*m_f->main)->rowCount(); ++row)
             QCOMPARE(m_f->background(row) == LoanFixture::lentColour(),
-                     QSet<int>({1, 2, 7}).contains(m_f->main->movieModel()->keyOfRow(row)));
+                     QSet<int>({1, 2, 7}).contains(test::movieModel(*m_f->main)->keyOfRow(row)));
     }
 
     void failurePartWayLeavesEveryRow_data()
@@ -286,7 +287,7 @@ class TestLendDialog : public QObject
             QCOMPARE(m_f->cells(row, kLoanCaptions), cellsBefore);
             QCOMPARE(m_f->background(row) == LoanFixture::lentColour(),
                      colourBefore == LoanFixture::lentColour());
-            QCOMPARE(m_f->main->lentSet().contains(row + 1), giveBack);
+            QCOMPARE(test::shownAsLent(*m_f->main, row + 1), giveBack);
         }
 
         // the program goes on: the other entries can still be lent and returned

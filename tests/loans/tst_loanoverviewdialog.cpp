@@ -1,5 +1,6 @@
 #include "LoanFixture.h"
 #include "loans/LoanOverviewDialog.h"
+#include "support/MainWindowControls.h"
 
 #include <QHeaderView>
 #include <QTreeWidget>
@@ -16,14 +17,14 @@ class TestLoanOverviewDialog : public QObject
   private:
     std::unique_ptr<LoanFixture> m_f;
 
-    loans::LoanOverviewDialog* overview() const { return m_f->main->loanOverview(); }
+    loans::LoanOverviewDialog* overview() const { return test::loanOverview(*m_f->main); }
     QTreeWidget* list() const
     {
         return child<QTreeWidget>(*overview(), QStringLiteral("ListView1"));
     }
     void open()
     {
-        LoanFixture::choose(m_f->main->loanMenu(), QStringLiteral("bersicht1"));
+        LoanFixture::choose(test::loanMenu(*m_f->main), QStringLiteral("bersicht1"));
         QVERIFY(overview()->isVisible());
     }
     QStringList column(int c) const
@@ -57,7 +58,7 @@ class TestLoanOverviewDialog : public QObject
     {
         m_f->start();
         m_f->selectRows({5});
-        LoanFixture::choose(m_f->main->loanMenu(), QStringLiteral("Retourniert2"));
+        LoanFixture::choose(test::loanMenu(*m_f->main), QStringLiteral("Retourniert2"));
         open();
         QCOMPARE(overview()->objectName(), QStringLiteral("TForm16"));
         QCOMPARE(overview()->windowTitle(), QStringLiteral("Übersicht Verleih"));
@@ -158,12 +159,12 @@ class TestLoanOverviewDialog : public QObject
     {
         m_f->start();
         m_f->selectRows({5}); // Fargo, shown with its badge
-        QVERIFY(m_f->main->infoPanel()->badge()->isVisible());
+        QVERIFY(test::infoPanel(*m_f->main)->badge()->isVisible());
         open();
         QCOMPARE(column(0), QStringList{QStringLiteral("Fargo")});
         selectRows({0});
         LoanFixture::clickLink(*overview(), QStringLiteral("XPHoverLabel2"));
-        QVERIFY(!m_f->main->infoPanel()->badge()->isVisible());
+        QVERIFY(!test::infoPanel(*m_f->main)->badge()->isVisible());
         QCOMPARE(list()->topLevelItemCount(), 0);
         QCOMPARE(m_f->stored(6),
                  (QStringList{QStringLiteral("Nein"), QString(), QString(), QString()}));
@@ -171,7 +172,7 @@ class TestLoanOverviewDialog : public QObject
             m_f->cells(5, {QStringLiteral("Verliehen"), QStringLiteral("Verliehen an"),
                            QStringLiteral("Verleihdatum"), QStringLiteral("Verleihkommentar")}),
             (QStringList{QStringLiteral("Nein"), QString(), QString(), QString()}));
-        QVERIFY(!m_f->main->lentSet().contains(6));
+        QVERIFY(!test::shownAsLent(*m_f->main, 6));
         LoanFixture::clickLink(*overview(), QStringLiteral("XPHoverLabel1"));
         QCOMPARE(m_f->background(5), QColor(Qt::white));
     }
@@ -190,8 +191,8 @@ class TestLoanOverviewDialog : public QObject
         LoanFixture::clickLink(*overview(), QStringLiteral("XPHoverLabel2"));
         QCOMPARE(column(0), (QStringList{QStringLiteral("Fargo"), kept}));
         QCOMPARE(list()->topLevelItem(1)->background(0).color(), QColor(Qt::white));
-        QVERIFY(m_f->main->infoPanel()->badge()->isVisible()); // Fargo was not returned
-        const auto& loans = m_f->main->lentSet().loans();
+        QVERIFY(test::infoPanel(*m_f->main)->badge()->isVisible()); // Fargo was not returned
+        const auto loans = test::storedLoans(m_f->main->store());
         QCOMPARE(QSet<int>(loans.keyBegin(), loans.keyEnd()),
                  (QSet<int>{6, int(LoanFixture::Titles.indexOf(kept)) + 1}));
         for (const QString& title : gone) {
@@ -221,7 +222,7 @@ class TestLoanOverviewDialog : public QObject
         QCOMPARE(list()->topLevelItemCount(), 6);
         for (int key = 1; key <= 5; ++key) {
             QCOMPARE(m_f->stored(key).first(), QStringLiteral("Ja"));
-            QVERIFY(m_f->main->lentSet().contains(key));
+            QVERIFY(test::shownAsLent(*m_f->main, key));
             QCOMPARE(m_f->background(key - 1), LoanFixture::lentColour());
         }
         QVERIFY(overview()->isVisible());

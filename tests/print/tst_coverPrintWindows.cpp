@@ -9,6 +9,7 @@
 #include "detail/DetailWindow.h"
 #include "entry/EditDialog.h"
 #include "entry/EntryForm.h"
+#include "support/MainWindowControls.h"
 #include "support/ScriptedDialogs.h"
 
 #include <QAction>
@@ -35,8 +36,9 @@ class TestCoverPrintWindows : public QObject
 
     void selectRow(int row)
     {
-        const QRect r = m_main->movieList()->visualRect(m_main->movieModel()->index(row, 1));
-        QTest::mouseClick(m_main->movieList()->viewport(), Qt::LeftButton, Qt::NoModifier,
+        const QRect r =
+            test::movieList(*m_main)->visualRect(test::movieModel(*m_main)->index(row, 1));
+        QTest::mouseClick(test::movieList(*m_main)->viewport(), Qt::LeftButton, Qt::NoModifier,
                           r.center());
     }
     QString pdf() const { return m_dir->filePath(QStringLiteral("cover.pdf")); }
@@ -68,7 +70,7 @@ class TestCoverPrintWindows : public QObject
     void expectPrinted(const test::TargetSeen& seen, QWidget* asking, QSize tenthsOfMm, int grey)
     {
         QVERIFY(seen.shown);
-        QCOMPARE(seen.pos, m_main->detailWindow()->pos() + QPoint(20, 20));
+        QCOMPARE(seen.pos, test::detailWindow(*m_main)->pos() + QPoint(20, 20));
         QCOMPARE(seen.parent, asking);
         QCOMPARE(m_env->dialogs.printerDialogs, 1);
         QVERIFY(m_env->boxes.shown.isEmpty());
@@ -85,11 +87,11 @@ class TestCoverPrintWindows : public QObject
     // Right-clicks the info panel's cover and clicks "Drucken" in its menu.
     void printFromTheInfoPanel()
     {
-        QMenu* menu = m_main->infoPanel()->coverMenu();
+        QMenu* menu = test::infoPanel(*m_main)->coverMenu();
         QAction* print = menu->actions().at(1);
         QCOMPARE(print->text(), QStringLiteral("Drucken"));
         QVERIFY(print->isEnabled());
-        rightClick(m_main->infoPanel()->cover(), QPoint(50, 50));
+        rightClick(test::infoPanel(*m_main)->cover(), QPoint(50, 50));
         QTRY_VERIFY(menu->isVisible());
         QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier,
                           menu->actionGeometry(print).center());
@@ -100,11 +102,11 @@ class TestCoverPrintWindows : public QObject
     {
         m_main->move(30, 40);
         selectRow(0);
-        QTest::keyClick(m_main->movieList(), Qt::Key_Return);
-        QVERIFY(m_main->detailWindow()->isVisible());
-        QTest::keyClick(m_main->detailWindow(), Qt::Key_Escape);
-        QVERIFY(!m_main->detailWindow()->isVisible());
-        QVERIFY(m_main->detailWindow()->pos() != m_main->pos());
+        QTest::keyClick(test::movieList(*m_main), Qt::Key_Return);
+        QVERIFY(test::detailWindow(*m_main)->isVisible());
+        QTest::keyClick(test::detailWindow(*m_main), Qt::Key_Escape);
+        QVERIFY(!test::detailWindow(*m_main)->isVisible());
+        QVERIFY(test::detailWindow(*m_main)->pos() != m_main->pos());
     }
 
   private slots:
@@ -162,8 +164,8 @@ class TestCoverPrintWindows : public QObject
         QFETCH(QSize, tenthsOfMm);
         QFETCH(int, grey);
         selectRow(row);
-        QTest::keyClick(m_main->movieList(), Qt::Key_Return);
-        detail::DetailWindow* details = m_main->detailWindow();
+        QTest::keyClick(test::movieList(*m_main), Qt::Key_Return);
+        detail::DetailWindow* details = test::detailWindow(*m_main);
         QVERIFY(details->isVisible());
         QApplication::setActiveWindow(details);
         m_env->dialogs.pdfFiles.enqueue(pdf());
@@ -183,8 +185,8 @@ class TestCoverPrintWindows : public QObject
     void detailWindowWithoutCoverPrintsNothing()
     {
         selectRow(0);
-        QTest::keyClick(m_main->movieList(), Qt::Key_Return);
-        detail::DetailWindow* details = m_main->detailWindow();
+        QTest::keyClick(test::movieList(*m_main), Qt::Key_Return);
+        detail::DetailWindow* details = test::detailWindow(*m_main);
         QApplication::setActiveWindow(details);
         m_env->dialogs.pdfFiles.enqueue(pdf());
         test::TargetSeen seen;
@@ -201,10 +203,10 @@ class TestCoverPrintWindows : public QObject
     {
         // selecting the entry makes its thumbnail, so the detail window's cover opens the viewer
         selectRow(2);
-        QTest::keyClick(m_main->movieList(), Qt::Key_Return);
-        detail::DetailWindow* details = m_main->detailWindow();
+        QTest::keyClick(test::movieList(*m_main), Qt::Key_Return);
+        detail::DetailWindow* details = test::detailWindow(*m_main);
         QTest::mouseClick(test::child<QLabel>(*details, QStringLiteral("cover")), Qt::LeftButton);
-        detail::CoverViewer* viewer = m_main->coverViewer();
+        detail::CoverViewer* viewer = test::coverViewer(*m_main);
         QVERIFY(viewer->isVisible());
         viewer->move(details->pos() + QPoint(90, 70)); // a place apart from the detail window
         m_env->dialogs.pdfFiles.enqueue(pdf());
@@ -257,7 +259,7 @@ class TestCoverPrintWindows : public QObject
                 {{QStringLiteral("c"), path}});
         }
         selectRow(0);
-        const QList<QAction*> items = m_main->infoPanel()->coverMenu()->actions();
+        const QList<QAction*> items = test::infoPanel(*m_main)->coverMenu()->actions();
         QCOMPARE(items.at(0)->text(), QStringLiteral("Vorschau"));
         QCOMPARE(items.at(0)->isEnabled(), offered);
         QCOMPARE(items.at(1)->text(), QStringLiteral("Drucken"));
@@ -269,8 +271,8 @@ class TestCoverPrintWindows : public QObject
     {
         placeTheDetailWindow();
         selectRow(1);
-        QTest::keyClick(m_main->movieList(), Qt::Key_B, Qt::ControlModifier);
-        entry::EditDialog* edit = m_main->editDialog();
+        QTest::keyClick(test::movieList(*m_main), Qt::Key_B, Qt::ControlModifier);
+        entry::EditDialog* edit = test::editDialog(*m_main);
         QVERIFY(edit->isVisible());
         edit->setNoticeDuration(1);
         QLineEdit* title = edit->form()->title();
@@ -279,11 +281,11 @@ class TestCoverPrintWindows : public QObject
         QTest::keyClicks(title, QStringLiteral(" neu"));
         QTest::mouseClick(test::child<QLabel>(*edit, QStringLiteral("XPHoverLabel1")),
                           Qt::LeftButton);
-        QCOMPARE(m_main->movieModel()->cell(1, 0), QStringLiteral("Beta neu"));
+        QCOMPARE(test::movieModel(*m_main)->cell(1, 0), QStringLiteral("Beta neu"));
         QTest::mouseClick(test::child<QLabel>(*edit, QStringLiteral("XPHoverLabel3")),
                           Qt::LeftButton);
         QVERIFY(!edit->isVisible());
-        QCOMPARE(m_main->infoPanel()->coverMenu()->actions().at(0)->isEnabled(), true);
+        QCOMPARE(test::infoPanel(*m_main)->coverMenu()->actions().at(0)->isEnabled(), true);
 
         m_env->dialogs.pdfFiles.enqueue(pdf());
         test::TargetSeen seen;

@@ -1,4 +1,5 @@
 #include "support/WindowTour.h"
+#include "support/MainWindowControls.h"
 
 #include "app/MainWindow.h"
 #include "app/MovieListModel.h"
@@ -274,10 +275,10 @@ void WindowTour::run(app::MainWindow& main, const Visit& visit)
     if (!QTest::qWaitForWindowExposed(&main))
         m_missed << main.objectName();
     const auto selectKey = [&main](int key) {
-        app::MovieListView* list = main.movieList();
-        const int row = main.movieModel()->rowOfKey(key);
-        list->scrollTo(main.movieModel()->index(row, 1));
-        const QRect r = list->visualRect(main.movieModel()->index(row, 1));
+        app::MovieListView* list = test::movieList(main);
+        const int row = test::movieModel(main)->rowOfKey(key);
+        list->scrollTo(test::movieModel(main)->index(row, 1));
+        const QRect r = list->visualRect(test::movieModel(main)->index(row, 1));
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, r.center());
     };
     selectKey(kCoverKey);
@@ -288,7 +289,7 @@ void WindowTour::run(app::MainWindow& main, const Visit& visit)
     capture(
         QStringLiteral("add"), [&] { trigger(&main, "Neuhinzufgen1"); },
         [this, &main](QWidget* add) {
-            entry::EntryForm* form = main.addDialog()->form();
+            entry::EntryForm* form = test::addDialog(main)->form();
             capture(QStringLiteral("comment"), [form] { form->commentButton()->click(); });
             form->setCoverPath(m_cover);
             visitAgain(add, QStringLiteral("Coverpfad"));
@@ -298,7 +299,8 @@ void WindowTour::run(app::MainWindow& main, const Visit& visit)
         });
     selectKey(kCoverKey);
     capture(QStringLiteral("edit"), [&] { trigger(&main, "Bearbeiten1"); });
-    capture(QStringLiteral("detail"), [&] { main.showDetails(); });
+    capture(QStringLiteral("detail"),
+            [&] { test::pressKey(main, Qt::Key_I, Qt::ControlModifier); });
 
     // menus
     capture(
@@ -315,7 +317,7 @@ void WindowTour::run(app::MainWindow& main, const Visit& visit)
     capture(QStringLiteral("loans"), [&] { trigger(&main, "bersicht1"); });
     selectKey(2);
     capture(QStringLiteral("lend"), [&] {
-        emit main.loanMenu()->aboutToShow();
+        emit test::loanMenu(main)->aboutToShow();
         trigger(&main, "Verleihen2");
     });
     capture(
@@ -358,8 +360,9 @@ void WindowTour::run(app::MainWindow& main, const Visit& visit)
     capture(QStringLiteral("proxy"), [&] { trigger(&main, "ProxySetup1"); });
     capture(QStringLiteral("wishlist"), [&] { trigger(&main, "MeineDVDWunschliste1"); });
     capture(QStringLiteral("about"), [&] { trigger(&main, "InfozumProgramm1"); });
-    capture(QStringLiteral("disc"),
-            [&] { main.discInsertedDialog()->ask(QStringLiteral("DIE_REISE_ZUM_LEUCHTTURM")); });
+    capture(QStringLiteral("disc"), [&] {
+        test::discInsertedDialog(main)->ask(QStringLiteral("DIE_REISE_ZUM_LEUCHTTURM"));
+    });
     if (m_realBoxes) {
         ui::MessageBoxes* scripted = m_env.context.boxes;
         m_env.context.boxes = m_realBoxes;

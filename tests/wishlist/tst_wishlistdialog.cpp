@@ -1,5 +1,6 @@
 // The wishlist window TForm22, driven as the user does.
 #include "WishlistFixture.h"
+#include "support/MainWindowControls.h"
 
 #include "app/MainWindow.h"
 #include "app/Program.h"
@@ -65,7 +66,7 @@ class TestWishlistDialog : public QObject
         QAction* entry = child<QAction>(*menu, QStringLiteral("MeineDVDWunschliste1"));
         QCOMPARE(entry->text(), QStringLiteral("Meine DVD Wunschliste"));
         QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(entry).center());
-        wishlist::WishlistDialog* w = main->wishlistDialog();
+        wishlist::WishlistDialog* w = test::wishlistDialog(*main);
         QVERIFY(w->isVisible());
         QVERIFY(w->isModal());
         QCOMPARE(w->objectName(), QStringLiteral("TForm22"));
@@ -92,7 +93,7 @@ class TestWishlistDialog : public QObject
         m_f->env.makeCatalog();
         std::unique_ptr<app::MainWindow> main = app::startMainWindow(m_f->env.context, {});
         QVERIFY(main);
-        QPointer<wishlist::WishlistDialog> w = main->wishlistDialog();
+        QPointer<wishlist::WishlistDialog> w = test::wishlistDialog(*main);
         QVERIFY(w);
         app::MainWindow* owner = main.get();
         bool ownerWhole = false;
