@@ -320,20 +320,10 @@ void run_template_export(store::CatalogStore& store, const QList<qint64>& entryK
                          ExportProgress* progress)
 {
     store::RecordSet& haupt = store.haupt();
-    const bool wasOpen = haupt.isOpen();
-    const QStringList sql = haupt.sql();
-    const QVariantMap params = haupt.bindings();
-    haupt.close();
-    const auto restore = [&] {
-        haupt.close();
-        haupt.setSql(sql);
-        haupt.clearBindings();
-        for (auto it = params.cbegin(); it != params.cend(); ++it)
-            haupt.bind(it.key(), it.value());
-        if (wasOpen)
-            haupt.open();
-    };
-    try {
+    // The export takes the shared haupt over for its entries; the list's query, its bound
+    // values and its open state come back afterwards, also after an error.
+    store::keepingOpen(haupt, [&] {
+        store::BorrowedQuery borrowed(haupt, {QStringLiteral("select nummer from haupt")});
         QStringList lines;
         if (!Cp1252::readLines(templatePath, lines))
             throw ExportError(QStringLiteral("Die Datei \"%1\" kann nicht gelesen werden.")
@@ -355,15 +345,8 @@ void run_template_export(store::CatalogStore& store, const QList<qint64>& entryK
         QString reason;
         if (!Cp1252::writeLines(targetPath, out, &reason))
             throw ExportError(cannotWriteMessage(targetPath, reason));
-    } catch (...) {
-        try {
-            restore();
-        } catch (...) {
-            // The first error is the one to report.
-        }
-        throw;
-    }
-    restore();
+        return 0;
+    });
 }
 
 } // namespace korvel::exporting

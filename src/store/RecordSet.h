@@ -134,8 +134,10 @@ class RecordSet
     QString m_writeSql;
 };
 
-// Runs a query on a shared component and puts the component's own query back afterwards,
-// so that e.g. the movie list's query survives a one-entry lookup.
+// Runs a query on a shared component and puts the component's own query and bound values back
+// afterwards, so that e.g. the movie list's query survives a one-entry lookup. Every borrow of
+// a shared component goes through it; wrapped in keepingOpen, the component is also open
+// again afterwards if it was before.
 class BorrowedQuery
 {
   public:
@@ -164,7 +166,11 @@ template <typename Work> auto keepingOpen(RecordSet& rs, Work&& work)
         restore();
         return result;
     } catch (...) {
-        restore();
+        try {
+            restore();
+        } catch (...) {
+            // the first error is the one to report
+        }
         throw;
     }
 }

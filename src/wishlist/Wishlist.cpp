@@ -9,6 +9,8 @@
 namespace korvel::wishlist::Wishlist {
 
 namespace {
+const QString kNummer = QStringLiteral("nummer");
+const QString kByNumber = QStringLiteral("select *from wunschliste where nummer = :nummer");
 const QString kTable = QStringLiteral("wunschliste");
 
 void writeFields(store::RecordSet& rs, const WishEntry& e)
@@ -77,26 +79,16 @@ QList<WishEntry> readRows(store::RecordSet& rs)
 
 QList<WishEntry> load(store::CatalogStore& store, Column order)
 {
-    store::RecordSet& rs = store.wunschliste();
-    rs.close();
-    rs.clearBindings();
-    rs.setSql({queryFor(order)});
-    rs.open();
-    QList<WishEntry> rows = readRows(rs);
-    rs.close();
-    return rows;
+    store::BorrowedQuery rs(store.wunschliste(), {queryFor(order)});
+    return readRows(*rs);
 }
 
 std::optional<WishEntry> read(store::CatalogStore& store, int number)
 {
-    store::RecordSet& rs = store.wunschliste();
-    rs.close();
-    rs.clearBindings();
-    rs.setSql({QStringLiteral("select *from wunschliste where nummer = :nummer")});
-    rs.bind(QStringLiteral("nummer"), number);
-    rs.open();
-    const QList<WishEntry> rows = readRows(rs);
-    rs.close();
+    const QList<WishEntry> rows = [&] {
+        store::BorrowedQuery rs(store.wunschliste(), {kByNumber}, {{kNummer, number}});
+        return readRows(*rs);
+    }();
     if (rows.isEmpty())
         return std::nullopt;
     return rows.first();
@@ -140,54 +132,44 @@ int add(store::CatalogStore& store, const WishEntry& entry)
 {
     store::Transaction t(store.database());
     const int number = nextNumber(store);
-    store::RecordSet& rs = store.wunschliste();
-    rs.close();
-    rs.clearBindings();
-    // an updatable query on the table that reads no rows: nothing to sort before appending
-    rs.setSql({QStringLiteral("select *from wunschliste where nummer = :nummer")});
-    rs.bind(QStringLiteral("nummer"), number);
-    rs.open();
-    rs.append();
-    rs.setInteger(QStringLiteral("nummer"), number);
-    writeFields(rs, entry);
-    rs.post();
-    rs.close();
+    {
+        // an updatable query on the table that reads no rows: nothing to sort before appending
+        store::BorrowedQuery rs(store.wunschliste(), {kByNumber}, {{kNummer, number}});
+        rs->append();
+        rs->setInteger(kNummer, number);
+        writeFields(*rs, entry);
+        rs->post();
+    }
     t.commit();
     return number;
 }
 
 bool change(store::CatalogStore& store, const WishEntry& entry)
 {
-    store::RecordSet& rs = store.wunschliste();
-    rs.close();
-    rs.clearBindings();
-    rs.setSql({QStringLiteral("select *from wunschliste where nummer = :nummer")});
-    rs.bind(QStringLiteral("nummer"), entry.nummer);
-    rs.open();
-    const bool found = !rs.atEnd();
+    store::BorrowedQuery rs(store.wunschliste(), {kByNumber}, {{kNummer, entry.nummer}});
+    const bool found = !rs->atEnd();
     if (found) {
-        rs.edit();
-        writeFields(rs, entry);
-        rs.post();
+        rs->edit();
+        writeFields(*rs, entry);
+        rs->post();
     }
-    rs.close();
     return found;
 }
 
 void remove(store::CatalogStore& store, const QList<int>& numbers)
 {
+    if (numbers.isEmpty())
+        return;
     store::Transaction t(store.database());
-    store::RecordSet& rs = store.wunschliste();
-    rs.close();
-    rs.clearBindings();
-    rs.setSql({QStringLiteral("select *from wunschliste where nummer = :nummer")});
-    for (int number : numbers) {
-        rs.bind(QStringLiteral("nummer"), number);
-        rs.requery();
-        while (!rs.atEnd()) // every record of the number, should there be more than one
-            rs.remove();
+    {
+        store::BorrowedQuery rs(store.wunschliste(), {kByNumber}, {{kNummer, numbers.first()}});
+        for (int number : numbers) {
+            rs->bind(kNummer, number);
+            rs->requery();
+            while (!rs->atEnd()) // every record of the number, should there be more than one
+                rs->remove();
+        }
     }
-    rs.close();
     t.commit();
 }
 
