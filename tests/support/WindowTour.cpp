@@ -227,7 +227,7 @@ void WindowTour::capture(const QString& label, const std::function<void()>& open
     clock.start();
     QTimer poll;
     poll.setInterval(50);
-    QObject::connect(&poll, &QTimer::timeout, [&] {
+    QObject::connect(&poll, &QTimer::timeout, &poll, [&] {
         if (busy)
             return;
         QWidget* found = nullptr;
