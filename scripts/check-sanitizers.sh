@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
 # Builds with AddressSanitizer and UBSan (an undefined-behaviour report ends the test) into
 # build-sanitize/ and runs the whole suite there. Extra arguments go to ctest.
+# The build is what the sanitizers need and no more: -O1 (as AddressSanitizer recommends) with
+# line tables only (-g1: file and line in every report, a fraction of the debug information to
+# compile and link), and without the benchmarks, which the suite does not run.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 "$here/scripts/install-deps.sh"
 cmake -S "$here" -B "$here/build-sanitize" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DKORVEL_SANITIZE=ON
+  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" -DKORVEL_SANITIZE=ON -DKORVEL_BENCH=OFF
 cmake --build "$here/build-sanitize"
 supp="$here/tools/sanitizers"
 export QT_QPA_PLATFORM=offscreen QTWEBENGINE_DISABLE_SANDBOX=1
@@ -19,10 +22,15 @@ engine_tests='tst_htmlExportBrowser|tst_partnerbrowser'
 # The lookup dialog's test has one suppression that matches on its own test function, which
 # the fast stack walk on allocation cannot see through Qt's frames: that test runs with whole
 # stacks (slower, so only there).
+# It is the longest test by far, so it runs beside the others instead of after them.
 slow_stack_tests='tst_lookupdialog'
-ctest --test-dir "$here/build-sanitize" --output-on-failure -j2 \
-  -E "$engine_tests|$slow_stack_tests" "$@"
 ASAN_OPTIONS="$ASAN_OPTIONS:fast_unwind_on_malloc=0" \
-  ctest --test-dir "$here/build-sanitize" --output-on-failure -R "$slow_stack_tests" "$@"
+  ctest --test-dir "$here/build-sanitize" --output-on-failure -R "$slow_stack_tests" "$@" &
+slow=$!
+status=0
+ctest --test-dir "$here/build-sanitize" --output-on-failure -j2 \
+  -E "$engine_tests|$slow_stack_tests" "$@" || status=1
 ASAN_OPTIONS="$ASAN_OPTIONS:new_delete_type_mismatch=0" \
-  ctest --test-dir "$here/build-sanitize" --output-on-failure -R "$engine_tests" "$@"
+  ctest --test-dir "$here/build-sanitize" --output-on-failure -R "$engine_tests" "$@" || status=1
+wait "$slow" || status=1
+exit $status

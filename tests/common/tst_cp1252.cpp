@@ -46,9 +46,14 @@ class TestCp1252 : public QObject
     {
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QStringList>("lines");
-        QTest::newRow("CR LF") << QByteArray("a\r\nb\r\n") << QStringList{"a", "b"};
-        QTest::newRow("lone LF and lone CR") << QByteArray("a\nb\rc") << QStringList{"a", "b", "c"};
-        QTest::newRow("empty lines kept") << QByteArray("a\r\n\r\nb") << QStringList{"a", "", "b"};
+        QTest::newRow("CR LF") << QByteArray("a\r\nb\r\n")
+                               << QStringList{QStringLiteral("a"), QStringLiteral("b")};
+        QTest::newRow("lone LF and lone CR")
+            << QByteArray("a\nb\rc")
+            << QStringList{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")};
+        QTest::newRow("empty lines kept")
+            << QByteArray("a\r\n\r\nb")
+            << QStringList{QStringLiteral("a"), QString(), QStringLiteral("b")};
         QTest::newRow("nothing") << QByteArray() << QStringList{};
     }
     void lines()

@@ -36,82 +36,97 @@ inline QStringList addColumns(const char* table, const QStringList& columns)
 inline QStringList oldLayoutStatements(OldLayout layout)
 {
     QStringList s;
-    for (const char* t : {"haupt", "sprachen", "untertitel", "favoriten", "prg", "verleih"})
+    for (const char* t :
+         {QStringLiteral("haupt"), QStringLiteral("sprachen"), QStringLiteral("untertitel"),
+          QStringLiteral("favoriten"), QStringLiteral("prg"), QStringLiteral("verleih")})
         s << QStringLiteral("CREATE TABLE ") + QLatin1String(t);
-    QStringList haupt{"nummer integer",
-                      "titel varchar(50)",
-                      "darsteller varchar(255)",
-                      "regie varchar(50)",
-                      "musik varchar(50)",
-                      "genre varchar(30)",
-                      "datum varchar(10)",
-                      "cover varchar(255)",
-                      "laufzeit varchar(5)",
-                      "dvdtyp varchar(50)",
-                      "mastering varchar(25)",
-                      "bildtyp varchar(10)",
-                      "bildformat varchar(25)",
-                      "beschreibung memo",
-                      "buch varchar(50)",
-                      "produzent varchar(50)",
-                      "visuelle_effekte varchar(50)",
-                      "kostueme varchar(50)"};
-    QStringList sprachen{"nummer integer", "sprache varchar(25)", "tonformat varchar(25)"};
+    QStringList haupt{QStringLiteral("nummer integer"),
+                      QStringLiteral("titel varchar(50)"),
+                      QStringLiteral("darsteller varchar(255)"),
+                      QStringLiteral("regie varchar(50)"),
+                      QStringLiteral("musik varchar(50)"),
+                      QStringLiteral("genre varchar(30)"),
+                      QStringLiteral("datum varchar(10)"),
+                      QStringLiteral("cover varchar(255)"),
+                      QStringLiteral("laufzeit varchar(5)"),
+                      QStringLiteral("dvdtyp varchar(50)"),
+                      QStringLiteral("mastering varchar(25)"),
+                      QStringLiteral("bildtyp varchar(10)"),
+                      QStringLiteral("bildformat varchar(25)"),
+                      QStringLiteral("beschreibung memo"),
+                      QStringLiteral("buch varchar(50)"),
+                      QStringLiteral("produzent varchar(50)"),
+                      QStringLiteral("visuelle_effekte varchar(50)"),
+                      QStringLiteral("kostueme varchar(50)")};
+    QStringList sprachen{QStringLiteral("nummer integer"), QStringLiteral("sprache varchar(25)"),
+                         QStringLiteral("tonformat varchar(25)")};
     if (layout == OldLayout::TextNumbers) {
-        haupt = QStringList{"nummer integer",
-                            "titel varchar(80)",
-                            "darsteller varchar(255)",
-                            "regie varchar(80)",
-                            "musik varchar(80)",
-                            "genre varchar(40)",
-                            "datum varchar(12)",
-                            "cover varchar(255)",
-                            "laufzeit varchar(10)",
-                            "dvdtyp varchar(50)",
-                            "mastering varchar(25)",
-                            "bildtyp varchar(10)",
-                            "bildformat varchar(25)",
-                            "beschreibung memo",
-                            "buch varchar(100)",
-                            "produzent varchar(100)",
-                            "visuelle_effekte varchar(100)",
-                            "kostueme varchar(100)",
-                            "fsk varchar(10)",
-                            "cover_thumb image",
-                            "wertung integer",
-                            "verliehen varchar(4)",
-                            "verliehen_an varchar(50)",
-                            "verliehen_datum varchar(10)",
-                            "verliehen_kommentar varchar(100)",
-                            "originaltitel varchar(80)",
-                            "ean varchar(12)",
-                            "kommentar varchar(255)",
-                            "region varchar(1)",
-                            "dvdextras varchar(255)",
-                            "preis double",
-                            "visiblenr varchar(10)"};
+        haupt = QStringList{QStringLiteral("nummer integer"),
+                            QStringLiteral("titel varchar(80)"),
+                            QStringLiteral("darsteller varchar(255)"),
+                            QStringLiteral("regie varchar(80)"),
+                            QStringLiteral("musik varchar(80)"),
+                            QStringLiteral("genre varchar(40)"),
+                            QStringLiteral("datum varchar(12)"),
+                            QStringLiteral("cover varchar(255)"),
+                            QStringLiteral("laufzeit varchar(10)"),
+                            QStringLiteral("dvdtyp varchar(50)"),
+                            QStringLiteral("mastering varchar(25)"),
+                            QStringLiteral("bildtyp varchar(10)"),
+                            QStringLiteral("bildformat varchar(25)"),
+                            QStringLiteral("beschreibung memo"),
+                            QStringLiteral("buch varchar(100)"),
+                            QStringLiteral("produzent varchar(100)"),
+                            QStringLiteral("visuelle_effekte varchar(100)"),
+                            QStringLiteral("kostueme varchar(100)"),
+                            QStringLiteral("fsk varchar(10)"),
+                            QStringLiteral("cover_thumb image"),
+                            QStringLiteral("wertung integer"),
+                            QStringLiteral("verliehen varchar(4)"),
+                            QStringLiteral("verliehen_an varchar(50)"),
+                            QStringLiteral("verliehen_datum varchar(10)"),
+                            QStringLiteral("verliehen_kommentar varchar(100)"),
+                            QStringLiteral("originaltitel varchar(80)"),
+                            QStringLiteral("ean varchar(12)"),
+                            QStringLiteral("kommentar varchar(255)"),
+                            QStringLiteral("region varchar(1)"),
+                            QStringLiteral("dvdextras varchar(255)"),
+                            QStringLiteral("preis double"),
+                            QStringLiteral("visiblenr varchar(10)")};
         sprachen << QStringLiteral("kanaele varchar(12)");
         s << QStringLiteral("CREATE TABLE wunschliste");
     }
-    s << addColumns("haupt", haupt);
-    s << addColumns("sprachen", sprachen);
-    s << addColumns("untertitel",
-                    {"nummer integer", "sprache varchar(25)", "attribute varchar(25)"});
-    s << addColumns("favoriten", {"FormularNummer varchar(2)", "Nummer integer", "Name varchar(50)",
-                                  "Pfad varchar(255)", "Symbol varchar(50)",
-                                  "Reserviert1 varchar(50)", "Reserviert2 varchar(50)"});
-    s << addColumns("prg",
-                    {"XPos integer", "YPos integer", "Width integer", "Height integer",
-                     "FullScreen integer", "Form2X integer", "Form2Y integer", "Form3X integer",
-                     "Form3Y integer", "Form4X integer", "Form4Y integer"});
-    s << QStringLiteral("INSERT INTO prg (xpos,ypos,width,height,fullscreen,form2x,form2y,form3x,"
-                        "form3y,form4x,form4y) VALUES (20,30,800,600,0,-1,-1,-1,-1,-1,-1)");
-    s << addColumns("verleih", {"Nummer integer", "Verliehen_An varchar(50)",
-                                "Verleihdatum varchar(12)", "Bemerkungen varchar(50)"});
+    s << addColumns(QStringLiteral("haupt"), haupt);
+    s << addColumns(QStringLiteral("sprachen"), sprachen);
+    s << addColumns(QStringLiteral("untertitel"),
+                    {QStringLiteral("nummer integer"), QStringLiteral("sprache varchar(25)"),
+                     QStringLiteral("attribute varchar(25)")});
+    s << addColumns(QStringLiteral("favoriten"),
+                    {QStringLiteral("FormularNummer varchar(2)"), QStringLiteral("Nummer integer"),
+                     QStringLiteral("Name varchar(50)"), QStringLiteral("Pfad varchar(255)"),
+                     QStringLiteral("Symbol varchar(50)"),
+                     QStringLiteral("Reserviert1 varchar(50)"),
+                     QStringLiteral("Reserviert2 varchar(50)")});
+    s << addColumns(QStringLiteral("prg"),
+                    {QStringLiteral("XPos integer"), QStringLiteral("YPos integer"),
+                     QStringLiteral("Width integer"), QStringLiteral("Height integer"),
+                     QStringLiteral("FullScreen integer"), QStringLiteral("Form2X integer"),
+                     QStringLiteral("Form2Y integer"), QStringLiteral("Form3X integer"),
+                     QStringLiteral("Form3Y integer"), QStringLiteral("Form4X integer"),
+                     QStringLiteral("Form4Y integer")});
+    s << QStringLiteral(
+        "INSERT INTO prg (xpos,ypos,width,height,fullscreen,form2x,form2y,form3x," QStringLiteral(
+            "form3y,form4x,form4y) VALUES (20,30,800,600,0,-1,-1,-1,-1,-1,-1)"));
+    s << addColumns(QStringLiteral("verleih"),
+                    {QStringLiteral("Nummer integer"), QStringLiteral("Verliehen_An varchar(50)"),
+                     QStringLiteral("Verleihdatum varchar(12)"),
+                     QStringLiteral("Bemerkungen varchar(50)")});
     if (layout == OldLayout::TextNumbers)
-        s << addColumns("wunschliste", {"nummer integer", "titel varchar(80)", "preis double",
-                                        "releasedatum varchar(10)", "kauflink varchar(255)",
-                                        "internetlink varchar(255)"});
+        s << addColumns(QStringLiteral("wunschliste"),
+                        {QStringLiteral("nummer integer"), QStringLiteral("titel varchar(80)"),
+                         QStringLiteral("preis double"), QStringLiteral("releasedatum varchar(10)"),
+                         QStringLiteral("kauflink varchar(255)"),
+                         QStringLiteral("internetlink varchar(255)")});
     return s;
 }
 

@@ -29,66 +29,68 @@ class TestCatalogSchema : public QObject
         QTest::addColumn<QString>("table");
         QTest::addColumn<QStringList>("columns");
         QTest::newRow("haupt") << "haupt"
-                               << QStringList{"nummer integer",
-                                              "titel varchar(80)",
-                                              "darsteller longtext",
-                                              "regie varchar(80)",
-                                              "musik varchar(80)",
-                                              "genre varchar(40)",
-                                              "datum varchar(12)",
-                                              "cover varchar(255)",
-                                              "laufzeit varchar(10)",
-                                              "dvdtyp varchar(50)",
-                                              "mastering varchar(25)",
-                                              "bildtyp varchar(10)",
-                                              "bildformat varchar(25)",
-                                              "beschreibung longtext",
-                                              "buch varchar(100)",
-                                              "produzent varchar(100)",
-                                              "visuelle_effekte varchar(100)",
-                                              "kostueme varchar(100)",
-                                              "fsk varchar(10)",
-                                              "cover_thumb image",
-                                              "wertung integer",
-                                              "verliehen varchar(4)",
-                                              "verliehen_an varchar(50)",
-                                              "verliehen_datum varchar(10)",
-                                              "verliehen_kommentar varchar(100)",
-                                              "originaltitel varchar(80)",
-                                              "ean varchar(12)",
-                                              "kommentar longtext",
-                                              "region varchar(1)",
-                                              "dvdextras longtext",
-                                              "preis double",
-                                              "visiblenr integer",
-                                              "eingabedatum date",
-                                              "medienanzahl integer",
-                                              "uploaddone varchar(1)"};
+                               << QStringList{u"nummer integer"_s,
+                                              u"titel varchar(80)"_s,
+                                              u"darsteller longtext"_s,
+                                              u"regie varchar(80)"_s,
+                                              u"musik varchar(80)"_s,
+                                              u"genre varchar(40)"_s,
+                                              u"datum varchar(12)"_s,
+                                              u"cover varchar(255)"_s,
+                                              u"laufzeit varchar(10)"_s,
+                                              u"dvdtyp varchar(50)"_s,
+                                              u"mastering varchar(25)"_s,
+                                              u"bildtyp varchar(10)"_s,
+                                              u"bildformat varchar(25)"_s,
+                                              u"beschreibung longtext"_s,
+                                              u"buch varchar(100)"_s,
+                                              u"produzent varchar(100)"_s,
+                                              u"visuelle_effekte varchar(100)"_s,
+                                              u"kostueme varchar(100)"_s,
+                                              u"fsk varchar(10)"_s,
+                                              u"cover_thumb image"_s,
+                                              u"wertung integer"_s,
+                                              u"verliehen varchar(4)"_s,
+                                              u"verliehen_an varchar(50)"_s,
+                                              u"verliehen_datum varchar(10)"_s,
+                                              u"verliehen_kommentar varchar(100)"_s,
+                                              u"originaltitel varchar(80)"_s,
+                                              u"ean varchar(12)"_s,
+                                              u"kommentar longtext"_s,
+                                              u"region varchar(1)"_s,
+                                              u"dvdextras longtext"_s,
+                                              u"preis double"_s,
+                                              u"visiblenr integer"_s,
+                                              u"eingabedatum date"_s,
+                                              u"medienanzahl integer"_s,
+                                              u"uploaddone varchar(1)"_s};
         QTest::newRow("sprachen") << "sprachen"
-                                  << QStringList{"nummer integer", "sprache varchar(25)",
-                                                 "tonformat varchar(25)"};
-        QTest::newRow("untertitel")
-            << "untertitel"
-            << QStringList{"nummer integer", "sprache varchar(25)", "attribute varchar(25)"};
+                                  << QStringList{u"nummer integer"_s, u"sprache varchar(25)"_s,
+                                                 u"tonformat varchar(25)"_s};
+        QTest::newRow("untertitel") << "untertitel"
+                                    << QStringList{u"nummer integer"_s, u"sprache varchar(25)"_s,
+                                                   u"attribute varchar(25)"_s};
         QTest::newRow("favoriten")
-            << "favoriten" << QStringList{"FormularNummer varchar(2)", "Nummer integer",
-                                          "Name varchar(50)",          "Pfad varchar(255)",
-                                          "Symbol varchar(50)",        "Reserviert1 varchar(50)",
-                                          "Reserviert2 varchar(50)"};
-        QTest::newRow("prg") << "prg" << QStringList{"XPos integer",       "YPos integer",
-                                                     "Width integer",      "Height integer",
-                                                     "FullScreen integer", "Form2X integer",
-                                                     "Form2Y integer",     "Form3X integer",
-                                                     "Form3Y integer",     "Form4X integer",
-                                                     "Form4Y integer"};
+            << "favoriten"
+            << QStringList{u"FormularNummer varchar(2)"_s, u"Nummer integer"_s,
+                           u"Name varchar(50)"_s,          u"Pfad varchar(255)"_s,
+                           u"Symbol varchar(50)"_s,        u"Reserviert1 varchar(50)"_s,
+                           u"Reserviert2 varchar(50)"_s};
+        QTest::newRow("prg") << "prg" << QStringList{u"XPos integer"_s,       u"YPos integer"_s,
+                                                     u"Width integer"_s,      u"Height integer"_s,
+                                                     u"FullScreen integer"_s, u"Form2X integer"_s,
+                                                     u"Form2Y integer"_s,     u"Form3X integer"_s,
+                                                     u"Form3Y integer"_s,     u"Form4X integer"_s,
+                                                     u"Form4Y integer"_s};
         QTest::newRow("verleih") << "verleih"
-                                 << QStringList{"Nummer integer", "Verliehen_An varchar(50)",
-                                                "Verleihdatum varchar(12)",
-                                                "Bemerkungen varchar(50)"};
+                                 << QStringList{u"Nummer integer"_s, u"Verliehen_An varchar(50)"_s,
+                                                u"Verleihdatum varchar(12)"_s,
+                                                u"Bemerkungen varchar(50)"_s};
         QTest::newRow("wunschliste")
-            << "wunschliste" << QStringList{"nummer integer",        "titel varchar(80)",
-                                            "preis double",          "releasedatum varchar(10)",
-                                            "kauflink varchar(255)", "internetlink varchar(255)"};
+            << "wunschliste"
+            << QStringList{u"nummer integer"_s,        u"titel varchar(80)"_s,
+                           u"preis double"_s,          u"releasedatum varchar(10)"_s,
+                           u"kauflink varchar(255)"_s, u"internetlink varchar(255)"_s};
     }
     void emptyCatalog()
     {
@@ -100,8 +102,9 @@ class TestCatalogSchema : public QObject
         db.setPath(path);
         db.connect();
         CatalogSchema::createEmptyCatalog(db);
-        QCOMPARE(db.tableNames(), (QStringList{"haupt", "sprachen", "untertitel", "favoriten",
-                                               "prg", "verleih", "wunschliste"}));
+        QCOMPARE(db.tableNames(),
+                 (QStringList{u"haupt"_s, u"sprachen"_s, u"untertitel"_s, u"favoriten"_s, u"prg"_s,
+                              u"verleih"_s, u"wunschliste"_s}));
         QCOMPARE(describe(db, table), columns);
     }
 
@@ -163,3 +166,5 @@ class TestCatalogSchema : public QObject
 
 QTEST_GUILESS_MAIN(TestCatalogSchema)
 #include "tst_catalogschema.moc"
+
+using namespace Qt::StringLiterals;

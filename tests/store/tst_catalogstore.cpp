@@ -16,6 +16,8 @@
 
 #include <sqlite3.h>
 
+using namespace Qt::StringLiterals;
+
 using namespace korvel::store;
 
 // The store against real temporary catalogs.
@@ -58,7 +60,8 @@ class TestCatalogStore : public QObject
 
     static QStringList allEntryIndexes()
     {
-        return {"haupt haupt_nummer", "sprachen sprachen_nummer", "untertitel untertitel_nummer"};
+        return {u"haupt haupt_nummer"_s, u"sprachen sprachen_nummer"_s,
+                u"untertitel untertitel_nummer"_s};
     }
 
     QStringList titlesOf(const QStringList& sql, const QVariantMap& params = {})
@@ -475,7 +478,7 @@ class TestCatalogStore : public QObject
         QCOMPARE(p.exitCode(), 0);
         QCOMPARE(QString::fromUtf8(p.readAllStandardOutput())
                      .split(QLatin1Char('\n'), Qt::SkipEmptyParts),
-                 (QStringList{"ok", "Film 42", "Deutsch"}));
+                 (QStringList{u"ok"_s, u"Film 42"_s, u"Deutsch"_s}));
     }
 
     // A catalog that cannot take the indexes now is opened and read without them, at once.
@@ -527,7 +530,7 @@ class TestCatalogStore : public QObject
         m_store->database().connect();
         QVERIFY(!m_store->database().tryEnsureEntryIndexes());
         QCOMPARE(titlesOf({QStringLiteral("select *from haupt where nummer = 1")}),
-                 QStringList{"Zorro"});
+                 QStringList{u"Zorro"_s});
         QCOMPARE(indexesOf(path), QStringList());
     }
 

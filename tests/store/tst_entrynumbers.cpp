@@ -7,6 +7,8 @@
 
 #include <algorithm>
 
+using namespace Qt::StringLiterals;
+
 using korvel::store::EntryNumbers;
 using korvel::testsupport::TempCatalog;
 
@@ -169,7 +171,7 @@ void TestEntryNumbers::nextKeyAfterDeletingHighest()
     QCOMPARE(key, 8);
     cat.insertEntry(key, 4);
     QCOMPARE(EntryNumbers::nextEntryKey(haupt), 9);
-    cat.db().execute(QStringLiteral("delete from haupt where nummer = :k"), {{"k", key}});
+    cat.db().execute(QStringLiteral("delete from haupt where nummer = :k"), {{u"k"_s, key}});
     QCOMPARE(EntryNumbers::nextEntryKey(haupt), 8);
 }
 

@@ -12,6 +12,8 @@
 #include <QFile>
 #include <QSettings>
 
+using namespace Qt::StringLiterals;
+
 namespace korvel::test {
 
 ui::MessageBoxes::Button ScriptedBoxes::show(QWidget*, Kind kind, const QString& text,
@@ -128,14 +130,14 @@ void TestEnvironment::addEntry(const QString& catalogPath, const QVariantMap& co
     const QVariant key = columns.value(QStringLiteral("nummer"));
     for (const QStringList& a : audio)
         testsupport::insertRow(db, QStringLiteral("sprachen"),
-                               {{"nummer", key},
-                                {"sprache", a.value(0)},
-                                {"tonformat", a.value(1)},
-                                {"kanaele", a.value(2)}});
+                               {{u"nummer"_s, key},
+                                {u"sprache"_s, a.value(0)},
+                                {u"tonformat"_s, a.value(1)},
+                                {u"kanaele"_s, a.value(2)}});
     for (const QStringList& u : subtitles)
         testsupport::insertRow(
             db, QStringLiteral("untertitel"),
-            {{"nummer", key}, {"sprache", u.value(0)}, {"attribute", u.value(1)}});
+            {{u"nummer"_s, key}, {u"sprache"_s, u.value(0)}, {u"attribute"_s, u.value(1)}});
     t.commit();
 }
 

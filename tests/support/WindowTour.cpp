@@ -26,6 +26,8 @@
 #include <QToolButton>
 #include <QTreeWidget>
 
+using namespace Qt::StringLiterals;
+
 namespace korvel::test {
 
 namespace {
@@ -148,26 +150,26 @@ WindowTour::WindowTour(TestEnvironment& env) : m_env(env)
     for (const Sample& s : kSamples) {
         ++key;
         QVariantMap columns{
-            {"nummer", key},
-            {"visiblenr", key},
-            {"titel", QString::fromUtf8(s.title)},
-            {"regie", QString::fromUtf8(s.director)},
-            {"darsteller", QString::fromUtf8(s.cast)},
-            {"genre", QString::fromUtf8(s.genre)},
-            {"laufzeit", QString::number(s.minutes)},
-            {"wertung", key % 10},
-            {"preis", 7.99 + key},
-            {"fsk", "12"},
-            {"region", "2"},
-            {"bildformat", "1"},
-            {"bildtyp", "0"},
-            {"dvdtyp", "DVD-9"},
-            {"mastering", "Original-DVD"},
-            {"medienanzahl", 1},
-            {"datum", QString::number(1990 + key % 30)},
-            {"verliehen", "Nein"},
-            {"beschreibung", QStringLiteral("Eine stille Geschichte über Herkunft, Schuld und "
-                                            "die Kraft, noch einmal neu anzufangen.")}};
+            {u"nummer"_s, key},
+            {u"visiblenr"_s, key},
+            {u"titel"_s, QString::fromUtf8(s.title)},
+            {u"regie"_s, QString::fromUtf8(s.director)},
+            {u"darsteller"_s, QString::fromUtf8(s.cast)},
+            {u"genre"_s, QString::fromUtf8(s.genre)},
+            {u"laufzeit"_s, QString::number(s.minutes)},
+            {u"wertung"_s, key % 10},
+            {u"preis"_s, 7.99 + key},
+            {u"fsk"_s, u"12"_s},
+            {u"region"_s, u"2"_s},
+            {u"bildformat"_s, u"1"_s},
+            {u"bildtyp"_s, u"0"_s},
+            {u"dvdtyp"_s, u"DVD-9"_s},
+            {u"mastering"_s, u"Original-DVD"_s},
+            {u"medienanzahl"_s, 1},
+            {u"datum"_s, QString::number(1990 + key % 30)},
+            {u"verliehen"_s, u"Nein"_s},
+            {u"beschreibung"_s, QStringLiteral("Eine stille Geschichte über Herkunft, Schuld und "
+                                               u"die Kraft, noch einmal neu anzufangen."_s)}};
         if (key == kCoverKey)
             columns.insert(QStringLiteral("cover"), m_cover);
         if (key % 7 == 3) {
@@ -179,9 +181,10 @@ WindowTour::WindowTour(TestEnvironment& env) : m_env(env)
             columns.insert(QStringLiteral("verliehen_kommentar"),
                            QStringLiteral("bis nach den Feiertagen, mit Booklet"));
         }
-        TestEnvironment::addEntry(m_catalog, columns,
-                                  {{"Deutsch", "Dolby Digital", "5.1"}, {"Englisch", "DTS", "5.1"}},
-                                  {{"Deutsch", ""}, {"Englisch", "für Hörgeschädigte"}});
+        TestEnvironment::addEntry(
+            m_catalog, columns,
+            {{u"Deutsch"_s, u"Dolby Digital"_s, u"5.1"_s}, {u"Englisch"_s, u"DTS"_s, u"5.1"_s}},
+            {{u"Deutsch"_s, u""_s}, {u"Englisch"_s, u"für Hörgeschädigte"_s}});
     }
 
     m_csv = program.filePath(QStringLiteral("Sammlung.csv"));
@@ -228,7 +231,7 @@ void WindowTour::capture(const QString& label, const std::function<void()>& open
     clock.start();
     QTimer poll;
     poll.setInterval(50);
-    QObject::connect(&poll, &QTimer::timeout, [&] {
+    QObject::connect(&poll, &QTimer::timeout, &poll, [&] {
         if (busy)
             return;
         QWidget* found = nullptr;

@@ -297,7 +297,7 @@ class TestPartnerBrowser : public QObject
         QPointer<QWidget> browser = m_browser;
         QObject* owner = m_f->dialog.get();
         bool ownerWhole = false;
-        QObject::connect(browser, &QObject::destroyed, [&] {
+        QObject::connect(browser, &QObject::destroyed, browser, [&] {
             ownerWhole = qobject_cast<wishlist::WishlistDialog*>(owner) != nullptr;
         });
         m_browser = nullptr;

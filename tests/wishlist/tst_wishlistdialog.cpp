@@ -97,7 +97,7 @@ class TestWishlistDialog : public QObject
         QVERIFY(w);
         app::MainWindow* owner = main.get();
         bool ownerWhole = false;
-        QObject::connect(w, &QObject::destroyed, [&] {
+        QObject::connect(w, &QObject::destroyed, w, [&] {
             // still a main window: its own destructor runs, its members are alive
             ownerWhole = qobject_cast<app::MainWindow*>(owner) != nullptr;
         });
