@@ -38,6 +38,12 @@ const QString kRelocateQuestion =
                    "Ordner abgeändert. Fortfahren ?");
 } // namespace
 
+EntryCommands::~EntryCommands()
+{
+    // the list outlives this part for a moment while the window goes
+    m_list.setEntryDialogs([] { return false; }, [] { return false; });
+}
+
 EntryCommands::EntryCommands(const WindowPart& part, MovieListPart& list)
     : QObject(part.window), m_w(part), m_list(list)
 {

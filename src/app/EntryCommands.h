@@ -40,6 +40,7 @@ class EntryCommands : public QObject
 
   public:
     EntryCommands(const WindowPart& part, MovieListPart& list);
+    ~EntryCommands() override;
 
     entry::AddDialog* addDialog() const { return m_addDialog; }
     // The lookup the entry dialogs search with; extended cast follows the menu's check.

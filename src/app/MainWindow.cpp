@@ -58,7 +58,7 @@ MainWindow::MainWindow(ui::AppContext& context, const QStringList& arguments)
     setWindowTitle(QStringLiteral("DVD Korvel"));
     setFont(ui::programFont());
     // before any view subscribes: the views read the lent set up to date
-    m_lent.follow(m_store);
+    m_lent.follow(m_store, [this](const std::function<void()>& fn) { m_part.command(fn); });
     buildFrame();
     buildParts();
     buildTaskPanel();
@@ -74,14 +74,18 @@ MainWindow::~MainWindow()
     // The parts go first, last made first: their slots touch the list, the panel and the
     // catalog, and the frame's teardown (the list loses its focus and its selection as it
     // goes) must not reach them once the catalog, a member, has gone.
-    delete m_collection;
-    delete m_output;
-    delete m_online;
-    delete m_disc;
-    delete m_loans;
-    delete m_catalog;
-    delete m_entries;
-    delete m_list;
+    const auto drop = [](auto*& part) {
+        delete part;
+        part = nullptr;
+    };
+    drop(m_collection);
+    drop(m_output);
+    drop(m_online);
+    drop(m_disc);
+    drop(m_loans);
+    drop(m_catalog);
+    drop(m_entries);
+    drop(m_list);
     for (QObject* child : findChildren<QObject*>())
         QObject::disconnect(child, nullptr, this, nullptr);
 }
@@ -178,7 +182,8 @@ void MainWindow::buildTaskPanel()
     m_quicklinks->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_quicklinks->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_quicklinkPanel = new ui::QuicklinkPanel(
-        m_ctx, m_store, 0, [this] { return m_list->selectedCell(QStringLiteral("Titel")); }, true,
+        m_ctx, m_store, 0,
+        [this] { return m_list ? m_list->selectedCell(QStringLiteral("Titel")) : QString(); }, true,
         m_quicklinks);
     m_quicklinks->setWidget(m_quicklinkPanel);
     m_favorites->addWidget(m_quicklinks, 1);

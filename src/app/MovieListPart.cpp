@@ -150,25 +150,32 @@ void MovieListPart::followCatalog()
     connect(&events, &store::CatalogEvents::loansChanged, this,
             guardedSlot([this](const QList<int>& keys) { loansChanged(keys); }));
     connect(&events, &store::CatalogEvents::listQueryChanged, this,
-            guardedSlot([this] { refill(); }));
+            guardedSlot([this] { fillList(); }));
 }
 
 void MovieListPart::entriesChanged(const QList<int>& keys)
 {
-    for (int key : keys)
-        if (const int row = m_model->rowOfKey(key); row >= 0)
-            m_model->rebuildRow(row, m_w.store);
-    const int shown = m_list->currentRow();
-    if (shown < 0 || !keys.contains(m_model->keyOfRow(shown)))
-        return;
-    // a save of the edit dialog shows its twin of the panel; other changes (the cover
-    // folder) show the entry afresh, its cover file from the new path
-    if (m_editDialogOpen()) {
-        rebuildInfoPanel(shown);
+    // A change of many entries at once (the cover folder of a large catalog) fills the list
+    // again rather than re-reading each row.
+    if (keys.size() > kRowsRebuiltOneByOne) {
+        refill();
     } else {
-        m_lastShownKey.reset();
-        showSelected();
+        const QSet<int> changed(keys.cbegin(), keys.cend());
+        const int rows = m_model->rowCount();
+        for (int row = 0; row < rows; ++row)
+            if (changed.contains(m_model->keyOfRow(row)))
+                m_model->rebuildRow(row, m_w.store);
     }
+    if (m_editDialogOpen()) {
+        // the edit dialog's save: the panel shows the saved entry in its after-save twin
+        if (!keys.isEmpty())
+            rebuildInfoPanel(keys.first());
+        return;
+    }
+    // other changes (the cover folder) show the selected entry afresh, its cover from the new
+    // path
+    m_lastShownKey.reset();
+    showSelected();
 }
 
 void MovieListPart::loansChanged(const QList<int>& keys)
@@ -176,12 +183,11 @@ void MovieListPart::loansChanged(const QList<int>& keys)
     // the lent set has read the loans already (it subscribed first)
     m_model->applyLoans(keys, m_w.lent.loans());
     m_list->viewport()->update();
-    const int shown = m_list->currentRow();
-    if (shown < 0 || !keys.contains(m_model->keyOfRow(shown)))
+    // the panel shows the loan of the entry it shows
+    if (!m_lastShownKey || !keys.contains(*m_lastShownKey))
         return;
-    const int key = m_model->keyOfRow(shown);
-    if (m_w.lent.contains(key)) {
-        const loans::LentSet::Loan loan = m_w.lent.loans().value(key);
+    if (m_w.lent.contains(*m_lastShownKey)) {
+        const loans::LentSet::Loan loan = m_w.lent.loans().value(*m_lastShownKey);
         m_infoPanel->showLoan(loan.borrower, loan.date, loan.remark);
     } else {
         m_infoPanel->closeLoan();
@@ -230,6 +236,9 @@ void MovieListPart::sortByColumn(int column)
     if (!m_model->setOrderForColumnClick(column))
         return;
     const QList<int> keys = selectedKeys();
+    // every entry comes back in the new order: a search term would describe rows no longer
+    // filtered
+    m_search->clear();
     m_w.store.events().announceListQuery();
     // The rows come back in the new order: the entries selected before stay selected and the
     // first of them is shown; without one the list starts at its top, not at the place the
@@ -305,10 +314,9 @@ void MovieListPart::showEntry(int key)
     m_lastShownKey = key;
 }
 
-void MovieListPart::rebuildInfoPanel(int row)
+void MovieListPart::rebuildInfoPanel(int key)
 {
-    m_infoPanel->showContent(InfoPanel::load(m_w.store, m_model->keyOfRow(row), QString(), true),
-                             true);
+    m_infoPanel->showContent(InfoPanel::load(m_w.store, key, QString(), true), true);
 }
 
 void MovieListPart::clearshortinfo()

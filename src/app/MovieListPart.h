@@ -36,6 +36,9 @@ class MovieListPart : public QObject
     Q_OBJECT
 
   public:
+    // Up to this many changed entries have their rows re-read one by one.
+    static constexpr int kRowsRebuiltOneByOne = 1000;
+
     // The list goes into listPlace, the info panel into infoBox, the search controls into
     // searchSection.
     MovieListPart(const WindowPart& part, MainStatusBar& status, QVBoxLayout* listPlace,
@@ -60,7 +63,7 @@ class MovieListPart : public QObject
     // The info panel: the selected entry, the refresh after an edit, the empty panel.
     void showSelected();
     void showEntry(int key);
-    void rebuildInfoPanel(int row);
+    void rebuildInfoPanel(int key);
     void clearshortinfo();
     void collapseLoanBox();
 

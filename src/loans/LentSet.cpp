@@ -50,15 +50,17 @@ void LentSet::reloadKeys(store::CatalogStore& store, const QList<int>& keys)
     });
 }
 
-void LentSet::follow(store::CatalogStore& store)
+void LentSet::follow(store::CatalogStore& store, Runner run)
 {
+    if (!run)
+        run = [](const std::function<void()>& fn) { fn(); };
     store::CatalogEvents& events = store.events();
     QObject::connect(&events, &store::CatalogEvents::catalogOpened, &m_follower,
-                     [this, &store] { reload(store); });
+                     [this, &store, run] { run([&] { reload(store); }); });
     QObject::connect(&events, &store::CatalogEvents::loansChanged, &m_follower,
-                     [this, &store](const QList<int>& keys) { reloadKeys(store, keys); });
-    QObject::connect(&events, &store::CatalogEvents::entriesAdded, &m_follower,
-                     [this, &store](const QList<int>& keys) { reloadKeys(store, keys); });
+                     [this, &store, run](const QList<int>& keys) {
+                         run([&] { reloadKeys(store, keys); });
+                     });
     QObject::connect(&events, &store::CatalogEvents::entriesDeleted, &m_follower,
                      [this](const QList<int>& keys) {
                          for (int key : keys)

@@ -4,6 +4,8 @@
 #include <QObject>
 #include <QString>
 
+#include <functional>
+
 namespace korvel::store {
 class CatalogStore;
 }
@@ -23,16 +25,18 @@ class LentSet
     };
 
     // Keeps the set with the catalog from now on: it reloads when another catalog opens,
-    // re-reads the entries whose loans changed or that were added (an import brings loans),
+    // re-reads the entries whose loans changed (an import announces the loans it brings),
     // and forgets deleted entries. Connected before the views, so they read it up to date.
-    void follow(store::CatalogStore& store);
+    // run carries each re-read out (the window runs it through its error display, so that a
+    // failed read never reaches the writer whose data has landed); empty: run directly.
+    using Runner = std::function<void(const std::function<void()>&)>;
+    void follow(store::CatalogStore& store, Runner run = {});
 
     // Empties the set and fills it from the catalog's lent entries; the list query of the
     // haupt component is put back afterwards.
     void reload(store::CatalogStore& store);
     // Re-reads the loan of these entries only (a key no longer in the catalog leaves the set).
     void reloadKeys(store::CatalogStore& store, const QList<int>& keys);
-    void clear() { m_loans.clear(); }
     bool contains(int key) const { return m_loans.contains(key); }
     const QHash<int, Loan>& loans() const { return m_loans; }
     void insert(int key, const Loan& loan) { m_loans.insert(key, loan); }

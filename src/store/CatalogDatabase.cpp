@@ -525,7 +525,7 @@ void Transaction::commit()
     m_db.execute(QStringLiteral("release ") + m_name);
     m_done = true;
     // the writes have landed: the windows hear of them now
-    m_db.events().transactionCommitted(m_mark);
+    m_db.events().transactionCommitted();
 }
 
 } // namespace korvel::store

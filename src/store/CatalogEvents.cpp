@@ -12,9 +12,9 @@ int CatalogEvents::transactionBegun()
     return int(m_pending.size());
 }
 
-void CatalogEvents::transactionCommitted(int mark)
+void CatalogEvents::transactionCommitted()
 {
-    Q_UNUSED(mark); // an inner commit keeps its announcements for the outer transaction
+    // an inner commit keeps its announcements for the outer transaction
     if (m_depth > 0)
         --m_depth;
     if (m_depth > 0 || m_pending.empty())

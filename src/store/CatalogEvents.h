@@ -49,7 +49,7 @@ class CatalogEvents : public QObject
     // Called by the catalog's transactions: the mark to go back to, the outermost commit,
     // the rollback of the writes since a mark.
     int transactionBegun();
-    void transactionCommitted(int mark);
+    void transactionCommitted();
     void transactionRolledBack(int mark);
 
   signals:

@@ -339,9 +339,10 @@ CompactOutcome compactCatalog(CatalogStore& store)
 
 Message upgradeCatalog(CatalogStore& store)
 {
-    updateto16(store);
-    // the upgrade may rewrite entries and their numbers: every view loads afresh
-    store.events().announceOpened();
+    // a catalog the upgrade changed (loans taken over from the old table, columns added) is
+    // read afresh by every view; an upgrade with nothing to do leaves them as they are
+    if (!updateto16(store).statements.isEmpty())
+        store.events().announceOpened();
     return {Kind::Information, SchemaUpgrade::doneMessage()};
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/WaitCursor.h"
+
 #include <QFlags>
 #include <QString>
 
@@ -73,8 +75,10 @@ template <typename F> void guarded(MessageBoxes& boxes, QWidget* parent, F&& com
     try {
         command();
     } catch (const std::exception& e) {
+        const CursorPause pause;
         boxes.showException(parent, e);
     } catch (...) {
+        const CursorPause pause;
         boxes.showUnknownError(parent);
     }
 }

@@ -521,7 +521,7 @@ class TestEditDialog : public QObject
                                 "die Änderungen speichern ?"));
         QCOMPARE(m_env->boxes.shown[1].kind, ui::MessageBoxes::Kind::Error);
         QVERIFY(m_dialog->isVisible());
-        QCOMPARE(m_dialog->currentRow(), 0);
+        QCOMPARE(m_dialog->currentPosition(), 0);
         QCOMPARE(m_form->title()->text(), QStringLiteral("Alpha neu"));
         QCOMPARE(m_form->price()->text(), price);
         QVERIFY(m_dialog->changed());
