@@ -9,7 +9,6 @@
 #include "loans/LentSet.h"
 
 #include <QHash>
-#include <QKeySequence>
 #include <QList>
 #include <QString>
 
