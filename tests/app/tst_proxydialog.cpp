@@ -7,6 +7,7 @@
 #include "online/LookupService.h"
 #include "online/TestHttpServer.h"
 #include "online/TinyProxy.h"
+#include "support/MainWindowControls.h"
 #include "support/ScriptedDialogs.h"
 #include "ui/TaskPanel.h"
 
@@ -40,7 +41,7 @@ class TestProxyDialog : public QObject
     {
         bool ran = false;
         QTimer::singleShot(0, this, [&] {
-            auto* d = test::child<app::ProxyDialog>(*m_main, QStringLiteral("TForm11"));
+            app::ProxyDialog* d = test::proxyDialog(*m_main);
             if (d->isVisible()) {
                 body(d);
                 ran = true;

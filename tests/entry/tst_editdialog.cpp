@@ -433,7 +433,11 @@ class TestEditDialog : public QObject
         QCOMPARE(storedText(2, QStringLiteral("visiblenr")), QStringLiteral("12"));
         QCOMPARE(storedText(2, QStringLiteral("titel")), QStringLiteral("Beta"));
         QVERIFY(m_dialog->changed()); // the input waits for a fix
-        // the refused number took nothing from the numbers held: 11 to 13 stay in use
+        // given up and closed: the refused number took nothing from the numbers held, 11 to
+        // 13 stay in use
+        test::clickLink(*m_dialog, QStringLiteral("XPHoverLabel2")); // "Verwerfen"
+        m_dialog->close();
+        QVERIFY(!m_dialog->isVisible());
         QCOMPARE(test::proposedNumber(*m_main), QStringLiteral("14"));
     }
 

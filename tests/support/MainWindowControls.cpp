@@ -3,6 +3,7 @@
 #include "app/InfoPanelWidget.h"
 #include "app/MovieListModel.h"
 #include "app/MovieListView.h"
+#include "app/ProxyDialog.h"
 #include "app/SearchController.h"
 #include "app/ViewSetupDialog.h"
 #include "detail/CoverViewer.h"
@@ -189,6 +190,11 @@ disc::DiscInsertedDialog* discInsertedDialog(const QWidget& main)
 wishlist::WishlistDialog* wishlistDialog(const QWidget& main)
 {
     return child<wishlist::WishlistDialog>(main, QStringLiteral("TForm22"));
+}
+
+app::ProxyDialog* proxyDialog(const QWidget& main)
+{
+    return child<app::ProxyDialog>(main, QStringLiteral("TForm11"));
 }
 
 app::SearchController* searchController(const QWidget& main)

@@ -9,7 +9,6 @@
 #include "loans/LentSet.h"
 
 #include <QHash>
-#include <QKeySequence>
 #include <QList>
 #include <QString>
 
@@ -24,6 +23,7 @@ namespace korvel::app {
 class InfoPanelWidget;
 class MovieListModel;
 class MovieListView;
+class ProxyDialog;
 class SearchController;
 class ViewSetupDialog;
 } // namespace korvel::app
@@ -101,6 +101,8 @@ app::ViewSetupDialog* viewSetupDialog(const QWidget& main);        // TForm14
 loans::LoanOverviewDialog* loanOverview(const QWidget& main);      // TForm16
 disc::DiscInsertedDialog* discInsertedDialog(const QWidget& main); // TForm19
 wishlist::WishlistDialog* wishlistDialog(const QWidget& main);     // TForm22
+// TForm11, made when "Proxy-Setup" is first chosen
+app::ProxyDialog* proxyDialog(const QWidget& main);
 
 // The quick search's timers and type-ahead; the window shows no control for them.
 app::SearchController* searchController(const QWidget& main);
