@@ -781,7 +781,7 @@ class TestLookupDialog : public QObject
         });
         if (QTest::currentTestFailed())
             return;
-        QVERIFY2(closing.elapsed() < 1000, QByteArray::number(closing.elapsed()));
+        QVERIFY2(closing.elapsed() < 1000, QByteArray::number(closing.elapsed()).constData());
         QVERIFY(!QGuiApplication::overrideCursor());
         QTest::qWait(3000); // the reply arrives at nobody
         QCOMPARE(f->title()->text(), QStringLiteral("Matrix"));

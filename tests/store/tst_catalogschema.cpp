@@ -5,6 +5,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+using namespace Qt::StringLiterals;
+
 using namespace korvel::store;
 
 // The exact layout of a new catalog.
@@ -166,5 +168,3 @@ class TestCatalogSchema : public QObject
 
 QTEST_GUILESS_MAIN(TestCatalogSchema)
 #include "tst_catalogschema.moc"
-
-using namespace Qt::StringLiterals;
