@@ -13,6 +13,8 @@
 #include <QTest>
 #include <QToolButton>
 
+using namespace Qt::StringLiterals;
+
 using namespace korvel;
 using namespace korvel::app;
 
@@ -74,14 +76,14 @@ class TestSearchWindow : public QObject
                              const char* laufzeit, QVariant preis) {
             ++n;
             test::TestEnvironment::addEntry(m_catalog,
-                                            {{"nummer", n},
-                                             {"visiblenr", n},
-                                             {"titel", QString::fromUtf8(titel)},
-                                             {"darsteller", QString::fromUtf8(darsteller)},
-                                             {"genre", QString::fromUtf8(genre)},
-                                             {"laufzeit", QString::fromUtf8(laufzeit)},
-                                             {"preis", preis},
-                                             {"verliehen", "Nein"}});
+                                            {{u"nummer"_s, n},
+                                             {u"visiblenr"_s, n},
+                                             {u"titel"_s, QString::fromUtf8(titel)},
+                                             {u"darsteller"_s, QString::fromUtf8(darsteller)},
+                                             {u"genre"_s, QString::fromUtf8(genre)},
+                                             {u"laufzeit"_s, QString::fromUtf8(laufzeit)},
+                                             {u"preis"_s, preis},
+                                             {u"verliehen"_s, u"Nein"_s}});
         };
         add("Matrix", "Keanu Reeves, Matt Doran", "Science-Fiction", "136", 9.99);
         add("The Matrix", "Keanu Reeves", "Science-Fiction", "", QVariant());
@@ -105,7 +107,7 @@ class TestSearchWindow : public QObject
         QCOMPARE(w->movieModel()->rowCount(), 8); // not yet
         QTRY_COMPARE(w->movieModel()->rowCount(), 3);
         // Mathilde, Matrix, The Matrix; Matrix matches twice but is listed once
-        QCOMPARE(titles(*w), (QStringList{"Mathilde", "Matrix", "The Matrix"}));
+        QCOMPARE(titles(*w), (QStringList{u"Mathilde"_s, u"Matrix"_s, u"The Matrix"_s}));
         QCOMPARE(w->statusText(MainWindow::StatusPanel::EntryCount),
                  QStringLiteral("Datenbank: 3 Filme vorhanden"));
 
@@ -130,7 +132,7 @@ class TestSearchWindow : public QObject
 
         QTest::keyClicks(w->searchBox(), QStringLiteral("drama"));
         QTRY_COMPARE(w->movieModel()->rowCount(), 3);
-        QCOMPARE(titles(*w), (QStringList{"Alien", "Mathilde", "Stalker"}));
+        QCOMPARE(titles(*w), (QStringList{u"Alien"_s, u"Mathilde"_s, u"Stalker"_s}));
 
         // a typed selector text that names no column matches nothing
         chooseSelector(*w, QStringLiteral("Alle"));
@@ -165,7 +167,7 @@ class TestSearchWindow : public QObject
                  QStringLiteral("Datenbank: 8 Filme vorhanden"));
         QVERIFY(w->searchController()->searchTimer().isActive());
         QTRY_COMPARE(w->movieModel()->rowCount(), 3);
-        QCOMPARE(titles(*w), (QStringList{"Mathilde", "Matrix", "The Matrix"}));
+        QCOMPARE(titles(*w), (QStringList{u"Mathilde"_s, u"Matrix"_s, u"The Matrix"_s}));
     }
 
     void searchesTheFormattedCells_data()
@@ -174,16 +176,17 @@ class TestSearchWindow : public QObject
         QTest::addColumn<bool>("withPrice");
         QTest::addColumn<QStringList>("found");
         QTest::newRow("min. finds every running time")
-            << "min." << false << QStringList{"Matrix", "Stalker", "Star Wars"};
+            << "min." << false << QStringList{u"Matrix"_s, u"Stalker"_s, u"Star Wars"_s};
         QTest::newRow("euro sign finds every row with a price column")
             << QString::fromUtf8("€") << true
-            << QStringList{"Alien",   "Ärger im Paradies", "Mathilde",   "Matrix",
-                           "Stalker", "Star Wars",         "Terminator", "The Matrix"};
+            << QStringList{u"Alien"_s,   u"Ärger im Paradies"_s, u"Mathilde"_s,   u"Matrix"_s,
+                           u"Stalker"_s, u"Star Wars"_s,         u"Terminator"_s, u"The Matrix"_s};
         QTest::newRow("a NULL price shows 0.00")
             << "0.00" << true
-            << QStringList{"Alien", "Ärger im Paradies", "Stalker", "Terminator", "The Matrix"};
+            << QStringList{u"Alien"_s, u"Ärger im Paradies"_s, u"Stalker"_s, u"Terminator"_s,
+                           u"The Matrix"_s};
         QTest::newRow("umlaut in lower case finds the upper-case one")
-            << QString::fromUtf8("ärger") << false << QStringList{"Ärger im Paradies"};
+            << QString::fromUtf8("ärger") << false << QStringList{u"Ärger im Paradies"_s};
     }
     void searchesTheFormattedCells()
     {

@@ -186,7 +186,7 @@ class TestExportFields : public QObject
         QCOMPARE(lists.used, (QStringList{u"regie"_s, u"Titel"_s, u"Unbekannt"_s, u"Titel"_s}));
         QCOMPARE(lists.available.size(), 29);
         QVERIFY(!lists.available.contains(u"Regie"_s));
-        QVERIFY(!lists.available.contains("Titel"));
+        QVERIFY(!lists.available.contains(u"Titel"_s));
         QCOMPARE(lists.available.mid(0, 3),
                  (QStringList{u"Darsteller"_s, u"Beschreibung"_s, u"Musik"_s}));
     }

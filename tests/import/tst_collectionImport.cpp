@@ -381,9 +381,9 @@ void TestCollectionImport::coversOfOneImportAreCapped()
         importing::importEntries(cat.store(), numbers, read.entries, o);
         QFAIL("the fourth cover was written");
     } catch (const store::StoreError& e) {
-        QCOMPARE(e.message(), "Der Eintrag 4 (\"Film 4\") konnte nicht importiert werden: Die "
+        QCOMPARE(e.message(), u"Der Eintrag 4 (\"Film 4\") konnte nicht importiert werden: Die "
                               "Cover der Sammlung sind zusammen zu groß für einen Import.\nEs "
-                              "wurde nichts importiert.");
+                              "wurde nichts importiert."_s);
     }
     QCOMPARE(rows(cat, u"select *from haupt"_s), 0);
     QVERIFY(!QFileInfo::exists(QFileInfo(cat.path()).absolutePath() + u"/Cover"_s));
