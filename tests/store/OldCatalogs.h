@@ -56,7 +56,8 @@ inline QStringList oldLayoutStatements(OldLayout layout)
                       QStringLiteral("produzent varchar(50)"),
                       QStringLiteral("visuelle_effekte varchar(50)"),
                       QStringLiteral("kostueme varchar(50)")};
-    QStringList sprachen{QStringLiteral("nummer integer"), QStringLiteral("sprache varchar(25)"), QStringLiteral("tonformat varchar(25)")};
+    QStringList sprachen{QStringLiteral("nummer integer"), QStringLiteral("sprache varchar(25)"),
+                         QStringLiteral("tonformat varchar(25)")};
     if (layout == OldLayout::TextNumbers) {
         haupt = QStringList{QStringLiteral("nummer integer"),
                             QStringLiteral("titel varchar(80)"),
@@ -96,22 +97,32 @@ inline QStringList oldLayoutStatements(OldLayout layout)
     s << addColumns("haupt", haupt);
     s << addColumns("sprachen", sprachen);
     s << addColumns("untertitel",
-                    {QStringLiteral("nummer integer"), QStringLiteral("sprache varchar(25)"), QStringLiteral("attribute varchar(25)")});
-    s << addColumns("favoriten", {QStringLiteral("FormularNummer varchar(2)"), QStringLiteral("Nummer integer"), QStringLiteral("Name varchar(50)"),
-                                  QStringLiteral("Pfad varchar(255)"), QStringLiteral("Symbol varchar(50)"),
-                                  QStringLiteral("Reserviert1 varchar(50)"), QStringLiteral("Reserviert2 varchar(50)")});
-    s << addColumns("prg",
-                    {QStringLiteral("XPos integer"), QStringLiteral("YPos integer"), QStringLiteral("Width integer"), QStringLiteral("Height integer"),
-                     QStringLiteral("FullScreen integer"), QStringLiteral("Form2X integer"), QStringLiteral("Form2Y integer"), QStringLiteral("Form3X integer"),
-                     QStringLiteral("Form3Y integer"), QStringLiteral("Form4X integer"), QStringLiteral("Form4Y integer")});
+                    {QStringLiteral("nummer integer"), QStringLiteral("sprache varchar(25)"),
+                     QStringLiteral("attribute varchar(25)")});
+    s << addColumns("favoriten",
+                    {QStringLiteral("FormularNummer varchar(2)"), QStringLiteral("Nummer integer"),
+                     QStringLiteral("Name varchar(50)"), QStringLiteral("Pfad varchar(255)"),
+                     QStringLiteral("Symbol varchar(50)"),
+                     QStringLiteral("Reserviert1 varchar(50)"),
+                     QStringLiteral("Reserviert2 varchar(50)")});
+    s << addColumns("prg", {QStringLiteral("XPos integer"), QStringLiteral("YPos integer"),
+                            QStringLiteral("Width integer"), QStringLiteral("Height integer"),
+                            QStringLiteral("FullScreen integer"), QStringLiteral("Form2X integer"),
+                            QStringLiteral("Form2Y integer"), QStringLiteral("Form3X integer"),
+                            QStringLiteral("Form3Y integer"), QStringLiteral("Form4X integer"),
+                            QStringLiteral("Form4Y integer")});
     s << QStringLiteral("INSERT INTO prg (xpos,ypos,width,height,fullscreen,form2x,form2y,form3x,"
                         "form3y,form4x,form4y) VALUES (20,30,800,600,0,-1,-1,-1,-1,-1,-1)");
-    s << addColumns("verleih", {QStringLiteral("Nummer integer"), QStringLiteral("Verliehen_An varchar(50)"),
-                                QStringLiteral("Verleihdatum varchar(12)"), QStringLiteral("Bemerkungen varchar(50)")});
+    s << addColumns("verleih",
+                    {QStringLiteral("Nummer integer"), QStringLiteral("Verliehen_An varchar(50)"),
+                     QStringLiteral("Verleihdatum varchar(12)"),
+                     QStringLiteral("Bemerkungen varchar(50)")});
     if (layout == OldLayout::TextNumbers)
-        s << addColumns("wunschliste", {QStringLiteral("nummer integer"), QStringLiteral("titel varchar(80)"), QStringLiteral("preis double"),
-                                        QStringLiteral("releasedatum varchar(10)"), QStringLiteral("kauflink varchar(255)"),
-                                        QStringLiteral("internetlink varchar(255)")});
+        s << addColumns("wunschliste",
+                        {QStringLiteral("nummer integer"), QStringLiteral("titel varchar(80)"),
+                         QStringLiteral("preis double"), QStringLiteral("releasedatum varchar(10)"),
+                         QStringLiteral("kauflink varchar(255)"),
+                         QStringLiteral("internetlink varchar(255)")});
     return s;
 }
 

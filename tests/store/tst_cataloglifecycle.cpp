@@ -408,8 +408,8 @@ class TestCatalogLifecycle : public QObject
         else if (how == u"dot")
             chosen += QStringLiteral("/.");
         else if (how == u"link") {
-            const QString link =
-                m_dir.filePath(QStringLiteral("homelink-%1").arg(QString::fromLatin1(QTest::currentDataTag())));
+            const QString link = m_dir.filePath(
+                QStringLiteral("homelink-%1").arg(QString::fromLatin1(QTest::currentDataTag())));
             QVERIFY(QFile::link(chosen, link));
             chosen = link;
         }
