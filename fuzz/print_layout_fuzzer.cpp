@@ -25,7 +25,8 @@ QString text(FuzzedDataProvider& in, size_t most)
     QString s;
     s.reserve(qsizetype(raw.size()));
     for (unsigned char c : raw)
-        s += c < 0x20 ? QChar(QLatin1Char(alphabet[c % (sizeof alphabet - 1)])) : QChar(c);
+        s +=
+            c < 0x20 ? QChar(QLatin1Char(alphabet[c % (sizeof alphabet - 1)])) : QChar(char16_t(c));
     return s;
 }
 

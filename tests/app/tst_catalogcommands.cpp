@@ -22,6 +22,8 @@
 #include <sched.h>
 #include <sys/mount.h>
 #include <unistd.h>
+
+using namespace Qt::StringLiterals;
 #endif
 
 using namespace korvel;
@@ -68,8 +70,8 @@ class TestCatalogCommands : public QObject
         m_env = std::make_unique<test::TestEnvironment>();
         m_env->clearSettings();
         m_catalog = m_env->makeCatalog();
-        test::TestEnvironment::addEntry(m_catalog,
-                                        {{"nummer", 1}, {"visiblenr", 1}, {"titel", "Alt"}});
+        test::TestEnvironment::addEntry(
+            m_catalog, {{u"nummer"_s, 1}, {u"visiblenr"_s, 1}, {u"titel"_s, u"Alt"_s}});
         m_main = app::startMainWindow(m_env->context, {});
         m_main->show();
         m_main->move(200, 100);
@@ -218,12 +220,12 @@ class TestCatalogCommands : public QObject
     void switchShowsOnlyTheNewCatalog()
     {
         const QString other = m_env->makeCatalog(QStringLiteral("andere.mdb"), m_other.path());
-        test::TestEnvironment::addEntry(other, {{"nummer", 1},
-                                                {"visiblenr", 42},
-                                                {"titel", "Neu"},
-                                                {"verliehen", "Ja"},
-                                                {"verliehen_an", "Eva"},
-                                                {"verliehen_datum", "01.12.2026"}});
+        test::TestEnvironment::addEntry(other, {{u"nummer"_s, 1},
+                                                {u"visiblenr"_s, 42},
+                                                {u"titel"_s, u"Neu"_s},
+                                                {u"verliehen"_s, u"Ja"_s},
+                                                {u"verliehen_an"_s, u"Eva"_s},
+                                                {u"verliehen_datum"_s, u"01.12.2026"_s}});
         const auto clickRow = [&](int row) {
             const QRect r =
                 test::movieList(*m_main)->visualRect(test::movieModel(*m_main)->index(row, 1));
@@ -255,8 +257,8 @@ class TestCatalogCommands : public QObject
         const QString folder = m_other.filePath(QStringLiteral("schreibgeschuetzt"));
         QVERIFY(QDir().mkpath(folder));
         const QString path = m_env->makeCatalog(QStringLiteral("archiv.mdb"), folder);
-        test::TestEnvironment::addEntry(path,
-                                        {{"nummer", 1}, {"visiblenr", 1}, {"titel", "Nur lesen"}});
+        test::TestEnvironment::addEntry(
+            path, {{u"nummer"_s, 1}, {u"visiblenr"_s, 1}, {u"titel"_s, u"Nur lesen"_s}});
         if (!makeFolderReadOnly(folder))
             QSKIP("this machine cannot make a folder read-only for the running user");
         m_main = app::startMainWindow(m_env->context, {QStringLiteral("opendb=") + path});

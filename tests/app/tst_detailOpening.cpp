@@ -21,6 +21,8 @@
 #include <QScreen>
 #include <QTest>
 
+using namespace Qt::StringLiterals;
+
 using namespace korvel;
 
 Q_DECLARE_METATYPE(std::function<void(app::MainWindow&)>)
@@ -70,14 +72,16 @@ class TestDetailOpening : public QObject
         m_env = std::make_unique<test::TestEnvironment>();
         m_env->clearSettings();
         m_catalog = m_env->makeCatalog();
+        test::TestEnvironment::addEntry(m_catalog, {{u"nummer"_s, 7},
+                                                    {u"visiblenr"_s, 7},
+                                                    {u"titel"_s, u"Alpha"_s},
+                                                    {u"cover"_s, u"C:\\Alt\\front.jpg"_s}});
         test::TestEnvironment::addEntry(
-            m_catalog,
-            {{"nummer", 7}, {"visiblenr", 7}, {"titel", "Alpha"}, {"cover", "C:\\Alt\\front.jpg"}});
-        test::TestEnvironment::addEntry(m_catalog,
-                                        {{"nummer", 8}, {"visiblenr", 8}, {"titel", "Beta"}});
-        test::TestEnvironment::addEntry(
-            m_catalog,
-            {{"nummer", 9}, {"visiblenr", 9}, {"titel", "Gamma"}, {"cover", "/alt/b.jpg"}});
+            m_catalog, {{u"nummer"_s, 8}, {u"visiblenr"_s, 8}, {u"titel"_s, u"Beta"_s}});
+        test::TestEnvironment::addEntry(m_catalog, {{u"nummer"_s, 9},
+                                                    {u"visiblenr"_s, 9},
+                                                    {u"titel"_s, u"Gamma"_s},
+                                                    {u"cover"_s, u"/alt/b.jpg"_s}});
         start();
     }
     void cleanup()

@@ -13,6 +13,8 @@
 #include <QTest>
 #include <QToolButton>
 
+using namespace Qt::StringLiterals;
+
 using namespace korvel;
 
 // The info panel beside the movie list, driven through the list.
@@ -38,20 +40,21 @@ class TestInfoPanel : public QObject
         m_env = std::make_unique<test::TestEnvironment>();
         m_env->clearSettings();
         const QString catalog = m_env->makeCatalog();
-        test::TestEnvironment::addEntry(catalog,
-                                        {{"nummer", 7},
-                                         {"visiblenr", 7},
-                                         {"titel", "Alpha"},
-                                         {"dvdtyp", "DVD-5"},
-                                         {"mastering", "Original-DVD"},
-                                         {"beschreibung", "Ein Film."}},
-                                        {{"Deutsch", "DTS", "5.1"}, {"Englisch", "DTS", "5.1"}});
-        test::TestEnvironment::addEntry(catalog, {{"nummer", 8},
-                                                  {"visiblenr", 8},
-                                                  {"titel", "Beta"},
-                                                  {"verliehen", "Ja"},
-                                                  {"verliehen_an", "Eva"},
-                                                  {"verliehen_kommentar", ""}});
+        test::TestEnvironment::addEntry(
+            catalog,
+            {{u"nummer"_s, 7},
+             {u"visiblenr"_s, 7},
+             {u"titel"_s, u"Alpha"_s},
+             {u"dvdtyp"_s, u"DVD-5"_s},
+             {u"mastering"_s, u"Original-DVD"_s},
+             {u"beschreibung"_s, u"Ein Film."_s}},
+            {{u"Deutsch"_s, u"DTS"_s, u"5.1"_s}, {u"Englisch"_s, u"DTS"_s, u"5.1"_s}});
+        test::TestEnvironment::addEntry(catalog, {{u"nummer"_s, 8},
+                                                  {u"visiblenr"_s, 8},
+                                                  {u"titel"_s, u"Beta"_s},
+                                                  {u"verliehen"_s, u"Ja"_s},
+                                                  {u"verliehen_an"_s, u"Eva"_s},
+                                                  {u"verliehen_kommentar"_s, u""_s}});
         m_main = app::startMainWindow(m_env->context, {});
         m_main->show();
         QVERIFY(QTest::qWaitForWindowActive(m_main.get()));

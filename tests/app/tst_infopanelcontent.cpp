@@ -5,6 +5,8 @@
 #include <QImage>
 #include <QTest>
 
+using namespace Qt::StringLiterals;
+
 using namespace korvel;
 using namespace korvel::app;
 
@@ -35,22 +37,25 @@ class TestInfoPanelContent : public QObject
         QTest::addColumn<QVariantMap>("columns");
         QTest::addColumn<bool>("rebuild");
         QTest::addColumn<QStringList>("expected"); // heading, type, format, languages, subtitles
-        QTest::newRow("full") << QVariantMap{{"visiblenr", 7},
-                                             {"dvdtyp", "DVD-9"},
-                                             {"mastering", "Original-DVD"},
-                                             {"bildformat", "1"}}
+        QTest::newRow("full") << QVariantMap{{u"visiblenr"_s, 7},
+                                             {u"dvdtyp"_s, u"DVD-9"_s},
+                                             {u"mastering"_s, u"Original-DVD"_s},
+                                             {u"bildformat"_s, u"1"_s}}
                               << false
-                              << QStringList{"Infos zur DVD #7", "Typ: DVD-9, Original-DVD",
-                                             "Bildformat: 16:9 Wide", "Sprachen: Deutsch, Englisch",
-                                             "Untertitel: Deutsch"};
+                              << QStringList{u"Infos zur DVD #7"_s, u"Typ: DVD-9, Original-DVD"_s,
+                                             u"Bildformat: 16:9 Wide"_s,
+                                             u"Sprachen: Deutsch, Englisch"_s,
+                                             u"Untertitel: Deutsch"_s};
         QTest::newRow("format 5 and rebuild padding")
-            << QVariantMap{{"visiblenr", 7}, {"bildformat", "5"}} << true
-            << QStringList{"Infos zur DVD #007", "Typ: , ", "Bildformat: 16:9 Wide",
-                           "Sprachen: Deutsch, Englisch", "Untertitel: Deutsch"};
-        QTest::newRow("format 0") << QVariantMap{{"visiblenr", 3}, {"bildformat", "0"}} << false
-                                  << QStringList{
-                                         "Infos zur DVD #3", "Typ: , ", "Bildformat: 4:3 Full",
-                                         "Sprachen: Deutsch, Englisch", "Untertitel: Deutsch"};
+            << QVariantMap{{u"visiblenr"_s, 7}, {u"bildformat"_s, u"5"_s}} << true
+            << QStringList{u"Infos zur DVD #007"_s, u"Typ: , "_s, u"Bildformat: 16:9 Wide"_s,
+                           u"Sprachen: Deutsch, Englisch"_s, u"Untertitel: Deutsch"_s};
+        QTest::newRow("format 0") << QVariantMap{{u"visiblenr"_s, 3}, {u"bildformat"_s, u"0"_s}}
+                                  << false
+                                  << QStringList{u"Infos zur DVD #3"_s, u"Typ: , "_s,
+                                                 u"Bildformat: 4:3 Full"_s,
+                                                 u"Sprachen: Deutsch, Englisch"_s,
+                                                 u"Untertitel: Deutsch"_s};
     }
     void linesOfAnEntry()
     {
@@ -58,10 +63,10 @@ class TestInfoPanelContent : public QObject
         QFETCH(bool, rebuild);
         QFETCH(QStringList, expected);
         testsupport::TempCatalog cat;
-        cat.insertEntry(7, columns.value("visiblenr").toInt(), columns);
-        cat.insert(QStringLiteral("sprachen"), {{"nummer", 7}, {"sprache", "Deutsch"}});
-        cat.insert(QStringLiteral("sprachen"), {{"nummer", 7}, {"sprache", "Englisch"}});
-        cat.insert(QStringLiteral("untertitel"), {{"nummer", 7}, {"sprache", "Deutsch"}});
+        cat.insertEntry(7, columns.value(u"visiblenr"_s).toInt(), columns);
+        cat.insert(QStringLiteral("sprachen"), {{u"nummer"_s, 7}, {u"sprache"_s, u"Deutsch"_s}});
+        cat.insert(QStringLiteral("sprachen"), {{u"nummer"_s, 7}, {u"sprache"_s, u"Englisch"_s}});
+        cat.insert(QStringLiteral("untertitel"), {{u"nummer"_s, 7}, {u"sprache"_s, u"Deutsch"_s}});
         cat.insertEntry(8, 8);
         const InfoPanelContent c = InfoPanel::load(cat.store(), 7, {}, rebuild);
         QCOMPARE(
@@ -70,15 +75,17 @@ class TestInfoPanelContent : public QObject
         const InfoPanelContent empty = InfoPanel::load(cat.store(), 8, {});
         QCOMPARE(empty.languagesLine, QStringLiteral("Sprachen:"));
         QCOMPARE(empty.subtitlesLine, QStringLiteral("Untertitel:"));
-        QCOMPARE(cat.store().haupt().sql(), (QStringList{"select *from haupt ", "order by titel"}));
+        QCOMPARE(cat.store().haupt().sql(),
+                 (QStringList{u"select *from haupt "_s, u"order by titel"_s}));
     }
 
     void loan()
     {
         testsupport::TempCatalog cat;
-        cat.insertEntry(
-            1, 1,
-            {{"verliehen", "Ja"}, {"verliehen_an", "Eva"}, {"verliehen_datum", "01.12.2026"}});
+        cat.insertEntry(1, 1,
+                        {{u"verliehen"_s, u"Ja"_s},
+                         {u"verliehen_an"_s, u"Eva"_s},
+                         {u"verliehen_datum"_s, u"01.12.2026"_s}});
         const InfoPanelContent c = InfoPanel::load(cat.store(), 1, {});
         QVERIFY(c.lent);
         QCOMPARE(c.borrowerLine, QStringLiteral("An: Eva"));
@@ -93,7 +100,7 @@ class TestInfoPanelContent : public QObject
         QImage img(300, 400, QImage::Format_RGB32);
         img.fill(Qt::red);
         QVERIFY(img.save(folder.filePath(QStringLiteral("matrix.jpg")), "JPG"));
-        cat.insertEntry(1, 1, {{"cover", "C:\\Alte Cover\\matrix.jpg"}});
+        cat.insertEntry(1, 1, {{u"cover"_s, u"C:\\Alte Cover\\matrix.jpg"_s}});
         InfoPanelContent c = InfoPanel::load(cat.store(), 1, {});
         QVERIFY(c.thumbnail.isEmpty()); // no folder: the default cover
         c = InfoPanel::load(cat.store(), 1, folder.path());

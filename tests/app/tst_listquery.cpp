@@ -3,6 +3,8 @@
 
 #include <QtTest>
 
+using namespace Qt::StringLiterals;
+
 using namespace korvel;
 using namespace korvel::app;
 
@@ -150,38 +152,39 @@ void TestListQuery::afterClick_data()
     QTest::addColumn<QString>("caption");
     QTest::addColumn<QString>("line");
     QTest::newRow("design clause, first click descends")
-        << QStringList{"select *from haupt ", "order by titel"} << "Genre"
+        << QStringList{u"select *from haupt "_s, u"order by titel"_s} << "Genre"
         << "order by Genre DESC, titel DESC";
     QTest::newRow("one-line query counts as current") << QStringList{kSelect} << "Regie"
                                                       << "order by Regie DESC, titel DESC";
-    QTest::newRow("another column sorts ascending") << query("order by Regie,titel") << "Genre"
+    QTest::newRow("another column sorts ascending") << query(u"order by Regie,titel"_s) << "Genre"
                                                     << "order by Genre,titel";
-    QTest::newRow("same column ascending toggles") << query("order by Genre,titel") << "Genre"
+    QTest::newRow("same column ascending toggles") << query(u"order by Genre,titel"_s) << "Genre"
                                                    << "order by Genre DESC, titel DESC";
     QTest::newRow("same column descending toggles back")
-        << query("order by Genre DESC, titel DESC") << "Genre"
+        << query(u"order by Genre DESC, titel DESC"_s) << "Genre"
         << "order by Genre,titel";
-    QTest::newRow("settings form counts as current") << query("order by Genre, titel") << "Genre"
+    QTest::newRow("settings form counts as current") << query(u"order by Genre, titel"_s) << "Genre"
                                                      << "order by Genre DESC, titel DESC";
-    QTest::newRow("case of the field matters") << query("order by genre,titel") << "Genre"
+    QTest::newRow("case of the field matters") << query(u"order by genre,titel"_s) << "Genre"
                                                << "order by Genre,titel";
-    QTest::newRow("renamed caption") << query("order by laufzeit,titel") << "Spieldauer"
+    QTest::newRow("renamed caption") << query(u"order by laufzeit,titel"_s) << "Spieldauer"
                                      << "order by laufzeit DESC, titel DESC";
-    QTest::newRow("Darsteller ascending, trim") << query("order by Genre,titel") << "Darsteller"
+    QTest::newRow("Darsteller ascending, trim") << query(u"order by Genre,titel"_s) << "Darsteller"
                                                 << "order by trim(Darsteller),titel";
-    QTest::newRow("Darsteller toggles") << query("order by trim(Darsteller),titel") << "Darsteller"
-                                        << "order by trim(Darsteller) DESC, titel DESC";
+    QTest::newRow("Darsteller toggles")
+        << query(u"order by trim(Darsteller),titel"_s) << "Darsteller"
+        << "order by trim(Darsteller) DESC, titel DESC";
     QTest::newRow("Darsteller descending toggles back")
-        << query("order by trim(Darsteller) DESC, titel DESC") << "Darsteller"
+        << query(u"order by trim(Darsteller) DESC, titel DESC"_s) << "Darsteller"
         << "order by trim(Darsteller),titel";
     QTest::newRow("Darsteller from settings toggles")
-        << query("order by trim(Darsteller), titel") << "Darsteller"
+        << query(u"order by trim(Darsteller), titel"_s) << "Darsteller"
         << "order by trim(Darsteller) DESC, titel DESC";
     QTest::newRow("from a descending column to another")
-        << query("order by Genre DESC, titel DESC") << "Regie"
+        << query(u"order by Genre DESC, titel DESC"_s) << "Regie"
         << "order by Regie,titel";
     QTest::newRow("clause without secondary key, descending")
-        << query("order by titel DESC") << "Genre"
+        << query(u"order by titel DESC"_s) << "Genre"
         << "order by Genre,titel";
 }
 

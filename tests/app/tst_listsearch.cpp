@@ -5,6 +5,8 @@
 
 #include <QTest>
 
+using namespace Qt::StringLiterals;
+
 using namespace korvel;
 using namespace korvel::app;
 
@@ -33,11 +35,11 @@ class TestListSearch : public QObject
         const auto add = [&](int n, const char* titel, const char* darsteller, const char* genre,
                              QVariant preis, const char* laufzeit) {
             m_catalog->insertEntry(n + 100, n, // keys unlike the visible numbers
-                                   {{"titel", QString::fromUtf8(titel)},
-                                    {"darsteller", QString::fromUtf8(darsteller)},
-                                    {"genre", QString::fromUtf8(genre)},
-                                    {"preis", preis},
-                                    {"laufzeit", QString::fromUtf8(laufzeit)}});
+                                   {{u"titel"_s, QString::fromUtf8(titel)},
+                                    {u"darsteller"_s, QString::fromUtf8(darsteller)},
+                                    {u"genre"_s, QString::fromUtf8(genre)},
+                                    {u"preis"_s, preis},
+                                    {u"laufzeit"_s, QString::fromUtf8(laufzeit)}});
         };
         add(1, "Matrix", "Keanu Reeves", "Science-Fiction", 12.5, "131");
         add(2, "The Matrix Reloaded", "Carrie-Anne Moss", "Action", QVariant(), "");
@@ -68,27 +70,30 @@ class TestListSearch : public QObject
         QTest::newRow("mat in every column keeps each row once")
             << "mat"
             << "Alle"
-            << QStringList{"Mathilde", "Matrix", "Straße der Ölmühlen", "The Matrix Reloaded"};
+            << QStringList{u"Mathilde"_s, u"Matrix"_s, u"Straße der Ölmühlen"_s,
+                           u"The Matrix Reloaded"_s};
         QTest::newRow("genre drama only in the genre column")
             << "drama"
-            << "Genre" << QStringList{"Amélie", "Mathilde"};
+            << "Genre" << QStringList{u"Amélie"_s, u"Mathilde"_s};
         QTest::newRow("the running time's suffix is searched")
             << "min."
-            << "Alle" << QStringList{"Matrix", "Straße der Ölmühlen"};
+            << "Alle" << QStringList{u"Matrix"_s, u"Straße der Ölmühlen"_s};
         QTest::newRow("euro sign finds every priced cell")
-            << QString::fromUtf8("€") << "Alle"
-            << QStringList{
-                   "Amélie", "Mathilde", "Matrix", "Straße der Ölmühlen", "The Matrix Reloaded",
-                   "Zorro"};
+            << QString::fromUtf8("€") << "Alle" << QStringList{u"Amélie"_s,
+                                                               u"Mathilde"_s,
+                                                               u"Matrix"_s,
+                                                               u"Straße der Ölmühlen"_s,
+                                                               u"The Matrix Reloaded"_s,
+                                                               u"Zorro"_s};
         QTest::newRow("formatted price, not the stored one")
             << "3.46"
-            << "Alle" << QStringList{"Straße der Ölmühlen"};
+            << "Alle" << QStringList{u"Straße der Ölmühlen"_s};
         QTest::newRow("accented letters in upper case")
-            << QString::fromUtf8("AMÉ") << "Alle" << QStringList{"Amélie"};
+            << QString::fromUtf8("AMÉ") << "Alle" << QStringList{u"Amélie"_s};
         QTest::newRow("umlaut typed in lower case")
-            << QString::fromUtf8("ölm") << "Titel" << QStringList{"Straße der Ölmühlen"};
+            << QString::fromUtf8("ölm") << "Titel" << QStringList{u"Straße der Ölmühlen"_s};
         QTest::newRow("sharp s upper-cases to SS")
-            << QString::fromUtf8("straß") << "Titel" << QStringList{"Straße der Ölmühlen"};
+            << QString::fromUtf8("straß") << "Titel" << QStringList{u"Straße der Ölmühlen"_s};
         QTest::newRow("selector caption is exact") << "drama"
                                                    << "genre" << QStringList{};
         QTest::newRow("selector text naming no column") << "a"
@@ -115,7 +120,7 @@ class TestListSearch : public QObject
         QCOMPARE(m_model->rowCount(), 2);
         // a shorter text on the narrowed rows cannot bring removed rows back
         const auto kept = ListSearch::narrow(*m_model, QStringLiteral("mat"), all);
-        QCOMPARE(titlesOf(kept), (QStringList{"Matrix", "The Matrix Reloaded"}));
+        QCOMPARE(titlesOf(kept), (QStringList{u"Matrix"_s, u"The Matrix Reloaded"_s}));
         // an empty text keeps what is shown
         QCOMPARE(ListSearch::narrow(*m_model, QString(), all).size(), size_t(2));
         m_model->showAll();
@@ -190,8 +195,8 @@ class TestListSearch : public QObject
 
     void typeAheadFindsTheFirstTitleWithThePrefix()
     {
-        const QStringList titles{"Alien",  "Stalker",    "Star Wars",
-                                 "Straße", "Terminator", "tote Zeit"};
+        const QStringList titles{u"Alien"_s,  u"Stalker"_s,    u"Star Wars"_s,
+                                 u"Straße"_s, u"Terminator"_s, u"tote Zeit"_s};
         QCOMPARE(TypeAhead::find(titles, QStringLiteral("st")), 1);
         QCOMPARE(TypeAhead::find(titles, QStringLiteral("STAR")), 2);
         QCOMPARE(TypeAhead::find(titles, QStringLiteral("Star ")), 2);

@@ -10,6 +10,8 @@
 #include <QColor>
 #include <QtTest>
 
+using namespace Qt::StringLiterals;
+
 using namespace korvel;
 using app::MovieListModel;
 using testsupport::TempCatalog;
@@ -38,11 +40,15 @@ int alignment(const MovieListModel& m, int column)
 // Five entries whose titles sort Alien, Ärger, Brazil, Casablanca, Dune.
 void insertFive(TempCatalog& cat)
 {
-    cat.insertEntry(3, 30, {{"titel", "Casablanca"}, {"genre", "Drama"}, {"laufzeit", "102"}});
-    cat.insertEntry(1, 10, {{"titel", "Brazil"}, {"genre", "Satire"}, {"laufzeit", ""}});
-    cat.insertEntry(5, 50, {{"titel", "Alien"}, {"genre", "Horror"}, {"laufzeit", "117"}});
-    cat.insertEntry(2, 20, {{"titel", "Dune"}, {"genre", "Drama"}});
-    cat.insertEntry(4, 40, {{"titel", "Ärger"}, {"genre", "Komödie"}});
+    cat.insertEntry(
+        3, 30,
+        {{u"titel"_s, u"Casablanca"_s}, {u"genre"_s, u"Drama"_s}, {u"laufzeit"_s, u"102"_s}});
+    cat.insertEntry(1, 10,
+                    {{u"titel"_s, u"Brazil"_s}, {u"genre"_s, u"Satire"_s}, {u"laufzeit"_s, u""_s}});
+    cat.insertEntry(
+        5, 50, {{u"titel"_s, u"Alien"_s}, {u"genre"_s, u"Horror"_s}, {u"laufzeit"_s, u"117"_s}});
+    cat.insertEntry(2, 20, {{u"titel"_s, u"Dune"_s}, {u"genre"_s, u"Drama"_s}});
+    cat.insertEntry(4, 40, {{u"titel"_s, u"Ärger"_s}, {u"genre"_s, u"Komödie"_s}});
 }
 } // namespace
 
@@ -95,14 +101,14 @@ void TestMovieListModel::designLayout()
     QAbstractItemModelTester tester(&m, QAbstractItemModelTester::FailureReportingMode::QtTest);
     QCOMPARE(m.columnCount(), 8);
     QCOMPARE(m.headerData(0, Qt::Horizontal).toString(), QStringLiteral("keines"));
-    QCOMPARE(m.shownCaptions(), (QStringList{"Titel", "Darsteller", "Regie", "Musik", "Genre",
-                                             "Spieldauer", "Nummer"}));
+    QCOMPARE(m.shownCaptions(), (QStringList{u"Titel"_s, u"Darsteller"_s, u"Regie"_s, u"Musik"_s,
+                                             u"Genre"_s, u"Spieldauer"_s, u"Nummer"_s}));
     QCOMPARE(m.columnWidth(0), 0);
     QCOMPARE(m.columnWidth(1), 250);
     QCOMPARE(m.columnWidth(7), 60);
     QCOMPARE(m.statusText(), QStringLiteral("Datenbank: 0 Filme vorhanden"));
 
-    m.setColumns({{"Titel", 120}, {"Preis", 70}});
+    m.setColumns({{u"Titel"_s, 120}, {u"Preis"_s, 70}});
     QCOMPARE(m.headerData(0, Qt::Horizontal).toString(), QStringLiteral("keine"));
     QCOMPARE(m.headerData(2, Qt::Horizontal).toString(), QStringLiteral("Preis"));
     QCOMPARE(m.getfieldpos(QStringLiteral("preis")), 1);
@@ -144,13 +150,14 @@ void TestMovieListModel::fillInQueryOrder()
     store::EntryNumbers numbers;
     m.fill(cat.store(), numbers);
     QCOMPARE(m.rowCount(), 5);
-    QCOMPARE(column(m, 0), (QStringList{"Alien", "Ärger", "Brazil", "Casablanca", "Dune"}));
+    QCOMPARE(column(m, 0),
+             (QStringList{u"Alien"_s, u"Ärger"_s, u"Brazil"_s, u"Casablanca"_s, u"Dune"_s}));
     QCOMPARE(m.data(m.index(0, 0)).toString(), QStringLiteral("5")); // the key column
     QCOMPARE(m.keyOfRow(1), 4);
     QCOMPARE(m.rowOfKey(2), 4);
     QCOMPARE(m.rowOfKey(99), -1);
-    QCOMPARE(column(m, 5), (QStringList{"117 min.", "", "", "102 min.", ""}));
-    QCOMPARE(column(m, 6), (QStringList{"50", "40", "10", "30", "20"}));
+    QCOMPARE(column(m, 5), (QStringList{u"117 min."_s, u""_s, u""_s, u"102 min."_s, u""_s}));
+    QCOMPARE(column(m, 6), (QStringList{u"50"_s, u"40"_s, u"10"_s, u"30"_s, u"20"_s}));
     QCOMPARE(m.statusText(), QStringLiteral("Datenbank: 5 Filme vorhanden"));
     QCOMPARE(m.query().select, QStringLiteral("select *from haupt"));
 }
@@ -159,47 +166,52 @@ void TestMovieListModel::fillFormatsCells()
 {
     TempCatalog cat;
     cat.insertEntry(1, 1,
-                    {{"titel", "A"}, {"bildformat", "1"}, {"bildtyp", "1"}, {"medienanzahl", 2}});
+                    {{u"titel"_s, u"A"_s},
+                     {u"bildformat"_s, u"1"_s},
+                     {u"bildtyp"_s, u"1"_s},
+                     {u"medienanzahl"_s, 2}});
     cat.insertEntry(2, 2,
-                    {{"titel", "B"},
-                     {"preis", 7},
-                     {"wertung", 7},
-                     {"bildformat", "breit"},
-                     {"fsk", "16"},
-                     {"laufzeit", "95"}});
+                    {{u"titel"_s, u"B"_s},
+                     {u"preis"_s, 7},
+                     {u"wertung"_s, 7},
+                     {u"bildformat"_s, u"breit"_s},
+                     {u"fsk"_s, u"16"_s},
+                     {u"laufzeit"_s, u"95"_s}});
     cat.insertEntry(3, 3,
-                    {{"titel", "C"},
-                     {"preis", 3.456},
-                     {"wertung", 0},
-                     {"bildformat", "0"},
-                     {"eingabedatum", "2026-12-11 00:00:00"}});
+                    {{u"titel"_s, u"C"_s},
+                     {u"preis"_s, 3.456},
+                     {u"wertung"_s, 0},
+                     {u"bildformat"_s, u"0"_s},
+                     {u"eingabedatum"_s, u"2026-12-11 00:00:00"_s}});
     MovieListModel m;
-    m.setColumns({{"Preis", 60},
-                  {"Titel", 100},
-                  {"Wertung", 80},
-                  {"Bildformat", 80},
-                  {"Bildtyp", 50},
-                  {"FSK", 30},
-                  {"Spieldauer", 60},
-                  {"Medienanzahl", 80},
-                  {"Eingabedatum", 80},
-                  {"Nummer", 40}});
+    m.setColumns({{u"Preis"_s, 60},
+                  {u"Titel"_s, 100},
+                  {u"Wertung"_s, 80},
+                  {u"Bildformat"_s, 80},
+                  {u"Bildtyp"_s, 50},
+                  {u"FSK"_s, 30},
+                  {u"Spieldauer"_s, 60},
+                  {u"Medienanzahl"_s, 80},
+                  {u"Eingabedatum"_s, 80},
+                  {u"Nummer"_s, 40}});
     store::EntryNumbers numbers;
     m.fill(cat.store(), numbers);
-    QCOMPARE(m.rowCells(0), (QStringList{"0.00 €", "A", "keine Wertung", "16:9 Widescreen", "NTSC",
-                                         "0", "", "2 Datenträger", "", "1"}));
-    QCOMPARE(m.rowCells(1),
-             (QStringList{"7.00 €", "B", "Gut", "breit", "", "16", "95 min.", "", "", "2"}));
-    QCOMPARE(m.rowCells(2), (QStringList{"3.46 €", "C", "keine Wertung", "4:3 Fullscreen", "", "0",
-                                         "", "", "11.12.2026", "3"}));
+    QCOMPARE(m.rowCells(0),
+             (QStringList{u"0.00 €"_s, u"A"_s, u"keine Wertung"_s, u"16:9 Widescreen"_s, u"NTSC"_s,
+                          u"0"_s, u""_s, u"2 Datenträger"_s, u""_s, u"1"_s}));
+    QCOMPARE(m.rowCells(1), (QStringList{u"7.00 €"_s, u"B"_s, u"Gut"_s, u"breit"_s, u""_s, u"16"_s,
+                                         u"95 min."_s, u""_s, u""_s, u"2"_s}));
+    QCOMPARE(m.rowCells(2),
+             (QStringList{u"3.46 €"_s, u"C"_s, u"keine Wertung"_s, u"4:3 Fullscreen"_s, u""_s,
+                          u"0"_s, u""_s, u""_s, u"11.12.2026"_s, u"3"_s}));
 }
 
 void TestMovieListModel::fillCollectsVisibleNumbers()
 {
     TempCatalog cat;
     insertFive(cat);
-    cat.insert(QStringLiteral("haupt"), {{"nummer", 6}, {"titel", "Ohne Nummer"}});
-    cat.insertEntry(7, 10, {{"titel", "Doppelt"}});
+    cat.insert(QStringLiteral("haupt"), {{u"nummer"_s, 6}, {u"titel"_s, u"Ohne Nummer"_s}});
+    cat.insertEntry(7, 10, {{u"titel"_s, u"Doppelt"_s}});
     store::EntryNumbers numbers;
     numbers.addnumber(99); // kept: a refill only adds
     MovieListModel m;
@@ -219,7 +231,7 @@ void TestMovieListModel::missingColumnEndsFill()
     store::EntryNumbers numbers;
     m.fill(cat.store(), numbers);
     QCOMPARE(m.rowCount(), 5);
-    m.setColumns({{"Titel", 100}, {"Irgendwas", 50}});
+    m.setColumns({{u"Titel"_s, 100}, {u"Irgendwas"_s, 50}});
     QVERIFY_THROWS_EXCEPTION(store::StoreError, m.fill(cat.store(), numbers));
     QCOMPARE(m.rowCount(), 0);
     QVERIFY(!cat.store().haupt().isOpen());
@@ -290,7 +302,7 @@ void TestMovieListModel::alignmentRules()
     insertFive(cat);
     MovieListModel m;
     store::EntryNumbers numbers;
-    m.setColumns({{"Preis", 60}, {"Spieldauer", 60}, {"Titel", 100}, {"Nummer", 40}});
+    m.setColumns({{u"Preis"_s, 60}, {u"Spieldauer"_s, 60}, {u"Titel"_s, 100}, {u"Nummer"_s, 40}});
     m.fill(cat.store(), numbers);
     QCOMPARE(alignment(m, 1), int(Qt::AlignLeft)); // Preis first: left, not centred
     QCOMPARE(alignment(m, 2), int(Qt::AlignHCenter));
@@ -315,10 +327,12 @@ void TestMovieListModel::clickSortsGenreTwice()
     const int genre = 5; // model column of "Genre"
     m.sortByColumnClick(genre, cat.store(), numbers);
     QCOMPARE(m.query().order, QStringLiteral("order by Genre,titel"));
-    QCOMPARE(column(m, 0), (QStringList{"Casablanca", "Dune", "Alien", "Ärger", "Brazil"}));
+    QCOMPARE(column(m, 0),
+             (QStringList{u"Casablanca"_s, u"Dune"_s, u"Alien"_s, u"Ärger"_s, u"Brazil"_s}));
     m.sortByColumnClick(genre, cat.store(), numbers);
     QCOMPARE(m.query().order, QStringLiteral("order by Genre DESC, titel DESC"));
-    QCOMPARE(column(m, 0), (QStringList{"Brazil", "Ärger", "Alien", "Dune", "Casablanca"}));
+    QCOMPARE(column(m, 0),
+             (QStringList{u"Brazil"_s, u"Ärger"_s, u"Alien"_s, u"Dune"_s, u"Casablanca"_s}));
     // the key column does not sort
     m.sortByColumnClick(0, cat.store(), numbers);
     QCOMPARE(m.query().order, QStringLiteral("order by Genre DESC, titel DESC"));
@@ -401,18 +415,18 @@ void TestMovieListModel::removeAndNarrow()
     // narrowing shows a subset in the given order, each row once
     m.showOnly({4, 0, 2, 4, 99});
     QVERIFY(m.isNarrowed());
-    QCOMPARE(column(m, 0), (QStringList{"Dune", "Alien", "Brazil"}));
+    QCOMPARE(column(m, 0), (QStringList{u"Dune"_s, u"Alien"_s, u"Brazil"_s}));
     QCOMPARE(m.allRowIndex(1), 0);
 
     // removing shown rows removes them from the full list as well
     m.removeKeys({5, 2}); // Alien and Dune
-    QCOMPARE(column(m, 0), QStringList{"Brazil"});
+    QCOMPARE(column(m, 0), QStringList{u"Brazil"_s});
     m.showAll();
-    QCOMPARE(column(m, 0), (QStringList{"Ärger", "Brazil", "Casablanca"}));
+    QCOMPARE(column(m, 0), (QStringList{u"Ärger"_s, u"Brazil"_s, u"Casablanca"_s}));
     QCOMPARE(m.allRows().size(), size_t(3));
 
     QVERIFY(m.removeRows(0, 2));
-    QCOMPARE(column(m, 0), QStringList{"Casablanca"});
+    QCOMPARE(column(m, 0), QStringList{u"Casablanca"_s});
     QVERIFY(!m.removeRows(0, 5));
     m.removeKeys({12345});
     QCOMPARE(m.rowCount(), 1);

@@ -15,6 +15,8 @@
 #include <QScrollBar>
 #include <QTest>
 
+using namespace Qt::StringLiterals;
+
 using namespace korvel;
 using namespace korvel::app;
 
@@ -59,26 +61,26 @@ class TestMovieListWindow : public QObject
         const auto add = [&](int n, const char* titel, const char* genre, QVariant preis,
                              const char* laufzeit) {
             test::TestEnvironment::addEntry(m_catalog,
-                                            {{"nummer", n},
-                                             {"visiblenr", n},
-                                             {"titel", QString::fromUtf8(titel)},
-                                             {"genre", QString::fromUtf8(genre)},
-                                             {"preis", preis},
-                                             {"laufzeit", QString::fromUtf8(laufzeit)},
-                                             {"verliehen", "Nein"}},
-                                            {{"Deutsch", "Dolby AC-3", "5.1"}},
-                                            {{"Deutsch", "forced caption"}});
+                                            {{u"nummer"_s, n},
+                                             {u"visiblenr"_s, n},
+                                             {u"titel"_s, QString::fromUtf8(titel)},
+                                             {u"genre"_s, QString::fromUtf8(genre)},
+                                             {u"preis"_s, preis},
+                                             {u"laufzeit"_s, QString::fromUtf8(laufzeit)},
+                                             {u"verliehen"_s, u"Nein"_s}},
+                                            {{u"Deutsch"_s, u"Dolby AC-3"_s, u"5.1"_s}},
+                                            {{u"Deutsch"_s, u"forced caption"_s}});
         };
         add(1, "Matrix", "Action", 12.5, "131");
         add(2, "Alien", "Horror", QVariant(), "");
         add(3, "Die Ärzte live", "Musik", 7, "95");
         add(4, "Zorro", "Abenteuer", 3.456, "88");
-        test::TestEnvironment::addEntry(m_catalog, {{"nummer", 5},
-                                                    {"visiblenr", 5},
-                                                    {"titel", "Brazil"},
-                                                    {"genre", "Drama"},
-                                                    {"verliehen", "Ja"},
-                                                    {"verliehen_an", "Eva"}});
+        test::TestEnvironment::addEntry(m_catalog, {{u"nummer"_s, 5},
+                                                    {u"visiblenr"_s, 5},
+                                                    {u"titel"_s, u"Brazil"_s},
+                                                    {u"genre"_s, u"Drama"_s},
+                                                    {u"verliehen"_s, u"Ja"_s},
+                                                    {u"verliehen_an"_s, u"Eva"_s}});
     }
     void cleanup() { m_env.reset(); }
 
@@ -151,10 +153,10 @@ class TestMovieListWindow : public QObject
         QFETCH(bool, selected);
         for (int n = 10; n < 130; ++n)
             test::TestEnvironment::addEntry(
-                m_catalog, {{"nummer", n},
-                            {"visiblenr", n},
-                            {"titel", QStringLiteral("Film %1").arg(n, 3, 10, QLatin1Char('0'))},
-                            {"genre", n % 2 ? "Drama" : "Komödie"}});
+                m_catalog, {{u"nummer"_s, n},
+                            {u"visiblenr"_s, n},
+                            {u"titel"_s, QStringLiteral("Film %1").arg(n, 3, 10, QLatin1Char('0'))},
+                            {u"genre"_s, n % 2 ? u"Drama"_s : u"Komödie"_s}});
         auto w = start();
         QVERIFY(QTest::qWaitForWindowExposed(w.get()));
         MovieListView* list = test::movieList(*w);

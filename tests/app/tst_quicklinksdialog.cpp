@@ -10,6 +10,8 @@
 #include <QTest>
 #include <QTreeWidget>
 
+using namespace Qt::StringLiterals;
+
 using namespace korvel;
 
 // The quicklinks dialog on its own over a main window's catalog.
@@ -91,8 +93,8 @@ class TestQuicklinksDialog : public QObject
 
     void showing()
     {
-        QCOMPARE(rows(), (QStringList{"Übersicht|Player|/usr/bin/player|2",
-                                      "Hinzufügen|Suche|http://s.de/%TITEL%|1"}));
+        QCOMPARE(rows(), (QStringList{u"Übersicht|Player|/usr/bin/player|2"_s,
+                                      u"Hinzufügen|Suche|http://s.de/%TITEL%|1"_s}));
         QVERIFY(m_list->isColumnHidden(3));
         QCOMPARE(m_name->text(), QStringLiteral("<< Name >>"));
         QCOMPARE(m_target->text(), QStringLiteral("<< URL oder Datei >>"));
@@ -143,9 +145,9 @@ class TestQuicklinksDialog : public QObject
         m_target->setText(QStringLiteral("HTTPS://www.x.de/find?q=%TITEL%"));
         click("XPHoverLabel1");
         QCOMPARE(rows(),
-                 (QStringList{"Übersicht|Player|/usr/bin/player|2",
-                              "Hinzufügen|Suche|http://s.de/%TITEL%|1",
-                              "Bearbeiten|IMDb \"O'Neil\"|HTTPS://www.x.de/find?q=%TITEL%|3"}));
+                 (QStringList{u"Übersicht|Player|/usr/bin/player|2"_s,
+                              u"Hinzufügen|Suche|http://s.de/%TITEL%|1"_s,
+                              u"Bearbeiten|IMDb \"O'Neil\"|HTTPS://www.x.de/find?q=%TITEL%|3"_s}));
         QCOMPARE(storedSymbol(3), QStringLiteral("WEBLINK"));
         QCOMPARE(m_name->text(), QStringLiteral("<< Name >>"));
         QCOMPARE(m_target->text(), QStringLiteral("<< URL oder Datei >>"));
@@ -176,8 +178,8 @@ class TestQuicklinksDialog : public QObject
         m_name->setText(QStringLiteral("Ordner"));
         m_target->setText(QStringLiteral("/home"));
         click("XPHoverLabel2");
-        QCOMPARE(rows(),
-                 (QStringList{"Übersicht|Ordner|/home|1", "Übersicht|Player|/usr/bin/player|2"}));
+        QCOMPARE(rows(), (QStringList{u"Übersicht|Ordner|/home|1"_s,
+                                      u"Übersicht|Player|/usr/bin/player|2"_s}));
         QCOMPARE(storedSymbol(1), QStringLiteral("PRGLINK"));
         QCOMPARE(m_name->text(), QStringLiteral("<< Name >>"));
 
@@ -197,17 +199,17 @@ class TestQuicklinksDialog : public QObject
         QCOMPARE(m_list->topLevelItemCount(), 2);
         m_env->boxes.answers.enqueue(ui::MessageBoxes::Ok);
         click("XPHoverLabel3");
-        QCOMPARE(rows(), QStringList{"Übersicht|Ordner|/home|1"});
+        QCOMPARE(rows(), QStringList{u"Übersicht|Ordner|/home|1"_s});
         QCOMPARE(storedSymbol(2), QStringLiteral("<none>"));
         QCOMPARE(m_main->store().favoritendb().sql(),
-                 (QStringList{"select *from favoriten", "order by formularnummer, name"}));
+                 (QStringList{u"select *from favoriten"_s, u"order by formularnummer, name"_s}));
     }
 
     void programChooser()
     {
         m_env->files.answers.enqueue(QStringLiteral("/opt/x/player.exe"));
         QTest::mouseDClick(m_target, Qt::LeftButton);
-        QCOMPARE(m_env->files.titles, QStringList{"Datei suchen"});
+        QCOMPARE(m_env->files.titles, QStringList{u"Datei suchen"_s});
         QCOMPARE(m_target->text(), QStringLiteral("/opt/x/player.exe"));
         QTest::mouseDClick(m_target, Qt::LeftButton); // cancelled: the text stays
         QCOMPARE(m_target->text(), QStringLiteral("/opt/x/player.exe"));

@@ -21,6 +21,8 @@
 #include <QTimer>
 #include <QWheelEvent>
 
+using namespace Qt::StringLiterals;
+
 using namespace korvel;
 using ui::QuicklinkLabel;
 using ui::QuicklinkPanel;
@@ -49,11 +51,11 @@ class TestQuicklinksWindow : public QObject
             db.execute(
                 QStringLiteral("insert into favoriten (formularnummer, nummer, name, pfad, symbol) "
                                "values (:f, :n, :name, :pfad, :symbol)"),
-                {{"f", r[0]},
-                 {"n", r[1].toInt()},
-                 {"name", r[2]},
-                 {"pfad", r[3]},
-                 {"symbol", ui::Quicklinks::symbolFor(r[3])}});
+                {{u"f"_s, r[0]},
+                 {u"n"_s, r[1].toInt()},
+                 {u"name"_s, r[2]},
+                 {u"pfad"_s, r[3]},
+                 {u"symbol"_s, ui::Quicklinks::symbolFor(r[3])}});
     }
     void start()
     {
@@ -120,10 +122,10 @@ class TestQuicklinksWindow : public QObject
         m_env = std::make_unique<test::TestEnvironment>();
         m_env->clearSettings();
         m_catalog = m_env->makeCatalog();
-        test::TestEnvironment::addEntry(m_catalog,
-                                        {{"nummer", 1}, {"visiblenr", 1}, {"titel", "Alien"}});
-        test::TestEnvironment::addEntry(m_catalog,
-                                        {{"nummer", 2}, {"visiblenr", 2}, {"titel", "Matrix"}});
+        test::TestEnvironment::addEntry(
+            m_catalog, {{u"nummer"_s, 1}, {u"visiblenr"_s, 1}, {u"titel"_s, u"Alien"_s}});
+        test::TestEnvironment::addEntry(
+            m_catalog, {{u"nummer"_s, 2}, {u"visiblenr"_s, 2}, {u"titel"_s, u"Matrix"_s}});
     }
     void cleanup()
     {
@@ -134,17 +136,17 @@ class TestQuicklinksWindow : public QObject
     // Each window shows its own links in the order of the name, one below the other.
     void labelsOfEachWindow()
     {
-        addLinks({{"0", "1", "Zeta", "http://z.de"},
-                  {"1", "2", "Suche", "http://s.de/%TITEL%"},
-                  {"0", "3", "Alpha", "http://a.de"},
-                  {"2", "4", "Ändern", "http://e.de/%TITEL%"},
-                  {"0", "5", "Mitte", "/bin"},
-                  {"1", "6", "Bilder", "http://b.de"}});
+        addLinks({{u"0"_s, u"1"_s, u"Zeta"_s, u"http://z.de"_s},
+                  {u"1"_s, u"2"_s, u"Suche"_s, u"http://s.de/%TITEL%"_s},
+                  {u"0"_s, u"3"_s, u"Alpha"_s, u"http://a.de"_s},
+                  {u"2"_s, u"4"_s, u"Ändern"_s, u"http://e.de/%TITEL%"_s},
+                  {u"0"_s, u"5"_s, u"Mitte"_s, u"/bin"_s},
+                  {u"1"_s, u"6"_s, u"Bilder"_s, u"http://b.de"_s}});
         start();
         ui::QuicklinkPanel* panel = mainPanel();
         QCOMPARE(panel->parentWidget(),
                  test::child<QScrollArea>(*m_main, QStringLiteral("favoriten"))->viewport());
-        QCOMPARE(names(panel), (QStringList{"Alpha", "Mitte", "Zeta"}));
+        QCOMPARE(names(panel), (QStringList{u"Alpha"_s, u"Mitte"_s, u"Zeta"_s}));
         QCOMPARE(tops(panel), (QList<int>{8, 32, 56}));
         for (ui::QuicklinkLabel* l : panel->labels()) {
             QCOMPARE(l->geometry().left(), 14);
@@ -172,18 +174,18 @@ class TestQuicklinksWindow : public QObject
     void pictures()
     {
         const QString program = makeFile(QStringLiteral("player"), true);
-        addLinks({{"0", "1", "Web", "http://www.example.org/?q=%TITEL%"},
-                  {"0", "2", "Programm", program},
-                  {"0", "3", "Ordner", m_files.path()},
-                  {"0", "4", "Fehlt", m_files.filePath(QStringLiteral("fehlt.exe"))}});
+        addLinks({{u"0"_s, u"1"_s, u"Web"_s, u"http://www.example.org/?q=%TITEL%"_s},
+                  {u"0"_s, u"2"_s, u"Programm"_s, program},
+                  {u"0"_s, u"3"_s, u"Ordner"_s, m_files.path()},
+                  {u"0"_s, u"4"_s, u"Fehlt"_s, m_files.filePath(QStringLiteral("fehlt.exe"))}});
         start();
         QMap<QString, ui::QuicklinkLabel*> byName;
         for (ui::QuicklinkLabel* l : mainPanel()->labels())
             byName.insert(l->text(), l);
-        QCOMPARE(byName.value("Web")->picture(), P::Web);
-        QCOMPARE(byName.value("Programm")->picture(), P::OwnIcon);
-        QCOMPARE(byName.value("Ordner")->picture(), P::Folder);
-        QCOMPARE(byName.value("Fehlt")->picture(), P::Folder);
+        QCOMPARE(byName.value(u"Web"_s)->picture(), P::Web);
+        QCOMPARE(byName.value(u"Programm"_s)->picture(), P::OwnIcon);
+        QCOMPARE(byName.value(u"Ordner"_s)->picture(), P::Folder);
+        QCOMPARE(byName.value(u"Fehlt"_s)->picture(), P::Folder);
         for (ui::QuicklinkLabel* l : byName)
             QVERIFY(!l->icon().isNull());
         // the symbols as stored by the dialog
@@ -205,7 +207,7 @@ class TestQuicklinksWindow : public QObject
     {
         QFETCH(int, row);
         QFETCH(QString, url);
-        addLinks({{"0", "1", "Suche", "http://x.de/?q=%TITEL%&t=%TITEL%"}});
+        addLinks({{u"0"_s, u"1"_s, u"Suche"_s, u"http://x.de/?q=%TITEL%&t=%TITEL%"_s}});
         start();
         select(row);
         mainPanel()->labels().value(0)->click();
@@ -217,12 +219,12 @@ class TestQuicklinksWindow : public QObject
     // A click with the mouse reaches the same place as click().
     void mouseClick()
     {
-        addLinks({{"0", "1", "Suche", "http://x.de/%TITEL%"}});
+        addLinks({{u"0"_s, u"1"_s, u"Suche"_s, u"http://x.de/%TITEL%"_s}});
         start();
         select(1);
         ui::QuicklinkLabel* label = mainPanel()->labels().value(0);
         QTest::mouseClick(label, Qt::LeftButton, Qt::NoModifier, QPoint(30, 8));
-        QCOMPARE(m_env->desktop.urls, QList<QUrl>{QUrl("http://x.de/Matrix")});
+        QCOMPARE(m_env->desktop.urls, QList<QUrl>{QUrl(u"http://x.de/Matrix"_s)});
     }
 
     void programsFilesAndFolders()
@@ -230,10 +232,10 @@ class TestQuicklinksWindow : public QObject
         const QString program = makeFile(QStringLiteral("player"), true);
         // the file the target names once the selected title is in it
         const QString document = makeFile(QStringLiteral("liste Alien.txt"), false);
-        addLinks({{"0", "1", "a", program},
-                  {"0", "2", "b", m_files.filePath(QStringLiteral("liste %TITEL%.txt"))},
-                  {"0", "3", "c", m_files.path()},
-                  {"0", "4", "d", "www.x.de/%TITEL%"}});
+        addLinks({{u"0"_s, u"1"_s, u"a"_s, program},
+                  {u"0"_s, u"2"_s, u"b"_s, m_files.filePath(QStringLiteral("liste %TITEL%.txt"))},
+                  {u"0"_s, u"3"_s, u"c"_s, m_files.path()},
+                  {u"0"_s, u"4"_s, u"d"_s, u"www.x.de/%TITEL%"_s}});
         start();
         select(0);
         for (ui::QuicklinkLabel* l : mainPanel()->labels())
@@ -241,7 +243,7 @@ class TestQuicklinksWindow : public QObject
         QCOMPARE(m_env->desktop.programs, QStringList{program});
         QCOMPARE(m_env->desktop.urls,
                  (QList<QUrl>{QUrl::fromLocalFile(document), QUrl::fromLocalFile(m_files.path()),
-                              QUrl("http://www.x.de/Alien")}));
+                              QUrl(u"http://www.x.de/Alien"_s)}));
         QVERIFY(m_env->boxes.shown.isEmpty());
     }
 
@@ -279,7 +281,8 @@ class TestQuicklinksWindow : public QObject
         makeFile(QStringLiteral("liste.txt"), false);
         target.replace(QStringLiteral("FOLDER"), m_files.path());
         shown.replace(QStringLiteral("FOLDER"), m_files.path());
-        addLinks({{"0", "1", "Kaputt", target}, {"0", "2", "Zweiter", "http://y.de"}});
+        addLinks({{u"0"_s, u"1"_s, u"Kaputt"_s, target},
+                  {u"0"_s, u"2"_s, u"Zweiter"_s, u"http://y.de"_s}});
         start();
         m_env->desktop.succeed = desktopOpens;
         select(0);
@@ -321,7 +324,7 @@ class TestQuicklinksWindow : public QObject
         m_env->context.desktop = &desktop;
         makeFile(QStringLiteral("liste.pdf"), true);
         const QString document = m_files.filePath(QStringLiteral("liste.pdf"));
-        addLinks({{"0", "1", "Liste", document}});
+        addLinks({{u"0"_s, u"1"_s, u"Liste"_s, document}});
         start();
         QTest::mouseClick(mainPanel()->labels().value(0), Qt::LeftButton, Qt::NoModifier,
                           QPoint(30, 8));
@@ -334,7 +337,7 @@ class TestQuicklinksWindow : public QObject
     // A link removed behind the label's back opens nothing.
     void staleLabel()
     {
-        addLinks({{"0", "1", "weg", "http://x.de"}});
+        addLinks({{u"0"_s, u"1"_s, u"weg"_s, u"http://x.de"_s}});
         start();
         m_main->store().database().execute(QStringLiteral("delete from favoriten"));
         mainPanel()->labels().value(0)->click();
@@ -344,9 +347,9 @@ class TestQuicklinksWindow : public QObject
 
     void wheelInTheMainWindow()
     {
-        addLinks({{"0", "1", "a", "http://a.de"},
-                  {"0", "2", "b", "http://b.de"},
-                  {"0", "3", "c", "http://c.de"}});
+        addLinks({{u"0"_s, u"1"_s, u"a"_s, u"http://a.de"_s},
+                  {u"0"_s, u"2"_s, u"b"_s, u"http://b.de"_s},
+                  {u"0"_s, u"3"_s, u"c"_s, u"http://c.de"_s}});
         start();
         ui::QuicklinkPanel* panel = mainPanel();
         wheel(panel->labels()[1], -3); // over a label: the box turns
@@ -361,8 +364,8 @@ class TestQuicklinksWindow : public QObject
 
     void addDialogUsesItsTitleAndWheel()
     {
-        addLinks({{"1", "1", "Suche", "http://x.de/?q=%TITEL%&t=%TITEL%"},
-                  {"1", "2", "Zwei", "http://y.de"}});
+        addLinks({{u"1"_s, u"1"_s, u"Suche"_s, u"http://x.de/?q=%TITEL%&t=%TITEL%"_s},
+                  {u"1"_s, u"2"_s, u"Zwei"_s, u"http://y.de"_s}});
         start();
         select(1); // the main list's selection does not count in the dialog
         test::trigger(*m_main, QStringLiteral("Neuhinzufgen1"));
@@ -394,23 +397,24 @@ class TestQuicklinksWindow : public QObject
 
     void catalogSwitchTakesItsLinks()
     {
-        addLinks({{"0", "1", "Alt", "http://alt.de"}});
+        addLinks({{u"0"_s, u"1"_s, u"Alt"_s, u"http://alt.de"_s}});
         QTemporaryDir other;
         const QString second = m_env->makeCatalog(QStringLiteral("zweite.mdb"), other.path());
-        addLinks({{"0", "1", "Neu", "http://neu.de"}, {"0", "2", "Noch", "http://noch.de"}},
+        addLinks({{u"0"_s, u"1"_s, u"Neu"_s, u"http://neu.de"_s},
+                  {u"0"_s, u"2"_s, u"Noch"_s, u"http://noch.de"_s}},
                  second);
         start();
         wheel(mainPanel(), -2);
         m_env->files.answers.enqueue(second);
         test::trigger(*m_main, QStringLiteral("Datenbankwechseln1"));
         QCOMPARE(m_main->store().database().path(), second);
-        QCOMPARE(names(mainPanel()), (QStringList{"Neu", "Noch"}));
+        QCOMPARE(names(mainPanel()), (QStringList{u"Neu"_s, u"Noch"_s}));
         QCOMPARE(tops(mainPanel()), (QList<int>{8, 32}));
     }
 
     void menuEntryOpensTheDialogAndRebuilds()
     {
-        addLinks({{"0", "1", "Alt", "http://alt.de"}});
+        addLinks({{u"0"_s, u"1"_s, u"Alt"_s, u"http://alt.de"_s}});
         start();
         auto* action = m_main->findChild<QAction*>(QStringLiteral("Quicklinksverwalten1"));
         QVERIFY(action && action->isEnabled());
@@ -433,7 +437,7 @@ class TestQuicklinksWindow : public QObject
         });
         action->trigger();
         QVERIFY(seen);
-        QCOMPARE(names(mainPanel()), (QStringList{"Alt", "Neu"}));
+        QCOMPARE(names(mainPanel()), (QStringList{u"Alt"_s, u"Neu"_s}));
     }
 };
 

@@ -17,6 +17,8 @@
 #include <QTimer>
 #include <QToolButton>
 
+using namespace Qt::StringLiterals;
+
 using namespace korvel;
 using namespace korvel::app;
 
@@ -90,14 +92,14 @@ class TestSearchWindow : public QObject
                              const char* laufzeit, QVariant preis) {
             ++n;
             test::TestEnvironment::addEntry(m_catalog,
-                                            {{"nummer", n},
-                                             {"visiblenr", n},
-                                             {"titel", QString::fromUtf8(titel)},
-                                             {"darsteller", QString::fromUtf8(darsteller)},
-                                             {"genre", QString::fromUtf8(genre)},
-                                             {"laufzeit", QString::fromUtf8(laufzeit)},
-                                             {"preis", preis},
-                                             {"verliehen", "Nein"}});
+                                            {{u"nummer"_s, n},
+                                             {u"visiblenr"_s, n},
+                                             {u"titel"_s, QString::fromUtf8(titel)},
+                                             {u"darsteller"_s, QString::fromUtf8(darsteller)},
+                                             {u"genre"_s, QString::fromUtf8(genre)},
+                                             {u"laufzeit"_s, QString::fromUtf8(laufzeit)},
+                                             {u"preis"_s, preis},
+                                             {u"verliehen"_s, u"Nein"_s}});
         };
         add("Matrix", "Keanu Reeves, Matt Doran", "Science-Fiction", "136", 9.99);
         add("The Matrix", "Keanu Reeves", "Science-Fiction", "", QVariant());
@@ -191,16 +193,17 @@ class TestSearchWindow : public QObject
         QTest::addColumn<bool>("withPrice");
         QTest::addColumn<QStringList>("found");
         QTest::newRow("min. finds every running time")
-            << "min." << false << QStringList{"Matrix", "Stalker", "Star Wars"};
+            << "min." << false << QStringList{u"Matrix"_s, u"Stalker"_s, u"Star Wars"_s};
         QTest::newRow("euro sign finds every row with a price column")
             << QString::fromUtf8("€") << true
-            << QStringList{"Alien",   "Ärger im Paradies", "Mathilde",   "Matrix",
-                           "Stalker", "Star Wars",         "Terminator", "The Matrix"};
+            << QStringList{u"Alien"_s,   u"Ärger im Paradies"_s, u"Mathilde"_s,   u"Matrix"_s,
+                           u"Stalker"_s, u"Star Wars"_s,         u"Terminator"_s, u"The Matrix"_s};
         QTest::newRow("a NULL price shows 0.00")
             << "0.00" << true
-            << QStringList{"Alien", "Ärger im Paradies", "Stalker", "Terminator", "The Matrix"};
+            << QStringList{u"Alien"_s, u"Ärger im Paradies"_s, u"Stalker"_s, u"Terminator"_s,
+                           u"The Matrix"_s};
         QTest::newRow("umlaut in lower case finds the upper-case one")
-            << QString::fromUtf8("ärger") << false << QStringList{"Ärger im Paradies"};
+            << QString::fromUtf8("ärger") << false << QStringList{u"Ärger im Paradies"_s};
     }
     void searchesTheFormattedCells()
     {

@@ -16,6 +16,8 @@
 
 #include <sqlite3.h>
 
+using namespace Qt::StringLiterals;
+
 using namespace korvel;
 using namespace korvel::app;
 
@@ -66,11 +68,11 @@ class TestStartup : public QObject
             << "UPPER.MDB" << QStringList() << "UPPER.MDB" << false;
         QTest::newRow("deleted file") << "gone.mdb" << QStringList() << "movies.mdb" << false;
         QTest::newRow("opendb mdb")
-            << "other.mdb" << QStringList{"opendb=cmd.mdb"} << "cmd.mdb" << true;
+            << "other.mdb" << QStringList{u"opendb=cmd.mdb"_s} << "cmd.mdb" << true;
         QTest::newRow("opendb txt")
-            << "other.mdb" << QStringList{"opendb=cmd.txt"} << "movies.mdb" << true;
+            << "other.mdb" << QStringList{u"opendb=cmd.txt"_s} << "movies.mdb" << true;
         QTest::newRow("second argument ignored")
-            << "" << QStringList{"x", "opendb=cmd.mdb"} << "movies.mdb" << false;
+            << "" << QStringList{u"x"_s, u"opendb=cmd.mdb"_s} << "movies.mdb" << false;
         QTest::newRow("setting with wrong extension")
             << "notes.txt" << QStringList() << "movies.mdb" << false;
     }
@@ -138,7 +140,8 @@ class TestStartup : public QObject
         QCOMPARE(state.columns.first(), (ListColumn{QStringLiteral("Titel"), 250}));
         QVERIFY(state.discCheck);
         QVERIFY(!state.extendedActorInfos);
-        QCOMPARE(state.listQuery.lines(), (QStringList{"select *from haupt", "order by titel"}));
+        QCOMPARE(state.listQuery.lines(),
+                 (QStringList{u"select *from haupt"_s, u"order by titel"_s}));
         Startup::releaseCatalog(store);
         QVERIFY(!QFileInfo(path).permission(QFileDevice::WriteOwner));
         QVERIFY(!QFileInfo(path).permission(QFileDevice::WriteGroup));
@@ -192,7 +195,8 @@ class TestStartup : public QObject
         QVERIFY(
             !Startup::open(settings, store, {QStringLiteral("opendb=") + path}, m_programDir.path())
                  .failed);
-        QCOMPARE(indexes(), (QStringList{"haupt_nummer", "sprachen_nummer", "untertitel_nummer"}));
+        QCOMPARE(indexes(),
+                 (QStringList{u"haupt_nummer"_s, u"sprachen_nummer"_s, u"untertitel_nummer"_s}));
     }
 
     void noUsableCatalogFails_data()

@@ -129,7 +129,7 @@ class TestUpdateCheck : public QObject
         QElapsedTimer waited;
         waited.start();
         test::child<QAction>(*m_main, QStringLiteral("Updates1"))->trigger();
-        QVERIFY2(waited.elapsed() < 3000, QByteArray::number(waited.elapsed()));
+        QVERIFY2(waited.elapsed() < 3000, QByteArray::number(waited.elapsed()).constData());
 
         if (Server(server) == Server::Closed) {
             QVERIFY(m_server->requests().isEmpty());
@@ -178,7 +178,7 @@ class TestUpdateCheck : public QObject
         QElapsedTimer waited;
         waited.start();
         test::child<QAction>(*m_main, QStringLiteral("Updates1"))->trigger();
-        QVERIFY2(waited.elapsed() < 1500, QByteArray::number(waited.elapsed()));
+        QVERIFY2(waited.elapsed() < 1500, QByteArray::number(waited.elapsed()).constData());
         QVERIFY(!m_main->isVisible());
         QTest::qWait(100);
         QVERIFY(m_env->boxes.shown.isEmpty());

@@ -3,6 +3,8 @@
 
 #include <QTest>
 
+using namespace Qt::StringLiterals;
+
 using namespace korvel;
 using namespace korvel::app;
 
@@ -27,8 +29,9 @@ class TestViewSetup : public QObject
     void opensWithTheShownColumns()
     {
         const ViewSetup setup(designColumns());
-        QCOMPARE(setup.captions(Present), (QStringList{"Titel", "Darsteller", "Regie", "Musik",
-                                                       "Genre", "Spieldauer", "Nummer"}));
+        QCOMPARE(setup.captions(Present),
+                 (QStringList{u"Titel"_s, u"Darsteller"_s, u"Regie"_s, u"Musik"_s, u"Genre"_s,
+                              u"Spieldauer"_s, u"Nummer"_s}));
         QCOMPARE(setup.available().size(), 22);
         QCOMPARE(setup.captions(Available).first(), QStringLiteral("Datum"));
         QCOMPARE(setup.captions(Available).last(), QStringLiteral("Verleihkommentar"));
@@ -38,8 +41,8 @@ class TestViewSetup : public QObject
         QVERIFY(!setup.changed());
 
         // the key column is not a choice; an odd-cased caption stays on offer
-        const ViewSetup odd({{"keine", 0}, {"titel", 90}, {"Nummer", 60}});
-        QCOMPARE(odd.captions(Present), (QStringList{"titel", "Nummer"}));
+        const ViewSetup odd({{u"keine"_s, 0}, {u"titel"_s, 90}, {u"Nummer"_s, 60}});
+        QCOMPARE(odd.captions(Present), (QStringList{u"titel"_s, u"Nummer"_s}));
         QVERIFY(odd.captions(Available).contains(QStringLiteral("Titel")));
         QCOMPARE(odd.available().size(), 28);
     }
@@ -91,8 +94,8 @@ class TestViewSetup : public QObject
         // within the list, downwards and upwards, and onto itself
         QVERIFY(setup.drop(Present, 1, Present, 4)); // Titel before Musik
         QCOMPARE(setup.captions(Present),
-                 (QStringList{"Preis", "Darsteller", "Regie", "Titel", "Musik", "Genre",
-                              "Spieldauer", "Nummer", "Datum"}));
+                 (QStringList{u"Preis"_s, u"Darsteller"_s, u"Regie"_s, u"Titel"_s, u"Musik"_s,
+                              u"Genre"_s, u"Spieldauer"_s, u"Nummer"_s, u"Datum"_s}));
         QVERIFY(setup.drop(Present, 7, Present, 0)); // Nummer to the top
         QCOMPARE(setup.captions(Present).first(), QStringLiteral("Nummer"));
         const QStringList before = setup.captions(Present);
@@ -101,7 +104,7 @@ class TestViewSetup : public QObject
         // back to "Verfügbar" with its width, which a new column would not have
         const int regie = int(setup.captions(Present).indexOf(QStringLiteral("Regie")));
         QVERIFY(setup.drop(Present, regie, Available, 0));
-        QCOMPARE(setup.available().first(), (ListColumn{"Regie", 140}));
+        QCOMPARE(setup.available().first(), (ListColumn{u"Regie"_s, 140}));
         QVERIFY(!setup.drop(Present, 99, Available, 0));
         QVERIFY(!setup.drop(Available, -1, Present, 0));
     }
@@ -117,14 +120,14 @@ class TestViewSetup : public QObject
         QVERIFY(setup.drop(Available, preis, Present, 0));
         QVERIFY(setup.changed());
         const QList<ListColumn> columns = setup.columns();
-        QCOMPARE(columns.first(), (ListColumn{"Preis", 150}));
-        QCOMPARE(columns.at(1), (ListColumn{"Titel", 250}));
-        QCOMPARE(columns.last(), (ListColumn{"Nummer", 60}));
+        QCOMPARE(columns.first(), (ListColumn{u"Preis"_s, 150}));
+        QCOMPARE(columns.at(1), (ListColumn{u"Titel"_s, 250}));
+        QCOMPARE(columns.last(), (ListColumn{u"Nummer"_s, 60}));
         // a removed-and-returned column keeps its width
         const int regie = int(setup.captions(Present).indexOf(QStringLiteral("Regie")));
         QVERIFY(setup.drop(Present, regie, Available, 0));
         QVERIFY(setup.drop(Available, 0, Present, -1));
-        QCOMPARE(setup.columns().last(), (ListColumn{"Regie", 140}));
+        QCOMPARE(setup.columns().last(), (ListColumn{u"Regie"_s, 140}));
     }
 };
 

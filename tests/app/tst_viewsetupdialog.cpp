@@ -15,6 +15,8 @@
 
 #include <functional>
 
+using namespace Qt::StringLiterals;
+
 using namespace korvel;
 using namespace korvel::app;
 
@@ -88,9 +90,10 @@ class TestViewSetupDialog : public QObject
         m_env->clearSettings();
         const QString catalog = m_env->makeCatalog();
         test::TestEnvironment::addEntry(
-            catalog, {{"nummer", 1}, {"visiblenr", 1}, {"titel", "Matrix"}, {"preis", 12.5}});
-        test::TestEnvironment::addEntry(catalog,
-                                        {{"nummer", 2}, {"visiblenr", 2}, {"titel", "Alien"}});
+            catalog,
+            {{u"nummer"_s, 1}, {u"visiblenr"_s, 1}, {u"titel"_s, u"Matrix"_s}, {u"preis"_s, 12.5}});
+        test::TestEnvironment::addEntry(
+            catalog, {{u"nummer"_s, 2}, {u"visiblenr"_s, 2}, {u"titel"_s, u"Alien"_s}});
     }
     void cleanup() { m_env.reset(); }
 
@@ -102,11 +105,12 @@ class TestViewSetupDialog : public QObject
             QCOMPARE(d.windowTitle(), QStringLiteral("Ansicht einrichten"));
             QCOMPARE(d.size(), QSize(473, 194));
             QCOMPARE(d.pos(), w->frameGeometry().topLeft() + QPoint(200, 40));
-            QCOMPARE(texts(d.presentList()), (QStringList{"Titel", "Darsteller", "Regie", "Musik",
-                                                          "Genre", "Spieldauer", "Nummer"}));
+            QCOMPARE(texts(d.presentList()),
+                     (QStringList{u"Titel"_s, u"Darsteller"_s, u"Regie"_s, u"Musik"_s, u"Genre"_s,
+                                  u"Spieldauer"_s, u"Nummer"_s}));
             QCOMPARE(d.availableList()->topLevelItemCount(), 22);
             QCOMPARE(texts(d.availableList()).mid(0, 3),
-                     (QStringList{"Datum", "Produzent", "Drehbuch"}));
+                     (QStringList{u"Datum"_s, u"Produzent"_s, u"Drehbuch"_s}));
             QCOMPARE(texts(d.findChild<QTreeWidget*>(QStringLiteral("ListView3"))),
                      texts(d.presentList()));
             // unchanged: "Schließen" asks nothing

@@ -4,6 +4,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+using namespace Qt::StringLiterals;
+
 using namespace korvel;
 using namespace korvel::disc;
 
@@ -41,10 +43,10 @@ class TestDiscReadIn : public QObject
 
         const DiscReading r = DiscReadIn::read(*folder, dvd5);
         // title set 3 holds the film: its streams, not those of sets 1 or 2
-        QCOMPARE(r.audioRows, (QList<QStringList>{{"Deutsch", "Dolby-AC3", "5.1"},
-                                                  {"Englisch", "MPEG-1", "2.0"}}));
-        QCOMPARE(r.subtitleRows, (QList<QStringList>{{"Englisch", "unspecified caption"},
-                                                     {"Deutsch", "unspecified caption"}}));
+        QCOMPARE(r.audioRows, (QList<QStringList>{{u"Deutsch"_s, u"Dolby-AC3"_s, u"5.1"_s},
+                                                  {u"Englisch"_s, u"MPEG-1"_s, u"2.0"_s}}));
+        QCOMPARE(r.subtitleRows, (QList<QStringList>{{u"Englisch"_s, u"unspecified caption"_s},
+                                                     {u"Deutsch"_s, u"unspecified caption"_s}}));
         QCOMPARE(r.runningTime, 1);
         QCOMPARE(r.videoStandard, 0);
         QCOMPARE(r.mediumType, 0);
@@ -118,18 +120,18 @@ class TestDiscReadIn : public QObject
         QTest::addColumn<bool>("audio");
         QTest::addColumn<QStringList>("row");
         QTest::newRow("German AC-3 5.1") << QStringLiteral("Deutsch (Dolby-AC3)%%5.1") << true
-                                         << QStringList{"Deutsch", "Dolby-AC3", "5.1"};
+                                         << QStringList{u"Deutsch"_s, u"Dolby-AC3"_s, u"5.1"_s};
         QTest::newRow("Czech splits at its own parenthesis")
             << QStringLiteral("Czech (Ceske) (Dolby-AC3)%%5.1") << true
-            << QStringList{"Czech", "Ceske", "5.1"};
+            << QStringList{u"Czech"_s, u"Ceske"_s, u"5.1"_s};
         QTest::newRow("audio without language")
             << QStringLiteral("not specified (MPEG-1)%%1.0") << true
-            << QStringList{"not specified", "MPEG-1", "1.0"};
+            << QStringList{u"not specified"_s, u"MPEG-1"_s, u"1.0"_s};
         QTest::newRow("forced subtitle") << QStringLiteral("Deutsch (forced caption)") << false
-                                         << QStringList{"Deutsch", "forced caption"};
+                                         << QStringList{u"Deutsch"_s, u"forced caption"_s};
         QTest::newRow("subtitle kind with a slash")
             << QStringLiteral("Englisch (caption/large size char)") << false
-            << QStringList{"Englisch", "caption/large size char"};
+            << QStringList{u"Englisch"_s, u"caption/large size char"_s};
     }
     void lineSplitting()
     {

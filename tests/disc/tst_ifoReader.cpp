@@ -6,6 +6,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+using namespace Qt::StringLiterals;
+
 using korvel::disc::IfoError;
 
 namespace {
@@ -172,10 +174,10 @@ class TestIfoReader : public QObject
             {.audio = {de, audioRecord(0xC0, 0x05, "en"), de},
              .subpictures = {subpictureRecord("en", 1), subpictureRecord(QByteArray(2, '\0'), 1),
                              subpictureRecord("de", 9)}}));
-        QCOMPARE(r.audio, (QStringList{"Deutsch (Dolby-AC3)%%5.1", "Englisch (DTS)%%5.1",
-                                       "Deutsch (Dolby-AC3)%%5.1"}));
-        QCOMPARE(r.subtitles,
-                 (QStringList{"Englisch (caption/normal size char)", "Deutsch (forced caption)"}));
+        QCOMPARE(r.audio, (QStringList{u"Deutsch (Dolby-AC3)%%5.1"_s, u"Englisch (DTS)%%5.1"_s,
+                                       u"Deutsch (Dolby-AC3)%%5.1"_s}));
+        QCOMPARE(r.subtitles, (QStringList{u"Englisch (caption/normal size char)"_s,
+                                           u"Deutsch (forced caption)"_s}));
     }
 
     void languageNames_data()
@@ -285,7 +287,7 @@ class TestIfoReader : public QObject
         QCOMPARE(asked, path);
         QCOMPARE(minutes, 117);
         QCOMPARE(standard, 0);
-        QCOMPARE(audio, QStringList{"Deutsch (Dolby-AC3)%%2.0"});
+        QCOMPARE(audio, QStringList{u"Deutsch (Dolby-AC3)%%2.0"_s});
     }
 
     void volumeSizeFromTheSystem()
@@ -431,20 +433,20 @@ class TestIfoReader : public QObject
         QTest::addColumn<int>("standard");
         QTest::newRow("PAL, two audio streams, two subtitles")
             << QStringLiteral("pal-two-audio/VTS_01_0.IFO")
-            << QStringList{"Deutsch (Dolby-AC3)%%5.1", "Englisch (MPEG-1)%%2.0"}
-            << QStringList{"Englisch (unspecified caption)", "Deutsch (unspecified caption)"} << 1
-            << 0;
+            << QStringList{u"Deutsch (Dolby-AC3)%%5.1"_s, u"Englisch (MPEG-1)%%2.0"_s}
+            << QStringList{u"Englisch (unspecified caption)"_s, u"Deutsch (unspecified caption)"_s}
+            << 1 << 0;
         QTest::newRow("NTSC, audio without language")
             << QStringLiteral("ntsc-one-audio/VTS_01_0.IFO")
-            << QStringList{"Französisch (Dolby-AC3)%%2.0", "not specified (MPEG-1)%%1.0"}
-            << QStringList{"Türkish (unspecified caption)"} << 0 << 1;
+            << QStringList{u"Französisch (Dolby-AC3)%%2.0"_s, u"not specified (MPEG-1)%%1.0"_s}
+            << QStringList{u"Türkish (unspecified caption)"_s} << 0 << 1;
         QTest::newRow("first of two title sets")
             << QStringLiteral("two-titlesets/VTS_01_0.IFO")
-            << QStringList{"Englisch (Dolby-AC3)%%2.0"} << QStringList{} << 0 << 0;
+            << QStringList{u"Englisch (Dolby-AC3)%%2.0"_s} << QStringList{} << 0 << 0;
         QTest::newRow("second of two title sets")
             << QStringLiteral("two-titlesets/VTS_02_0.IFO")
-            << QStringList{"Italienisch (MPEG-1)%%2.0"}
-            << QStringList{"Französisch (unspecified caption)"} << 0 << 0;
+            << QStringList{u"Italienisch (MPEG-1)%%2.0"_s}
+            << QStringList{u"Französisch (unspecified caption)"_s} << 0 << 0;
     }
     void authoredDiscs()
     {

@@ -6,6 +6,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+using namespace Qt::StringLiterals;
+
 using namespace korvel;
 using namespace korvel::disc;
 
@@ -41,23 +43,23 @@ class TestMountTable : public QObject
         const QList<Mount> mounts = MountTable::parse(text);
         QCOMPARE(mounts.size(), 4);
         QCOMPARE(mounts[0],
-                 (Mount{1, "/", "ext4", "/dev/sda1",
+                 (Mount{1, u"/"_s, u"ext4"_s, u"/dev/sda1"_s,
                         "1 0 8:1 / / rw,relatime shared:1 - ext4 /dev/sda1 rw,errors=remount-ro"}));
-        QCOMPARE(mounts[2], (Mount{40, "/media/user/MY FILM", "udf", "/dev/sr0",
+        QCOMPARE(mounts[2], (Mount{40, u"/media/user/MY FILM"_s, u"udf"_s, u"/dev/sr0"_s,
                                    "40 1 11:0 / /media/user/MY\\040FILM rw,nosuid master:3 "
                                    "propagate_from:2 - udf /dev/sr0 ro,uid=1000"}));
-        QCOMPARE(mounts[3], (Mount{41, "/mnt/a\\b", "iso9660", "/dev/loop0",
+        QCOMPARE(mounts[3], (Mount{41, u"/mnt/a\\b"_s, u"iso9660"_s, u"/dev/loop0"_s,
                                    "41 1 7:0 / /mnt/a\\134b rw - iso9660 /dev/loop0 ro"}));
     }
 
     void newMountsAreTheOnesNotSeenBefore()
     {
         const QList<Mount> before =
-            MountTable::parse(base + line(40, "/media/a", "udf", "/dev/sr0"));
+            MountTable::parse(base + line(40, u"/media/a"_s, u"udf"_s, u"/dev/sr0"_s));
         // a disc taken out and another put in: same place, new mount
         const QList<Mount> after =
-            MountTable::parse(base + line(41, "/media/a", "udf", "/dev/sr0") +
-                              line(42, "/media/b", "ext4", "/dev/sdb1"));
+            MountTable::parse(base + line(41, u"/media/a"_s, u"udf"_s, u"/dev/sr0"_s) +
+                              line(42, u"/media/b"_s, u"ext4"_s, u"/dev/sdb1"_s));
         const QList<Mount> added = MountTable::added(before, after);
         QCOMPARE(added.size(), 2);
         QCOMPARE(added[0].id, 41);
@@ -121,7 +123,7 @@ class TestMountTable : public QObject
         QFETCH(QString, type);
         QFETCH(QString, source);
         QFETCH(bool, disc);
-        QCOMPARE(MountTable::isDiscMount({1, "/media/x", type, source}), disc);
+        QCOMPARE(MountTable::isDiscMount({1, u"/media/x"_s, type, source}), disc);
     }
 
     void driveChecksAndLabel()
@@ -143,7 +145,7 @@ class TestMountTable : public QObject
     {
         QTemporaryDir tmp;
         const QString table = tmp.filePath(QStringLiteral("mountinfo"));
-        test::writeFile(table, base + line(30, "/media/old", "udf", "/dev/sr0"));
+        test::writeFile(table, base + line(30, u"/media/old"_s, u"udf"_s, u"/dev/sr0"_s));
         std::function<void()> wake;
         int installedFd = -1;
         MountWatcher watcher(table, [&](int fd, QObject*, std::function<void()> w) {
@@ -160,10 +162,10 @@ class TestMountTable : public QObject
         wake();
         QCOMPARE(mounted.size(), 0);
 
-        test::writeFile(table, base + line(30, "/media/old", "udf", "/dev/sr0") +
-                                   line(31, "/media/usb", "ext4", "/dev/sdb1") +
-                                   line(32, "/media/user/FILM", "udf", "/dev/sr1") +
-                                   line(33, "/mnt/iso", "iso9660", "/dev/loop0"));
+        test::writeFile(table, base + line(30, u"/media/old"_s, u"udf"_s, u"/dev/sr0"_s) +
+                                   line(31, u"/media/usb"_s, u"ext4"_s, u"/dev/sdb1"_s) +
+                                   line(32, u"/media/user/FILM"_s, u"udf"_s, u"/dev/sr1"_s) +
+                                   line(33, u"/mnt/iso"_s, u"iso9660"_s, u"/dev/loop0"_s));
         wake();
         QCOMPARE(mounted.size(), 2);
         QCOMPARE(mounted[0][0].toString(), QStringLiteral("/media/user/FILM"));

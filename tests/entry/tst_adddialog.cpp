@@ -23,6 +23,8 @@
 #include <QTreeWidget>
 #include <QWindow>
 
+using namespace Qt::StringLiterals;
+
 using namespace korvel;
 
 // The add dialog on a real main window and catalog.
@@ -110,19 +112,19 @@ class TestAddDialog : public QObject
         m_form->title()->setText(QStringLiteral("Alien"));
         QVERIFY(QTest::qWaitForWindowActive(m_dialog)); // the saved notice has gone
         QTest::keyClick(m_form->title(), Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
-        QCOMPARE(stored(QStringLiteral("titel")), QStringList{"Matrix"}); // Shift held: nothing
+        QCOMPARE(stored(QStringLiteral("titel")), QStringList{u"Matrix"_s}); // Shift held: nothing
         QTest::keyClick(m_form->title(), Qt::Key_S, Qt::ControlModifier);
-        QCOMPARE(stored(QStringLiteral("titel")), (QStringList{"Matrix", "Alien"}));
-        QCOMPARE(stored(QStringLiteral("nummer")), (QStringList{"1", "2"}));
-        QCOMPARE(stored(QStringLiteral("visiblenr")), (QStringList{"1", "2"}));
+        QCOMPARE(stored(QStringLiteral("titel")), (QStringList{u"Matrix"_s, u"Alien"_s}));
+        QCOMPARE(stored(QStringLiteral("nummer")), (QStringList{u"1"_s, u"2"_s}));
+        QCOMPARE(stored(QStringLiteral("visiblenr")), (QStringList{u"1"_s, u"2"_s}));
         QCOMPARE(stored(QStringLiteral("eingabedatum")).first(), QStringLiteral("11.12.2026"));
         QCOMPARE(stored(QStringLiteral("dvdtyp")).first(), QStringLiteral("DVD-9"));
         QCOMPARE(stored(QStringLiteral("preis")).first(), QStringLiteral("0"));
         QCOMPARE(stored(QStringLiteral("nummer || sprache || tonformat || kanaele"),
                         QStringLiteral("sprachen")),
-                 QStringList{"1DeutschDTS5.1"});
+                 QStringList{u"1DeutschDTS5.1"_s});
         QCOMPARE(stored(QStringLiteral("attribute"), QStringLiteral("untertitel")),
-                 QStringList{"director comments/normal "});
+                 QStringList{u"director comments/normal "_s});
         QVERIFY(
             stored(QStringLiteral("cover")).first().isEmpty()); // the request text is never stored
 
@@ -138,7 +140,7 @@ class TestAddDialog : public QObject
     {
         test::TestEnvironment::addEntry(
             m_main->store().database().path(),
-            {{"nummer", 7}, {"visiblenr", 7}, {"titel", "Say \"Hi\" o'clock"}});
+            {{u"nummer"_s, 7}, {u"visiblenr"_s, 7}, {u"titel"_s, u"Say \"Hi\" o'clock"_s}});
         m_form->title()->setText(QStringLiteral("say \"hi\" O'CLOCK"));
         m_form->director()->setText(QStringLiteral("Jemand"));
         m_env->boxes.answers.enqueue(ui::MessageBoxes::No);
@@ -150,7 +152,7 @@ class TestAddDialog : public QObject
         m_env->boxes.answers.enqueue(ui::MessageBoxes::Yes);
         click("XPHoverLabel1");
         QCOMPARE(stored(QStringLiteral("titel")),
-                 (QStringList{"Say \"Hi\" o'clock", "say \"hi\" O'CLOCK"}));
+                 (QStringList{u"Say \"Hi\" o'clock"_s, u"say \"hi\" O'CLOCK"_s}));
         // the key taken when the dialog opened lies below one added since: the next one above
         QCOMPARE(stored(QStringLiteral("nummer")).last(), QStringLiteral("8"));
     }
@@ -203,11 +205,11 @@ class TestAddDialog : public QObject
         leave(m_form->region());
         QVERIFY(m_env->boxes.shown.isEmpty());
         click("XPHoverLabel1");
-        QCOMPARE(stored(QStringLiteral("ean")), QStringList{"400638133393"});
-        QCOMPARE(stored(QStringLiteral("preis")), QStringList{"12.99"});
-        QCOMPARE(stored(QStringLiteral("wertung")), QStringList{"0"});
-        QCOMPARE(stored(QStringLiteral("region")), QStringList{"0"});
-        QCOMPARE(stored(QStringLiteral("datum")), QStringList{"1999"});
+        QCOMPARE(stored(QStringLiteral("ean")), QStringList{u"400638133393"_s});
+        QCOMPARE(stored(QStringLiteral("preis")), QStringList{u"12.99"_s});
+        QCOMPARE(stored(QStringLiteral("wertung")), QStringList{u"0"_s});
+        QCOMPARE(stored(QStringLiteral("region")), QStringList{u"0"_s});
+        QCOMPARE(stored(QStringLiteral("datum")), QStringList{u"1999"_s});
 
         m_form->ean()->setText(QStringLiteral("4006381333932"));
         leave(m_form->ean());
@@ -328,7 +330,7 @@ class TestAddDialog : public QObject
         m_form->number()->clear();
         click("XPHoverLabel1");
         QVERIFY(m_env->boxes.shown.isEmpty());
-        QCOMPARE(stored(QStringLiteral("visiblenr")), QStringList{"1"});
+        QCOMPARE(stored(QStringLiteral("visiblenr")), QStringList{u"1"_s});
     }
 
     void lookupNeedsATitle_data()
@@ -354,9 +356,9 @@ class TestAddDialog : public QObject
         click("XPHoverLabel4");
         QVERIFY(!m_env->boxes.shown.isEmpty());
         QCOMPARE(m_env->boxes.shown.last().text, entry::EntryDialog::AudioIncompleteText);
-        m_form->setAudioTracks({{"Deutsch", "Dolby AC-3", "5.1"},
-                                {"Englisch", "DTS", "5.1"},
-                                {"Deutsch", "Dolby AC-3", "2.0"}});
+        m_form->setAudioTracks({{u"Deutsch"_s, u"Dolby AC-3"_s, u"5.1"_s},
+                                {u"Englisch"_s, u"DTS"_s, u"5.1"_s},
+                                {u"Deutsch"_s, u"Dolby AC-3"_s, u"2.0"_s}});
         click("XPHoverLabel10");
         QCOMPARE(m_form->audioList()->topLevelItemCount(), 2);
         QCOMPARE(m_form->audioList()->currentItem(), m_form->audioList()->topLevelItem(0));
@@ -385,9 +387,11 @@ class TestAddDialog : public QObject
         for (int n = 1; n <= 30; ++n)
             test::TestEnvironment::addEntry(
                 other,
-                {{"nummer", n}, {"visiblenr", n}, {"titel", QStringLiteral("Film %1").arg(n)}},
-                {{"Deutsch", "DTS", "5.1"}, {"Englisch", "Dolby AC-3", "2.0"}},
-                {{"Deutsch", "forced caption"}});
+                {{u"nummer"_s, n},
+                 {u"visiblenr"_s, n},
+                 {u"titel"_s, QStringLiteral("Film %1").arg(n)}},
+                {{u"Deutsch"_s, u"DTS"_s, u"5.1"_s}, {u"Englisch"_s, u"Dolby AC-3"_s, u"2.0"_s}},
+                {{u"Deutsch"_s, u"forced caption"_s}});
         QCOMPARE(m_dialog->nextKey(), 1);
         QCOMPARE(m_form->number()->text(), QStringLiteral("1"));
         type(m_form->title(), QStringLiteral("Neuer Film"));
@@ -412,10 +416,10 @@ class TestAddDialog : public QObject
 
         QStringList keys = stored(QStringLiteral("nummer"));
         QCOMPARE(keys.size(), 32);
-        QCOMPARE(keys.mid(30), (QStringList{"31", "32"}));
-        QCOMPARE(stored(QStringLiteral("visiblenr")).mid(30), (QStringList{"31", "32"}));
+        QCOMPARE(keys.mid(30), (QStringList{u"31"_s, u"32"_s}));
+        QCOMPARE(stored(QStringLiteral("visiblenr")).mid(30), (QStringList{u"31"_s, u"32"_s}));
         QCOMPARE(stored(QStringLiteral("titel")).mid(30),
-                 (QStringList{"Neuer Film", "Zweiter neuer Film"}));
+                 (QStringList{u"Neuer Film"_s, u"Zweiter neuer Film"_s}));
         // every film of the catalog keeps its own audio and subtitle rows
         const QStringList audio = stored(QStringLiteral("nummer"), QStringLiteral("sprachen"));
         const QStringList subtitles =
@@ -425,7 +429,7 @@ class TestAddDialog : public QObject
             QCOMPARE(subtitles.count(QString::number(n)), 1);
         }
         QCOMPARE(audio.count(QStringLiteral("31")), 1);
-        QCOMPARE(stored(QStringLiteral("titel")).mid(12, 1), QStringList{"Film 13"});
+        QCOMPARE(stored(QStringLiteral("titel")).mid(12, 1), QStringList{u"Film 13"_s});
     }
 
     // Ending the program with input in the add dialog asks first; "Abbrechen" keeps the program
@@ -527,7 +531,7 @@ class TestAddDialog : public QObject
         QCOMPARE(shown, QStringLiteral("Geschenk von Eva"));
         QCOMPARE(m_form->comment()->text(), QStringLiteral("Geschenk von Eva"));
         click("XPHoverLabel1");
-        QCOMPARE(stored(QStringLiteral("kommentar")), QStringList{"Geschenk von Eva"});
+        QCOMPARE(stored(QStringLiteral("kommentar")), QStringList{u"Geschenk von Eva"_s});
         // the next entry starts without it
         QCOMPARE(m_form->comment()->text(), QString());
         QTimer::singleShot(0, this, [&] {
@@ -588,8 +592,8 @@ class TestAddDialog : public QObject
     {
         m_main->store().database().execute(QStringLiteral("drop table untertitel"));
         m_form->title()->setText(QStringLiteral("Halb"));
-        m_form->setAudioTracks({{"Deutsch", "DTS", "5.1"}});
-        m_form->setSubtitleTracks({{"Deutsch", "forced caption"}});
+        m_form->setAudioTracks({{u"Deutsch"_s, u"DTS"_s, u"5.1"_s}});
+        m_form->setSubtitleTracks({{u"Deutsch"_s, u"forced caption"_s}});
         click("XPHoverLabel1");
         QCOMPARE(m_env->boxes.shown.size(), 1);
         QCOMPARE(m_env->boxes.shown[0].kind, ui::MessageBoxes::Kind::Error);

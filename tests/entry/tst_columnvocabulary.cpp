@@ -2,6 +2,8 @@
 
 #include <QtTest>
 
+using namespace Qt::StringLiterals;
+
 using namespace korvel;
 
 class TestColumnVocabulary : public QObject
@@ -65,15 +67,16 @@ void TestColumnVocabulary::fieldPos_data()
     QTest::addColumn<QStringList>("shown");
     QTest::addColumn<QString>("caption");
     QTest::addColumn<int>("pos");
-    const QStringList design{"Titel", "Darsteller", "Regie", "Musik",
-                             "Genre", "Spieldauer", "Nummer"};
+    const QStringList design{u"Titel"_s, u"Darsteller"_s, u"Regie"_s, u"Musik"_s,
+                             u"Genre"_s, u"Spieldauer"_s, u"Nummer"_s};
     QTest::newRow("first") << design << "Titel" << 0;
     QTest::newRow("last") << design << "Nummer" << 6;
     QTest::newRow("any case") << design << "nUMMER" << 6;
-    QTest::newRow("umlaut any case") << QStringList{"Titel", "Kostüme"} << "KOSTÜME" << 1;
+    QTest::newRow("umlaut any case") << QStringList{u"Titel"_s, u"Kostüme"_s} << "KOSTÜME" << 1;
     QTest::newRow("missing") << design << "Preis" << -1;
     QTest::newRow("key column is not a shown column") << design << "keine" << -1;
-    QTest::newRow("first of two") << QStringList{"Genre", "Titel", "Genre"} << "Genre" << 0;
+    QTest::newRow("first of two") << QStringList{u"Genre"_s, u"Titel"_s, u"Genre"_s} << "Genre"
+                                  << 0;
     QTest::newRow("no columns") << QStringList{} << "Titel" << -1;
 }
 
@@ -218,22 +221,24 @@ void TestColumnVocabulary::alignment_data()
     QTest::addColumn<int>("index");
     QTest::addColumn<int>("alignment");
     const int left = Qt::AlignLeft, centre = Qt::AlignHCenter, right = Qt::AlignRight;
-    const QStringList design{"Titel", "Darsteller", "Regie", "Musik",
-                             "Genre", "Spieldauer", "Nummer"};
+    const QStringList design{u"Titel"_s, u"Darsteller"_s, u"Regie"_s, u"Musik"_s,
+                             u"Genre"_s, u"Spieldauer"_s, u"Nummer"_s};
     QTest::newRow("design Titel") << design << 0 << left;
     QTest::newRow("design Spieldauer centred") << design << 5 << centre;
     QTest::newRow("design Nummer last, right") << design << 6 << right;
-    QTest::newRow("Preis first, left") << QStringList{"Preis", "Titel", "Nummer"} << 0 << left;
+    QTest::newRow("Preis first, left")
+        << QStringList{u"Preis"_s, u"Titel"_s, u"Nummer"_s} << 0 << left;
     QTest::newRow("Preis in the middle, centred")
-        << QStringList{"Titel", "Preis", "Nummer"} << 1 << centre;
-    QTest::newRow("Wertung last, left") << QStringList{"Titel", "Wertung"} << 1 << left;
-    QTest::newRow("Nummer not last, left") << QStringList{"Nummer", "Titel", "FSK"} << 0 << left;
+        << QStringList{u"Titel"_s, u"Preis"_s, u"Nummer"_s} << 1 << centre;
+    QTest::newRow("Wertung last, left") << QStringList{u"Titel"_s, u"Wertung"_s} << 1 << left;
+    QTest::newRow("Nummer not last, left")
+        << QStringList{u"Nummer"_s, u"Titel"_s, u"FSK"_s} << 0 << left;
     QTest::newRow("Nummer in the middle, left")
-        << QStringList{"Titel", "Nummer", "Genre"} << 1 << left;
-    QTest::newRow("only column Nummer, right") << QStringList{"Nummer"} << 0 << right;
+        << QStringList{u"Titel"_s, u"Nummer"_s, u"Genre"_s} << 1 << left;
+    QTest::newRow("only column Nummer, right") << QStringList{u"Nummer"_s} << 0 << right;
     QTest::newRow("every centred caption")
-        << QStringList{"Titel", "Medienanzahl", "Medientyp",  "Mastering", "Bildtyp",
-                       "FSK",   "Region",       "Bildformat", "Titel"}
+        << QStringList{u"Titel"_s, u"Medienanzahl"_s, u"Medientyp"_s,  u"Mastering"_s, u"Bildtyp"_s,
+                       u"FSK"_s,   u"Region"_s,       u"Bildformat"_s, u"Titel"_s}
         << 4 << centre;
 }
 

@@ -17,12 +17,16 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+using namespace Qt::StringLiterals;
+
 using namespace korvel;
 
 namespace {
 using Rows = QList<QStringList>;
-const Rows filmAudio{{"Deutsch", "Dolby-AC3", "5.1"}, {"Englisch", "MPEG-1", "2.0"}};
-const Rows filmSubtitles{{"Englisch", "unspecified caption"}, {"Deutsch", "unspecified caption"}};
+const Rows filmAudio{{u"Deutsch"_s, u"Dolby-AC3"_s, u"5.1"_s},
+                     {u"Englisch"_s, u"MPEG-1"_s, u"2.0"_s}};
+const Rows filmSubtitles{{u"Englisch"_s, u"unspecified caption"_s},
+                         {u"Deutsch"_s, u"unspecified caption"_s}};
 const QString addWarning =
     QStringLiteral("Der angegebene Ordner enthält keine DVD-Informationen. Wählen Sie dasjenige "
                    "Laufwerk/denjenigen Ordner, welcher/s den Unterordner VIDEO_TS enthält.");
@@ -75,9 +79,13 @@ class TestDiscReadInDialogs : public QObject
         m_env->clearSettings();
         m_discDir = std::make_unique<QTemporaryDir>();
         const QString catalog = m_env->makeCatalog();
-        test::TestEnvironment::addEntry(
-            catalog, {{"nummer", 1}, {"visiblenr", 1}, {"titel", "Alpha"}, {"laufzeit", "0"}},
-            {{"Deutsch", "DTS", "5.1"}}, {{"Englisch", "forced caption"}});
+        test::TestEnvironment::addEntry(catalog,
+                                        {{u"nummer"_s, 1},
+                                         {u"visiblenr"_s, 1},
+                                         {u"titel"_s, u"Alpha"_s},
+                                         {u"laufzeit"_s, u"0"_s}},
+                                        {{u"Deutsch"_s, u"DTS"_s, u"5.1"_s}},
+                                        {{u"Englisch"_s, u"forced caption"_s}});
         m_main = app::startMainWindow(m_env->context, {});
         m_main->show();
         m_add = test::addDialog(*m_main);
@@ -161,7 +169,7 @@ class TestDiscReadInDialogs : public QObject
     // the next read-in asks for the folder again and warns like after any add command.
     void addCommandOnTheShowingDialogForgetsTheDisc()
     {
-        const test::DiscBuilder disc = test::DiscBuilder::film(m_discDir->filePath("disc"));
+        const test::DiscBuilder disc = test::DiscBuilder::film(m_discDir->filePath(u"disc"_s));
         m_add->setPresetDiscFolder(disc.root() + QLatin1Char('/'));
         m_add->showForDisc();
         QVERIFY(QTest::qWaitForWindowActive(m_add));
@@ -278,8 +286,9 @@ class TestDiscReadInDialogs : public QObject
         openAdd();
         m_env->files.answers.enqueue(disc.root());
         readIn(m_add, true);
-        QCOMPARE(m_add->form()->audioTracks()->rows(),
-                 (Rows{{"Czech", "Ceske", "5.1"}, {"Englisch", "MPEG-1", "2.0"}}));
+        QCOMPARE(
+            m_add->form()->audioTracks()->rows(),
+            (Rows{{u"Czech"_s, u"Ceske"_s, u"5.1"_s}, {u"Englisch"_s, u"MPEG-1"_s, u"2.0"_s}}));
     }
 
     // A damaged information file: the reader's error naming the file, the dialog as it was,
@@ -298,8 +307,8 @@ class TestDiscReadInDialogs : public QObject
         QCOMPARE(m_env->boxes.shown.size(), 1);
         QCOMPARE(m_env->boxes.shown[0].kind, ui::MessageBoxes::Kind::Error);
         QVERIFY2(error().contains(QStringLiteral("VTS_03_0.IFO")), qPrintable(error()));
-        QCOMPARE(f->audioTracks()->rows(), (Rows{{"Deutsch", "DTS", "5.1"}}));
-        QCOMPARE(f->subtitleTracks()->rows(), (Rows{{"Englisch", "forced caption"}}));
+        QCOMPARE(f->audioTracks()->rows(), (Rows{{u"Deutsch"_s, u"DTS"_s, u"5.1"_s}}));
+        QCOMPARE(f->subtitleTracks()->rows(), (Rows{{u"Englisch"_s, u"forced caption"_s}}));
         QCOMPARE(f->runningTime()->text(), QStringLiteral("0"));
         QVERIFY(!m_edit->changed());
         QVERIFY(m_edit->isVisible());

@@ -21,6 +21,8 @@
 #include <QTreeWidget>
 #include <QWindow>
 
+using namespace Qt::StringLiterals;
+
 using namespace korvel;
 
 // The edit dialog on a real main window and catalog.
@@ -101,25 +103,25 @@ class TestEditDialog : public QObject
         img.fill(Qt::green);
         img.save(m_cover, "JPG");
         test::TestEnvironment::addEntry(m_catalog,
-                                        {{"nummer", 1},
-                                         {"visiblenr", 11},
-                                         {"titel", "Alpha"},
-                                         {"bildformat", "2"},
-                                         {"cover", m_cover},
-                                         {"cover_thumb", QByteArray("thumb")}},
-                                        {{"Deutsch", "DTS", "5.1"}},
-                                        {{"Englisch", "forced caption"}});
-        test::TestEnvironment::addEntry(m_catalog, {{"nummer", 2},
-                                                    {"visiblenr", 12},
-                                                    {"titel", "Beta"},
-                                                    {"preis", 12.5},
-                                                    {"wertung", 8},
-                                                    {"region", "1"},
-                                                    {"medienanzahl", 3}});
-        test::TestEnvironment::addEntry(m_catalog, {{"nummer", 3},
-                                                    {"visiblenr", 13},
-                                                    {"titel", "Gamma"},
-                                                    {"kommentar", "Mit <b>Widmung</b>"}});
+                                        {{u"nummer"_s, 1},
+                                         {u"visiblenr"_s, 11},
+                                         {u"titel"_s, u"Alpha"_s},
+                                         {u"bildformat"_s, u"2"_s},
+                                         {u"cover"_s, m_cover},
+                                         {u"cover_thumb"_s, QByteArray("thumb")}},
+                                        {{u"Deutsch"_s, u"DTS"_s, u"5.1"_s}},
+                                        {{u"Englisch"_s, u"forced caption"_s}});
+        test::TestEnvironment::addEntry(m_catalog, {{u"nummer"_s, 2},
+                                                    {u"visiblenr"_s, 12},
+                                                    {u"titel"_s, u"Beta"_s},
+                                                    {u"preis"_s, 12.5},
+                                                    {u"wertung"_s, 8},
+                                                    {u"region"_s, u"1"_s},
+                                                    {u"medienanzahl"_s, 3}});
+        test::TestEnvironment::addEntry(m_catalog, {{u"nummer"_s, 3},
+                                                    {u"visiblenr"_s, 13},
+                                                    {u"titel"_s, u"Gamma"_s},
+                                                    {u"kommentar"_s, u"Mit <b>Widmung</b>"_s}});
         m_main = app::startMainWindow(m_env->context, {});
         m_main->show();
         m_dialog = test::editDialog(*m_main);

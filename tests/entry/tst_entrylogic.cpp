@@ -8,6 +8,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+using namespace Qt::StringLiterals;
+
 using namespace korvel::entry;
 
 // Thumbnails, the track lists' duplicate removal and the comment editor's tags.
@@ -62,8 +64,9 @@ class TestEntryLogic : public QObject
     {
         QTest::addColumn<QList<QStringList>>("rows");
         QTest::addColumn<QList<QStringList>>("expected");
-        const QStringList de51{"Deutsch", "Dolby AC-3", "5.1"}, en{"Englisch", "DTS", "5.1"},
-            de20{"Deutsch", "Dolby AC-3", "2.0"}, deLower{"deutsch", "Dolby AC-3", "5.1"};
+        const QStringList de51{u"Deutsch"_s, u"Dolby AC-3"_s, u"5.1"_s},
+            en{u"Englisch"_s, u"DTS"_s, u"5.1"_s}, de20{u"Deutsch"_s, u"Dolby AC-3"_s, u"2.0"_s},
+            deLower{u"deutsch"_s, u"Dolby AC-3"_s, u"5.1"_s};
         QTest::newRow("channels do not count")
             << QList<QStringList>{de51, en, de20} << QList<QStringList>{de51, en};
         QTest::newRow("case counts")
@@ -71,9 +74,9 @@ class TestEntryLogic : public QObject
         QTest::newRow("many copies")
             << QList<QStringList>{de51, de51, en, de51, en} << QList<QStringList>{de51, en};
         QTest::newRow("empty") << QList<QStringList>{} << QList<QStringList>{};
-        QTest::newRow("subtitles")
-            << QList<QStringList>{{"Deutsch", "forced caption"}, {"Deutsch", "forced caption"}}
-            << QList<QStringList>{{"Deutsch", "forced caption"}};
+        QTest::newRow("subtitles") << QList<QStringList>{{u"Deutsch"_s, u"forced caption"_s},
+                                                         {u"Deutsch"_s, u"forced caption"_s}}
+                                   << QList<QStringList>{{u"Deutsch"_s, u"forced caption"_s}};
     }
     void removeDuplicates()
     {
@@ -81,7 +84,7 @@ class TestEntryLogic : public QObject
         QFETCH(QList<QStringList>, expected);
         TrackRows::removeDuplicates(rows);
         QCOMPARE(rows, expected);
-        QCOMPARE(TrackRows::hint({"Deutsch", "Dolby AC-3", "5.1"}),
+        QCOMPARE(TrackRows::hint({u"Deutsch"_s, u"Dolby AC-3"_s, u"5.1"_s}),
                  QStringLiteral("Deutsch(Dolby AC-3)"));
     }
 

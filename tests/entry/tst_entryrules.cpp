@@ -4,6 +4,8 @@
 
 #include <optional>
 
+using namespace Qt::StringLiterals;
+
 using namespace korvel::entry;
 
 class TestEntryRules : public QObject
@@ -194,13 +196,14 @@ void TestEntryRules::ean_data()
     QTest::newRow("another valid") << "5901234123457" << add << false << S();
     // edit dialog: the snapshot is the text when the field got the focus
     QTest::newRow("edit: loaded 12 digits unchanged")
-        << "400638133393" << S("400638133393") << false << S();
+        << "400638133393" << S(u"400638133393"_s) << false << S();
     QTest::newRow("edit: changed to invalid")
-        << "4006381333932" << S("400638133393") << true << S("400638133393");
-    QTest::newRow("edit: changed to valid") << "4006381333931" << S("400638133393") << false << S();
-    QTest::newRow("edit: emptied") << "" << S("400638133393") << false << S();
+        << "4006381333932" << S(u"400638133393"_s) << true << S(u"400638133393"_s);
+    QTest::newRow("edit: changed to valid")
+        << "4006381333931" << S(u"400638133393"_s) << false << S();
+    QTest::newRow("edit: emptied") << "" << S(u"400638133393"_s) << false << S();
     QTest::newRow("edit: unchanged invalid 13")
-        << "4006381333932" << S("4006381333932") << false << S();
+        << "4006381333932" << S(u"4006381333932"_s) << false << S();
 }
 
 void TestEntryRules::ean()

@@ -14,6 +14,8 @@
 #include <chrono>
 #include <thread>
 
+using namespace Qt::StringLiterals;
+
 using namespace korvel;
 using entry::MovieEntry;
 using testsupport::TempCatalog;
@@ -24,8 +26,8 @@ MovieEntry entryTitled(const QString& titel, const QString& nummer)
     MovieEntry e;
     e.titel = titel;
     e.nummer = nummer;
-    e.audio = {{"Deutsch", "Dolby AC-3", "5.1"}, {"Englisch", "DTS", "5.1"}};
-    e.subtitles = {{"Deutsch", "caption/normal size char"}};
+    e.audio = {{u"Deutsch"_s, u"Dolby AC-3"_s, u"5.1"_s}, {u"Englisch"_s, u"DTS"_s, u"5.1"_s}};
+    e.subtitles = {{u"Deutsch"_s, u"caption/normal size char"_s}};
     return e;
 }
 
@@ -85,9 +87,9 @@ void TestEntrySave::duplicateTitle()
     QFETCH(QString, title);
     QFETCH(bool, exists);
     TempCatalog cat;
-    cat.insertEntry(1, 1, {{"titel", "Matrix"}, {"genre", "Action"}});
-    cat.insertEntry(2, 2, {{"titel", "Der \"Pate\""}});
-    cat.insertEntry(3, 3, {{"titel", "Ärger im Paradies"}});
+    cat.insertEntry(1, 1, {{u"titel"_s, u"Matrix"_s}, {u"genre"_s, u"Action"_s}});
+    cat.insertEntry(2, 2, {{u"titel"_s, u"Der \"Pate\""_s}});
+    cat.insertEntry(3, 3, {{u"titel"_s, u"Ärger im Paradies"_s}});
     auto& haupt = cat.store().haupt();
     const QStringList listQuery = haupt.sql();
     QCOMPARE(entry::titleExists(haupt, title), exists);
@@ -109,13 +111,13 @@ void TestEntrySave::twoSavesInARow()
         entry::saveNewEntry(cat.store(), numbers, entryTitled(t, proposal), key++,
                             QDate(2026, 5, 6));
     }
-    QCOMPARE(stored(cat, 11, "titel").toString(), QStringLiteral("Erster"));
-    QCOMPARE(stored(cat, 11, "visiblenr").toInt(), 11);
-    QCOMPARE(stored(cat, 12, "titel").toString(), QStringLiteral("Zweiter"));
-    QCOMPARE(stored(cat, 12, "visiblenr").toInt(), 12);
+    QCOMPARE(stored(cat, 11, u"titel"_s).toString(), QStringLiteral("Erster"));
+    QCOMPARE(stored(cat, 11, u"visiblenr"_s).toInt(), 11);
+    QCOMPARE(stored(cat, 12, u"titel"_s).toString(), QStringLiteral("Zweiter"));
+    QCOMPARE(stored(cat, 12, u"visiblenr"_s).toInt(), 12);
     QCOMPARE(numbers.getnextfreenumber(), 13);
-    QCOMPARE(count(cat, "sprachen", 12), 2);
-    QCOMPARE(count(cat, "untertitel", 12), 1);
+    QCOMPARE(count(cat, u"sprachen"_s, 12), 2);
+    QCOMPARE(count(cat, u"untertitel"_s, 12), 1);
     QCOMPARE(cat.store().haupt().sql().size(), 2); // the list query is back
 }
 
@@ -152,17 +154,17 @@ void TestEntrySave::heldKeyIsNeverOverwritten()
         numbers.addnumber(n);
     }
 
-    const int key = entry::saveNewEntry(cat.store(), numbers, entryTitled("Neu", "31"), wantedKey,
-                                        QDate(2026, 12, 13));
+    const int key = entry::saveNewEntry(cat.store(), numbers, entryTitled(u"Neu"_s, u"31"_s),
+                                        wantedKey, QDate(2026, 12, 13));
 
     QCOMPARE(key, writtenKey);
-    QCOMPARE(stored(cat, writtenKey, "titel").toString(), QStringLiteral("Neu"));
-    QCOMPARE(count(cat, "sprachen", writtenKey), 2);
+    QCOMPARE(stored(cat, writtenKey, u"titel"_s).toString(), QStringLiteral("Neu"));
+    QCOMPARE(count(cat, u"sprachen"_s, writtenKey), 2);
     // every film that was there keeps its title and its rows
     for (int n : keys) {
-        QCOMPARE(stored(cat, n, "titel").toString(), QStringLiteral("Film %1").arg(n));
-        QCOMPARE(count(cat, "sprachen", n), 1);
-        QCOMPARE(count(cat, "untertitel", n), 1);
+        QCOMPARE(stored(cat, n, u"titel"_s).toString(), QStringLiteral("Film %1").arg(n));
+        QCOMPARE(count(cat, u"sprachen"_s, n), 1);
+        QCOMPARE(count(cat, u"untertitel"_s, n), 1);
     }
     QCOMPARE(cat.store().haupt().sql().size(), 2); // the list query is back
 }
@@ -171,7 +173,7 @@ void TestEntrySave::invalidPriceWritesNothing()
 {
     TempCatalog cat;
     store::EntryNumbers numbers;
-    MovieEntry e = entryTitled("Preisfehler", "5");
+    MovieEntry e = entryTitled(u"Preisfehler"_s, u"5"_s);
     e.preis = QStringLiteral("1.2.3");
     try {
         entry::saveNewEntry(cat.store(), numbers, e, 1, QDate(2026, 1, 1));
@@ -182,8 +184,8 @@ void TestEntrySave::invalidPriceWritesNothing()
                                 "Format ist \"1000,00\" oder \"1000.00\""));
     }
     QVERIFY(numbers.isEmpty());
-    QVERIFY(!stored(cat, 1, "titel").isValid());
-    QCOMPARE(count(cat, "sprachen", 1), 0);
+    QVERIFY(!stored(cat, 1, u"titel"_s).isValid());
+    QCOMPARE(count(cat, u"sprachen"_s, 1), 0);
 }
 
 void TestEntrySave::thumbnailOnAdd()
@@ -201,36 +203,37 @@ void TestEntrySave::thumbnailOnAdd()
         asked << path;
         return QByteArray("thumb");
     };
-    MovieEntry e = entryTitled("Mit Cover", "1");
+    MovieEntry e = entryTitled(u"Mit Cover"_s, u"1"_s);
     e.cover = picture;
     entry::saveNewEntry(cat.store(), numbers, e, 1, QDate(2026, 1, 1), maker);
     e.cover = dir.filePath(QStringLiteral("weg.jpg")); // deleted meanwhile
     entry::saveNewEntry(cat.store(), numbers, e, 2, QDate(2026, 1, 1), maker);
     QCOMPARE(asked, QStringList{picture});
-    QCOMPARE(stored(cat, 1, "cover_thumb").toByteArray(), QByteArray("thumb"));
-    QCOMPARE(stored(cat, 1, "cover").toString(), picture);
-    QVERIFY(stored(cat, 2, "cover_thumb").isNull());
-    QVERIFY(stored(cat, 2, "cover").isNull());
+    QCOMPARE(stored(cat, 1, u"cover_thumb"_s).toByteArray(), QByteArray("thumb"));
+    QCOMPARE(stored(cat, 1, u"cover"_s).toString(), picture);
+    QVERIFY(stored(cat, 2, u"cover_thumb"_s).isNull());
+    QVERIFY(stored(cat, 2, u"cover"_s).isNull());
 }
 
 void TestEntrySave::editReplacesRowsAndNumbers()
 {
     TempCatalog cat;
     store::EntryNumbers numbers;
-    entry::saveNewEntry(cat.store(), numbers, entryTitled("Alt", "3"), 1, QDate(2026, 1, 1));
-    entry::saveNewEntry(cat.store(), numbers, entryTitled("Andere", "4"), 2, QDate(2026, 1, 1));
+    entry::saveNewEntry(cat.store(), numbers, entryTitled(u"Alt"_s, u"3"_s), 1, QDate(2026, 1, 1));
+    entry::saveNewEntry(cat.store(), numbers, entryTitled(u"Andere"_s, u"4"_s), 2,
+                        QDate(2026, 1, 1));
     QCOMPARE(numbers.numbers(), (QList<int>{3, 4}));
 
-    MovieEntry e = entryTitled("Neu", "7");
-    e.audio = {{"Spanisch", "MPEG-1", "2.0"}};
+    MovieEntry e = entryTitled(u"Neu"_s, u"7"_s);
+    e.audio = {{u"Spanisch"_s, u"MPEG-1"_s, u"2.0"_s}};
     e.subtitles.clear();
     entry::saveEditedEntry(cat.store(), numbers, e, 1, 3, false);
     QCOMPARE(numbers.numbers(), (QList<int>{4, 7}));
-    QCOMPARE(stored(cat, 1, "titel").toString(), QStringLiteral("Neu"));
-    QCOMPARE(stored(cat, 1, "eingabedatum").toString(), QStringLiteral("2026-01-01 00:00:00"));
-    QCOMPARE(count(cat, "sprachen", 1), 1);
-    QCOMPARE(count(cat, "untertitel", 1), 0);
-    QCOMPARE(count(cat, "sprachen", 2), 2); // the other entry keeps its rows
+    QCOMPARE(stored(cat, 1, u"titel"_s).toString(), QStringLiteral("Neu"));
+    QCOMPARE(stored(cat, 1, u"eingabedatum"_s).toString(), QStringLiteral("2026-01-01 00:00:00"));
+    QCOMPARE(count(cat, u"sprachen"_s, 1), 1);
+    QCOMPARE(count(cat, u"untertitel"_s, 1), 0);
+    QCOMPARE(count(cat, u"sprachen"_s, 2), 2); // the other entry keeps its rows
 
     // the same number kept: freed and registered again
     entry::saveEditedEntry(cat.store(), numbers, e, 1, 7, false);
@@ -241,7 +244,7 @@ void TestEntrySave::loadReadsWhatWasSaved()
 {
     TempCatalog cat;
     store::EntryNumbers numbers;
-    cat.insertEntry(1, 4, {{"titel", "Davor"}});
+    cat.insertEntry(1, 4, {{u"titel"_s, u"Davor"_s}});
     MovieEntry e = entryTitled(QStringLiteral("Der \"Pate\""), QStringLiteral("7"));
     e.kommentar = QStringLiteral("<b>fett</b>");
     e.preis = QStringLiteral("12,99");
@@ -264,17 +267,18 @@ void TestEntrySave::loadReadsWhatWasSaved()
 void TestEntrySave::editCover()
 {
     TempCatalog cat;
-    cat.insertEntry(1, 1,
-                    {{"titel", "X"}, {"cover", "/alt.jpg"}, {"cover_thumb", QByteArray("t")}});
+    cat.insertEntry(
+        1, 1,
+        {{u"titel"_s, u"X"_s}, {u"cover"_s, u"/alt.jpg"_s}, {u"cover_thumb"_s, QByteArray("t")}});
     store::EntryNumbers numbers;
-    MovieEntry e = entryTitled("X", "1");
+    MovieEntry e = entryTitled(u"X"_s, u"1"_s);
     entry::saveEditedEntry(cat.store(), numbers, e, 1, 1, false);
-    QCOMPARE(stored(cat, 1, "cover").toString(), QStringLiteral("/alt.jpg"));
-    QCOMPARE(stored(cat, 1, "cover_thumb").toByteArray(), QByteArray("t"));
+    QCOMPARE(stored(cat, 1, u"cover"_s).toString(), QStringLiteral("/alt.jpg"));
+    QCOMPARE(stored(cat, 1, u"cover_thumb"_s).toByteArray(), QByteArray("t"));
     e.cover = entry::kCoverOnOpening; // removed by a right click
     entry::saveEditedEntry(cat.store(), numbers, e, 1, 1, true);
-    QCOMPARE(stored(cat, 1, "cover").toString(), QString());
-    QVERIFY(stored(cat, 1, "cover_thumb").isNull());
+    QCOMPARE(stored(cat, 1, u"cover"_s).toString(), QString());
+    QVERIFY(stored(cat, 1, u"cover_thumb"_s).isNull());
 }
 
 void TestEntrySave::deleteSeveral()
@@ -288,13 +292,13 @@ void TestEntrySave::deleteSeveral()
     entry::deleteEntries(cat.store(), numbers, {1, 3, 4, 99});
     QCOMPARE(numbers.numbers(), QList<int>{20});
     for (int k : {1, 3, 4}) {
-        QCOMPARE(count(cat, "haupt", k), 0);
-        QCOMPARE(count(cat, "sprachen", k), 0);
-        QCOMPARE(count(cat, "untertitel", k), 0);
+        QCOMPARE(count(cat, u"haupt"_s, k), 0);
+        QCOMPARE(count(cat, u"sprachen"_s, k), 0);
+        QCOMPARE(count(cat, u"untertitel"_s, k), 0);
     }
-    QCOMPARE(count(cat, "haupt", 2), 1);
-    QCOMPARE(count(cat, "sprachen", 2), 2);
-    QCOMPARE(count(cat, "untertitel", 2), 1);
+    QCOMPARE(count(cat, u"haupt"_s, 2), 1);
+    QCOMPARE(count(cat, u"sprachen"_s, 2), 2);
+    QCOMPARE(count(cat, u"untertitel"_s, 2), 1);
 }
 
 // A second program on the same catalog starts and reads; while it holds the write lock for a
@@ -325,7 +329,7 @@ void TestEntrySave::twoProgramsOnOneCatalog()
     waited.start();
     bool saved = false;
     try {
-        entry::saveNewEntry(cat.store(), numbers, entryTitled("Brazil", "1"), key,
+        entry::saveNewEntry(cat.store(), numbers, entryTitled(u"Brazil"_s, u"1"_s), key,
                             QDate(2026, 12, 13));
         saved = true;
     } catch (const store::StoreError&) {
@@ -335,7 +339,7 @@ void TestEntrySave::twoProgramsOnOneCatalog()
     QVERIFY2(saved, "the save gave up instead of waiting for the lock");
     QCOMPARE(committed, SQLITE_OK);
     QVERIFY(waited.elapsed() >= 400);
-    QCOMPARE(count(cat, "sprachen", key), 2);
+    QCOMPARE(count(cat, u"sprachen"_s, key), 2);
 
     second.haupt().close();
     second.haupt().open();

@@ -4,6 +4,8 @@
 
 #include <QtTest>
 
+using namespace Qt::StringLiterals;
+
 using namespace korvel;
 namespace G = korvel::entry::GenreList;
 
@@ -85,7 +87,7 @@ class TestGenreList : public QObject
     void removeSeveral()
     {
         testsupport::TempCatalog cat;
-        cat.insertEntry(1, 1, {{"titel", "Alien"}, {"genre", "Horror"}});
+        cat.insertEntry(1, 1, {{u"titel"_s, u"Alien"_s}, {u"genre"_s, u"Horror"_s}});
         store::RecordSet& genres = cat.store().genres();
         const int before = G::names(genres).size();
         G::remove(genres, {QStringLiteral("Drama"), QStringLiteral("Horror"),

@@ -19,6 +19,8 @@
 #include <QTimer>
 #include <QTreeWidget>
 
+using namespace Qt::StringLiterals;
+
 using namespace korvel;
 
 // The genre list dialog on a real main window and catalog.
@@ -72,8 +74,10 @@ class TestGenreListDialog : public QObject
         m_env = std::make_unique<test::TestEnvironment>();
         m_env->clearSettings();
         const QString catalog = m_env->makeCatalog();
-        test::TestEnvironment::addEntry(
-            catalog, {{"nummer", 1}, {"visiblenr", 1}, {"titel", "Alien"}, {"genre", "Horror"}});
+        test::TestEnvironment::addEntry(catalog, {{u"nummer"_s, 1},
+                                                  {u"visiblenr"_s, 1},
+                                                  {u"titel"_s, u"Alien"_s},
+                                                  {u"genre"_s, u"Horror"_s}});
         m_main = app::startMainWindow(m_env->context, {});
         m_main->show();
         m_dialog =
@@ -138,7 +142,7 @@ class TestGenreListDialog : public QObject
     {
         const QStringList before = shown();
         enter(QStringLiteral("Krimi"));
-        QCOMPARE(shown(), before + QStringList{"Krimi"});
+        QCOMPARE(shown(), before + QStringList{u"Krimi"_s});
         QCOMPARE(m_edit->text(), QString());
         QCOMPARE(QApplication::focusWidget(), m_edit);
         QVERIFY(m_env->boxes.shown.isEmpty());
@@ -193,7 +197,7 @@ class TestGenreListDialog : public QObject
     void removeThree()
     {
         const QStringList before = stored();
-        selectNames({"Drama", "Horror", "Western"});
+        selectNames({u"Drama"_s, u"Horror"_s, u"Western"_s});
         click("XPHoverLabel2");
         QStringList expected = before;
         for (const char* n : {"Drama", "Horror", "Western"})
@@ -212,11 +216,11 @@ class TestGenreListDialog : public QObject
                                     QStringLiteral("a' or '1'='1")})
             enter(name);
         QCOMPARE(shown().mid(before.size()),
-                 (QStringList{"Film \"noir\"", "Kinder's", "a' or '1'='1"}));
+                 (QStringList{u"Film \"noir\""_s, u"Kinder's"_s, u"a' or '1'='1"_s}));
         QCOMPARE(stored().size(), before.size() + 3);
         enter(QStringLiteral("Kinder's"));
         QCOMPARE(m_env->boxes.shown.size(), 1);
-        selectNames({"Film \"noir\"", "Kinder's", "a' or '1'='1"});
+        selectNames({u"Film \"noir\""_s, u"Kinder's"_s, u"a' or '1'='1"_s});
         click("XPHoverLabel2");
         QCOMPARE(stored(), before);
         QCOMPARE(shown(), before);

@@ -26,6 +26,8 @@
 #include <QTimer>
 #include <QTreeWidget>
 
+using namespace Qt::StringLiterals;
+
 using namespace korvel;
 
 namespace {
@@ -197,11 +199,11 @@ class TestLookupDialog : public QObject
         m_env = std::make_unique<test::TestEnvironment>();
         m_env->clearSettings();
         const QString catalog = m_env->makeCatalog();
-        test::TestEnvironment::addEntry(catalog, {{"nummer", 1},
-                                                  {"visiblenr", 1},
-                                                  {"titel", "Matrix"},
-                                                  {"region", "5"},
-                                                  {"medienanzahl", 3}});
+        test::TestEnvironment::addEntry(catalog, {{u"nummer"_s, 1},
+                                                  {u"visiblenr"_s, 1},
+                                                  {u"titel"_s, u"Matrix"_s},
+                                                  {u"region"_s, u"5"_s},
+                                                  {u"medienanzahl"_s, 3}});
         m_moviebaseList = m_partnerList = {200, listReply({}), {}, 0};
         m_moviebaseDetails = m_partnerDetails = {200, detailReply({}), {}, 0};
         m_server = std::make_unique<TestHttpServer>();
@@ -294,7 +296,7 @@ class TestLookupDialog : public QObject
                                         {"Matrix (Blu)", "p2", "2000"},
                                         {"Animatrix", "p3", "2003"}});
         m_partnerDetails.body =
-            detailReply({{"Filmtitel", "Matrix (Blu)"}, {"Produzent", "Silver"}});
+            detailReply({{u"Filmtitel"_s, u"Matrix (Blu)"_s}, {u"Produzent"_s, u"Silver"_s}});
         entry::EntryDialog* dialog = openDialog(false);
         whileLookupOpen(dialog, QStringLiteral("Matrix"), [&](entry::LookupDialog* d) {
             QCOMPARE(d->windowTitle(), QStringLiteral("MovieDB"));
@@ -341,9 +343,9 @@ class TestLookupDialog : public QObject
     {
         start();
         m_moviebaseList.body = listReply({{"Matrix", "m1", "1999"}});
-        m_moviebaseDetails = {200, detailReply({{"Filmtitel", "Falsch"}}), {}, 2000};
+        m_moviebaseDetails = {200, detailReply({{u"Filmtitel"_s, u"Falsch"_s}}), {}, 2000};
         m_partnerList.body = listReply({{"Matrix (DVD)", "p1", "1999"}});
-        m_partnerDetails.body = detailReply({{"Filmtitel", "Matrix (DVD)"}});
+        m_partnerDetails.body = detailReply({{u"Filmtitel"_s, u"Matrix (DVD)"_s}});
         entry::EntryDialog* dialog = openDialog(false);
         whileLookupOpen(dialog, QStringLiteral("Matrix"), [&](entry::LookupDialog* d) {
             QTRY_COMPARE(d->list()->topLevelItemCount(), 1);
@@ -366,7 +368,8 @@ class TestLookupDialog : public QObject
     {
         start();
         m_partnerList.body = listReply({{"Alien", "p7", "1979"}});
-        m_partnerDetails.body = detailReply({{"Filmtitel", "Alien"}, {"Regie", "Scott"}});
+        m_partnerDetails.body =
+            detailReply({{u"Filmtitel"_s, u"Alien"_s}, {u"Regie"_s, u"Scott"_s}});
         entry::EntryDialog* dialog = openDialog(false);
         whileLookupOpen(dialog, QStringLiteral("Alien"), [&](entry::LookupDialog* d) {
             QTRY_COMPARE(d->list()->topLevelItemCount(), 1);
@@ -447,40 +450,48 @@ class TestLookupDialog : public QObject
             QString expected;
         };
         const QList<Case> cases{
-            {"age empty", false, {{"FSK", ""}}, "fsk", "o. A."},
-            {"age Keine Jugendfreigabe", false, {{"FSK", "Keine Jugendfreigabe"}}, "fsk", "18"},
-            {"age SPIO/JK", false, {{"FSK", "SPIO/JK"}}, "fsk", "JK/SPIO"},
-            {"age 16 stays", false, {{"FSK", "16"}}, "fsk", "16"},
-            {"extras br first", false, {{"Extras", "A<br>B , C"}}, "dvdextras", "A\nB\nC"},
+            {"age empty", false, {{u"FSK"_s, u""_s}}, "fsk", u"o. A."_s},
+            {"age Keine Jugendfreigabe",
+             false,
+             {{u"FSK"_s, u"Keine Jugendfreigabe"_s}},
+             "fsk",
+             u"18"_s},
+            {"age SPIO/JK", false, {{u"FSK"_s, u"SPIO/JK"_s}}, "fsk", u"JK/SPIO"_s},
+            {"age 16 stays", false, {{u"FSK"_s, u"16"_s}}, "fsk", u"16"_s},
+            {"extras br first", false, {{u"Extras"_s, u"A<br>B , C"_s}}, "dvdextras", u"A\nB\nC"_s},
             {"extras comma kept before br",
              false,
-             {{"Extras", "A , B<br>C"}},
+             {{u"Extras"_s, u"A , B<br>C"_s}},
              "dvdextras",
-             "A , B\nC"},
-            {"year of a date", false, {{"Herstellungsjahr", "12.05.2003"}}, "datum", "2003"},
-            {"price 0", false, {{"Amazonpreis", "0"}}, "preis", "0.00"},
-            {"price empty", false, {{"Amazonpreis", ""}}, "preis", "0.00"},
-            {"region 2", false, {{"Regionalcode", "2"}}, "region", "2"},
-            {"region x leaves it", false, {{"Regionalcode", "x"}}, "region", "5"},
+             u"A , B\nC"_s},
+            {"year of a date",
+             false,
+             {{u"Herstellungsjahr"_s, u"12.05.2003"_s}},
+             "datum",
+             u"2003"_s},
+            {"price 0", false, {{u"Amazonpreis"_s, u"0"_s}}, "preis", u"0.00"_s},
+            {"price empty", false, {{u"Amazonpreis"_s, u""_s}}, "preis", u"0.00"_s},
+            {"region 2", false, {{u"Regionalcode"_s, u"2"_s}}, "region", u"2"_s},
+            {"region x leaves it", false, {{u"Regionalcode"_s, u"x"_s}}, "region", u"5"_s},
             {"extended cast, option on",
              true,
-             {{"Darsteller", "Reeves"}, {"Darsteller_EXT", "Reeves (Neo)"}},
+             {{u"Darsteller"_s, u"Reeves"_s}, {u"Darsteller_EXT"_s, u"Reeves (Neo)"_s}},
              "darsteller",
-             "Reeves (Neo)"},
+             u"Reeves (Neo)"_s},
             {"extended cast, option off",
              false,
-             {{"Darsteller", "Reeves"}, {"Darsteller_EXT", "Reeves (Neo)"}},
+             {{u"Darsteller"_s, u"Reeves"_s}, {u"Darsteller_EXT"_s, u"Reeves (Neo)"_s}},
              "darsteller",
-             "Reeves"},
-            {"one disc", false, {{"CDAnzahl", "1"}}, "medienanzahl", "01"},
-            {"no disc count leaves it", false, {{"CDAnzahl", ""}}, "medienanzahl", "03"},
-            {"genre not matched", false, {{"Genre", "Cyberpunk"}}, "genre", "Cyberpunk"},
-            {"EAN completed", false, {{"EAN", "400638133393"}}, "ean", "4006381333931"},
+             u"Reeves"_s},
+            {"one disc", false, {{u"CDAnzahl"_s, u"1"_s}}, "medienanzahl", u"01"_s},
+            {"no disc count leaves it", false, {{u"CDAnzahl"_s, u""_s}}, "medienanzahl", u"03"_s},
+            {"genre not matched", false, {{u"Genre"_s, u"Cyberpunk"_s}}, "genre", u"Cyberpunk"_s},
+            {"EAN completed", false, {{u"EAN"_s, u"400638133393"_s}}, "ean", u"4006381333931"_s},
             {"entities decoded",
              false,
-             {{"Filmtitel", "Caf&#233; &amp; Bar"}},
+             {{u"Filmtitel"_s, u"Caf&#233; &amp; Bar"_s}},
              "titel",
-             "Café & Bar"},
+             u"Café & Bar"_s},
         };
         for (bool edit : {false, true})
             for (const Case& c : cases)
@@ -542,7 +553,7 @@ class TestLookupDialog : public QObject
         start();
         entry::EntryDialog* dialog = openDialog(true);
         m_moviebaseList.body = listReply({{"Matrix", "m1", "1999"}});
-        m_moviebaseDetails.body = detailReply({{"Filmtitel", "Matrix Reloaded"}});
+        m_moviebaseDetails.body = detailReply({{u"Filmtitel"_s, u"Matrix Reloaded"_s}});
         whileLookupOpen(dialog, QStringLiteral("Matrix"), [&](entry::LookupDialog* d) {
             QTRY_COMPARE(d->list()->topLevelItemCount(), 1);
             clickRow(d, 0, true);
@@ -566,7 +577,8 @@ class TestLookupDialog : public QObject
     {
         start();
         entry::EntryDialog* dialog = openDialog(true);
-        fetchInto(dialog, detailReply({{"Filmtitel", "Matrix"}, {"Regie", "Wachowski"}}));
+        fetchInto(dialog,
+                  detailReply({{u"Filmtitel"_s, u"Matrix"_s}, {u"Regie"_s, u"Wachowski"_s}}));
         if (QTest::currentTestFailed())
             return;
         QCOMPARE(dialog->form()->director()->text(), QStringLiteral("Wachowski"));
@@ -596,12 +608,12 @@ class TestLookupDialog : public QObject
         start();
         test::child<QAction>(*m_main, QStringLiteral("ErweiterteDarstellerInfos1"))
             ->setChecked(true);
-        const QByteArray details = detailReply({{"Filmtitel", "Matrix"},
-                                                {"Darsteller", "Reeves"},
-                                                {"Darsteller_EXT", "Reeves (Neo)"},
-                                                {"Produzent", producer},
-                                                {"CDAnzahl", "2"},
-                                                {"Extras", "A<br>B"}});
+        const QByteArray details = detailReply({{u"Filmtitel"_s, u"Matrix"_s},
+                                                {u"Darsteller"_s, u"Reeves"_s},
+                                                {u"Darsteller_EXT"_s, u"Reeves (Neo)"_s},
+                                                {u"Produzent"_s, producer},
+                                                {u"CDAnzahl"_s, u"2"_s},
+                                                {u"Extras"_s, u"A<br>B"_s}});
         (fromPartner ? m_partnerList : m_moviebaseList).body =
             listReply({{"Matrix", "x1", "1999"}});
         m_partnerDetails.body = m_moviebaseDetails.body = details;
@@ -634,7 +646,7 @@ class TestLookupDialog : public QObject
         const QString title = QStringLiteral("Matrix ").repeated(13); // 91 characters
         const QString director = QStringLiteral("Wachowski ").repeated(6);
         m_partnerList.body = listReply({{"Matrix", "x1", "1999"}});
-        m_partnerDetails.body = detailReply({{"Filmtitel", title}, {"Regie", director}});
+        m_partnerDetails.body = detailReply({{u"Filmtitel"_s, title}, {u"Regie"_s, director}});
         entry::EntryDialog* dialog = openDialog(false);
         whileLookupOpen(dialog, QStringLiteral("Matrix"), [&](entry::LookupDialog* d) {
             QTRY_COMPARE(d->list()->topLevelItemCount(), 1);
@@ -693,7 +705,8 @@ class TestLookupDialog : public QObject
         start();
         entry::EntryDialog* dialog = openDialog(edit);
         m_moviebaseList.body = listReply({{"Matrix", "m1", "1999"}});
-        m_moviebaseDetails.body = detailReply({{"Filmtitel", "Matrix"}, {"Regie", "Wachowski"}});
+        m_moviebaseDetails.body =
+            detailReply({{u"Filmtitel"_s, u"Matrix"_s}, {u"Regie"_s, u"Wachowski"_s}});
         bool failing = true;
         connect(dialog->form()->director(), &QLineEdit::textChanged, this, [&] {
             if (std::exchange(failing, false))
@@ -759,7 +772,7 @@ class TestLookupDialog : public QObject
         start();
         m_moviebaseList = {200, listReply({{"Matrix", "m1", "1999"}}), {}, duringFetch ? 0 : 2500};
         m_moviebaseDetails = {
-            200, detailReply({{"Filmtitel", "Anders"}, {"Regie", "X"}}), {}, 2500};
+            200, detailReply({{u"Filmtitel"_s, u"Anders"_s}, {u"Regie"_s, u"X"_s}}), {}, 2500};
         entry::EntryDialog* dialog = openDialog(edit);
         entry::EntryForm* f = dialog->form();
         f->director()->setText(QStringLiteral("Wachowski"));
@@ -782,7 +795,7 @@ class TestLookupDialog : public QObject
         });
         if (QTest::currentTestFailed())
             return;
-        QVERIFY2(closing.elapsed() < 1000, QByteArray::number(closing.elapsed()));
+        QVERIFY2(closing.elapsed() < 1000, QByteArray::number(closing.elapsed()).constData());
         QVERIFY(!QGuiApplication::overrideCursor());
         QTest::qWait(3000); // the reply arrives at nobody
         QCOMPARE(f->title()->text(), QStringLiteral("Matrix"));

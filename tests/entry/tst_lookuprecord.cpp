@@ -4,6 +4,8 @@
 
 #include <QTest>
 
+using namespace Qt::StringLiterals;
+
 using namespace korvel::entry;
 
 class TestLookupRecord : public QObject
@@ -42,12 +44,12 @@ class TestLookupRecord : public QObject
     {
         QTest::addColumn<QString>("fetched");
         QTest::addColumn<QStringList>("lines");
-        QTest::newRow("br then comma") << "A<br>B , C" << QStringList{"A", "B", "C"};
+        QTest::newRow("br then comma") << "A<br>B , C" << QStringList{u"A"_s, u"B"_s, u"C"_s};
         QTest::newRow("comma before br stays in the line")
-            << "A , B<br>C" << QStringList{"A , B", "C"};
+            << "A , B<br>C" << QStringList{u"A , B"_s, u"C"_s};
         QTest::newRow("empty pieces dropped")
-            << "<br>A<br><br>B , , C , " << QStringList{"A", "B", ", C"};
-        QTest::newRow("comma without blanks is no separator") << "A,B" << QStringList{"A,B"};
+            << "<br>A<br><br>B , , C , " << QStringList{u"A"_s, u"B"_s, u", C"_s};
+        QTest::newRow("comma without blanks is no separator") << "A,B" << QStringList{u"A,B"_s};
         QTest::newRow("nothing") << QString() << QStringList{};
     }
     void extras()
@@ -152,7 +154,7 @@ class TestLookupRecord : public QObject
         QFETCH(QString, extended);
         QFETCH(QString, cast);
         const LookupRecord r = LookupRecord::fromDetails(
-            {{"Darsteller", "Reeves"}, {"Darsteller_EXT", extended}}, option);
+            {{u"Darsteller"_s, u"Reeves"_s}, {u"Darsteller_EXT"_s, extended}}, option);
         QCOMPARE(r.darsteller, cast);
         QCOMPARE(r.fetchedCast, QStringLiteral("Reeves")); // the upload's value either way
     }

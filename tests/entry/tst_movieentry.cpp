@@ -7,6 +7,8 @@
 #include <QFile>
 #include <QtTest>
 
+using namespace Qt::StringLiterals;
+
 using namespace korvel;
 using entry::MovieEntry;
 using entry::SaveOptions;
@@ -60,7 +62,8 @@ void addEntry(TempCatalog& cat, const MovieEntry& e, int key)
 MovieEntry loadEntry(TempCatalog& cat, int key)
 {
     store::BorrowedQuery q(cat.store().haupt(),
-                           {QStringLiteral("select *from haupt where nummer = :k")}, {{"k", key}});
+                           {QStringLiteral("select *from haupt where nummer = :k")},
+                           {{u"k"_s, key}});
     return entry::readEntry(*q);
 }
 
@@ -68,7 +71,8 @@ MovieEntry loadEntry(TempCatalog& cat, int key)
 void editEntry(TempCatalog& cat, const MovieEntry& e, int key, bool coverChanged)
 {
     store::BorrowedQuery q(cat.store().haupt(),
-                           {QStringLiteral("select *from haupt where nummer = :k")}, {{"k", key}});
+                           {QStringLiteral("select *from haupt where nummer = :k")},
+                           {{u"k"_s, key}});
     q->edit();
     entry::writeEntry(e, *q, {SaveOptions::Mode::Edit, 0, {}, coverChanged});
     q->post();
@@ -77,7 +81,8 @@ void editEntry(TempCatalog& cat, const MovieEntry& e, int key, bool coverChanged
 QVariant stored(TempCatalog& cat, int key, const QString& column)
 {
     store::BorrowedQuery q(cat.store().haupt(),
-                           {QStringLiteral("select *from haupt where nummer = :k")}, {{"k", key}});
+                           {QStringLiteral("select *from haupt where nummer = :k")},
+                           {{u"k"_s, key}});
     return q->value(column);
 }
 } // namespace
@@ -124,20 +129,20 @@ void TestMovieEntry::addStoresConvertedForms()
 {
     TempCatalog cat;
     addEntry(cat, filledEntry(), 5);
-    QCOMPARE(stored(cat, 5, "visiblenr").toInt(), 17);
-    QCOMPARE(stored(cat, 5, "ean").toString(), QStringLiteral("400638133393"));
-    QCOMPARE(stored(cat, 5, "preis").toDouble(), 12.5);
-    QCOMPARE(stored(cat, 5, "bildtyp").toString(), QStringLiteral("1"));
-    QCOMPARE(stored(cat, 5, "bildformat").toString(), QStringLiteral("0"));
-    QCOMPARE(stored(cat, 5, "wertung").toInt(), 9);
-    QCOMPARE(stored(cat, 5, "medienanzahl").toInt(), 3);
-    QCOMPARE(stored(cat, 5, "region").toString(), QStringLiteral("4"));
-    QCOMPARE(stored(cat, 5, "buch").toString(), QStringLiteral("Fran Walsh"));
-    QCOMPARE(stored(cat, 5, "visuelle_effekte").toString(), QStringLiteral("Weta"));
+    QCOMPARE(stored(cat, 5, u"visiblenr"_s).toInt(), 17);
+    QCOMPARE(stored(cat, 5, u"ean"_s).toString(), QStringLiteral("400638133393"));
+    QCOMPARE(stored(cat, 5, u"preis"_s).toDouble(), 12.5);
+    QCOMPARE(stored(cat, 5, u"bildtyp"_s).toString(), QStringLiteral("1"));
+    QCOMPARE(stored(cat, 5, u"bildformat"_s).toString(), QStringLiteral("0"));
+    QCOMPARE(stored(cat, 5, u"wertung"_s).toInt(), 9);
+    QCOMPARE(stored(cat, 5, u"medienanzahl"_s).toInt(), 3);
+    QCOMPARE(stored(cat, 5, u"region"_s).toString(), QStringLiteral("4"));
+    QCOMPARE(stored(cat, 5, u"buch"_s).toString(), QStringLiteral("Fran Walsh"));
+    QCOMPARE(stored(cat, 5, u"visuelle_effekte"_s).toString(), QStringLiteral("Weta"));
     QCOMPARE(cat.store().haupt().sql(), QStringList{QStringLiteral("select *from haupt")});
     store::BorrowedQuery q(cat.store().haupt(), {QStringLiteral("select *from haupt")});
-    QCOMPARE(q->date("eingabedatum").date(), QDate(2026, 3, 4));
-    QCOMPARE(q->text("eingabedatum"), QStringLiteral("04.03.2026"));
+    QCOMPARE(q->date(u"eingabedatum"_s).date(), QDate(2026, 3, 4));
+    QCOMPARE(q->text(u"eingabedatum"_s), QStringLiteral("04.03.2026"));
 }
 
 void TestMovieEntry::roundTripThroughEdit()
@@ -156,7 +161,7 @@ void TestMovieEntry::roundTripThroughEdit()
     // saving the loaded entry unchanged keeps the row as it was
     editEntry(cat, loaded, 1, false);
     QCOMPARE(loadEntry(cat, 1), expected);
-    QCOMPARE(stored(cat, 1, "eingabedatum").toString(), QStringLiteral("2026-03-04 00:00:00"));
+    QCOMPARE(stored(cat, 1, u"eingabedatum"_s).toString(), QStringLiteral("2026-03-04 00:00:00"));
 
     loaded.titel = QStringLiteral("Die Gefährten");
     loaded.medienanzahl = QStringLiteral("x"); // edit dialog: not a number stores 1
@@ -166,7 +171,7 @@ void TestMovieEntry::roundTripThroughEdit()
     QCOMPARE(again.titel, QStringLiteral("Die Gefährten"));
     QCOMPARE(again.medienanzahl, QStringLiteral("01"));
     QCOMPARE(again.wertung, 0);
-    QCOMPARE(stored(cat, 1, "nummer").toInt(), 1);
+    QCOMPARE(stored(cat, 1, u"nummer"_s).toInt(), 1);
 }
 
 void TestMovieEntry::widthsAreCut_data()
@@ -190,14 +195,14 @@ void TestMovieEntry::widthsAreCut()
     MovieEntry e;
     e.nummer = QStringLiteral("1");
     const QString longText = QString(200, QChar(u'ä'));
-    const QHash<QString, QString*> fields{{"originaltitel", &e.originaltitel},
-                                          {"fsk", &e.fsk},
-                                          {"titel", &e.titel},
-                                          {"datum", &e.datum},
-                                          {"genre", &e.genre},
-                                          {"kostueme", &e.kostueme},
-                                          {"dvdtyp", &e.dvdtyp},
-                                          {"mastering", &e.mastering}};
+    const QHash<QString, QString*> fields{{u"originaltitel"_s, &e.originaltitel},
+                                          {u"fsk"_s, &e.fsk},
+                                          {u"titel"_s, &e.titel},
+                                          {u"datum"_s, &e.datum},
+                                          {u"genre"_s, &e.genre},
+                                          {u"kostueme"_s, &e.kostueme},
+                                          {u"dvdtyp"_s, &e.dvdtyp},
+                                          {u"mastering"_s, &e.mastering}};
     *fields.value(column) = longText;
     TempCatalog cat;
     addEntry(cat, e, 1);
@@ -210,8 +215,8 @@ void TestMovieEntry::emptyPriceStoredAsZero()
     MovieEntry e = filledEntry();
     e.preis.clear();
     addEntry(cat, e, 1);
-    QCOMPARE(stored(cat, 1, "preis").toDouble(), 0.0);
-    QVERIFY(!stored(cat, 1, "preis").isNull());
+    QCOMPARE(stored(cat, 1, u"preis"_s).toDouble(), 0.0);
+    QVERIFY(!stored(cat, 1, u"preis"_s).isNull());
     QCOMPARE(loadEntry(cat, 1).preis, QStringLiteral("0.00"));
 }
 
@@ -245,11 +250,11 @@ void TestMovieEntry::descriptionOnAddAndEdit()
     MovieEntry e = filledEntry();
     e.beschreibung.clear();
     addEntry(cat, e, 1);
-    QVERIFY(stored(cat, 1, "beschreibung").isNull()); // add: no lines, column stays empty
+    QVERIFY(stored(cat, 1, u"beschreibung"_s).isNull()); // add: no lines, column stays empty
     MovieEntry loaded = loadEntry(cat, 1);
     editEntry(cat, loaded, 1, false);
-    QCOMPARE(stored(cat, 1, "beschreibung").toString(), QString()); // edit: written even empty
-    QVERIFY(!stored(cat, 1, "beschreibung").isNull());
+    QCOMPARE(stored(cat, 1, u"beschreibung"_s).toString(), QString()); // edit: written even empty
+    QVERIFY(!stored(cat, 1, u"beschreibung"_s).isNull());
 }
 
 void TestMovieEntry::visibleNumberNotANumber()
@@ -259,7 +264,7 @@ void TestMovieEntry::visibleNumberNotANumber()
     e.nummer.clear();
     QVERIFY(!e.visibleNumber());
     addEntry(cat, e, 1);
-    QVERIFY(stored(cat, 1, "visiblenr").isNull());
+    QVERIFY(stored(cat, 1, u"visiblenr"_s).isNull());
     QCOMPARE(loadEntry(cat, 1).nummer, QString());
 }
 
@@ -275,22 +280,22 @@ void TestMovieEntry::codedColumnsOnLoad_data()
     QTest::newRow("all empty") << QVariantMap{} << "2" << 0 << 1 << 0 << "0.00"
                                << "00";
     QTest::newRow("bildformat 2 shows 16:9")
-        << QVariantMap{{"bildformat", "2"}} << "2" << 0 << 1 << 0 << "0.00"
+        << QVariantMap{{u"bildformat"_s, u"2"_s}} << "2" << 0 << 1 << 0 << "0.00"
         << "00";
     QTest::newRow("stored values")
-        << QVariantMap{{"region", "0"}, {"bildtyp", "1"}, {"bildformat", "0"},
-                       {"wertung", 10}, {"preis", 3.456}, {"medienanzahl", 12}}
+        << QVariantMap{{u"region"_s, u"0"_s}, {u"bildtyp"_s, u"1"_s}, {u"bildformat"_s, u"0"_s},
+                       {u"wertung"_s, 10},    {u"preis"_s, 3.456},    {u"medienanzahl"_s, 12}}
         << "0" << 1 << 0 << 10 << "3.46"
         << "12";
-    QTest::newRow("out of range") << QVariantMap{{"region", "9"},
-                                                 {"bildtyp", "7"},
-                                                 {"wertung", 42},
-                                                 {"preis", 7}}
+    QTest::newRow("out of range") << QVariantMap{{u"region"_s, u"9"_s},
+                                                 {u"bildtyp"_s, u"7"_s},
+                                                 {u"wertung"_s, 42},
+                                                 {u"preis"_s, 7}}
                                   << "2" << 0 << 1 << 0 << "7.00"
                                   << "00";
-    QTest::newRow("not numbers") << QVariantMap{{"region", "x"},
-                                                {"bildtyp", "PAL"},
-                                                {"bildformat", "breit"}}
+    QTest::newRow("not numbers") << QVariantMap{{u"region"_s, u"x"_s},
+                                                {u"bildtyp"_s, u"PAL"_s},
+                                                {u"bildformat"_s, u"breit"_s}}
                                  << "2" << 0 << 1 << 0 << "0.00"
                                  << "00";
 }
@@ -341,7 +346,7 @@ void TestMovieEntry::coverOnAdd()
             entry::writeEntry(e, h, {SaveOptions::Mode::Add, ++key, QDate(2026, 1, 1), false});
         QCOMPARE(out.makeThumbnail, c.stored);
         h.post();
-        QCOMPARE(stored(cat, key, "cover").toString(), c.stored ? picture : QString());
+        QCOMPARE(stored(cat, key, u"cover"_s).toString(), c.stored ? picture : QString());
         h.open();
     }
 }
@@ -355,21 +360,21 @@ void TestMovieEntry::coverOnEdit()
     QVERIFY(f.open(QIODevice::WriteOnly));
     f.write("x");
     f.close();
-    cat.insertEntry(1, 1,
-                    {{"cover", "/old/cover.jpg"}, {"cover_thumb", QByteArray("\xff\xd8thumb")}});
+    cat.insertEntry(
+        1, 1, {{u"cover"_s, u"/old/cover.jpg"_s}, {u"cover_thumb"_s, QByteArray("\xff\xd8thumb")}});
 
     MovieEntry e = loadEntry(cat, 1);
     QCOMPARE(e.cover, QStringLiteral("/old/cover.jpg"));
     // without the cover-changed flag nothing about the cover is written
     e.cover.clear();
     editEntry(cat, e, 1, false);
-    QCOMPARE(stored(cat, 1, "cover").toString(), QStringLiteral("/old/cover.jpg"));
-    QVERIFY(!stored(cat, 1, "cover_thumb").isNull());
+    QCOMPARE(stored(cat, 1, u"cover"_s).toString(), QStringLiteral("/old/cover.jpg"));
+    QVERIFY(!stored(cat, 1, u"cover_thumb"_s).isNull());
 
     // removed and saved: cover and thumbnail are emptied
     editEntry(cat, e, 1, true);
-    QCOMPARE(stored(cat, 1, "cover").toString(), QString());
-    QVERIFY(stored(cat, 1, "cover_thumb").isNull());
+    QCOMPARE(stored(cat, 1, u"cover"_s).toString(), QString());
+    QVERIFY(stored(cat, 1, u"cover_thumb"_s).isNull());
 
     // a new picture: the path is stored and the caller makes the thumbnail
     e.cover = picture;
@@ -378,28 +383,28 @@ void TestMovieEntry::coverOnEdit()
     q->edit();
     QVERIFY(entry::writeEntry(e, *q, {SaveOptions::Mode::Edit, 0, {}, true}).makeThumbnail);
     q->post();
-    QCOMPARE(q->text("cover"), picture);
+    QCOMPARE(q->text(u"cover"_s), picture);
 }
 
 void TestMovieEntry::tracksRoundTrip()
 {
     TempCatalog cat;
-    const QList<entry::AudioTrack> audio{{"Deutsch", "Dolby AC-3", "5.1"},
-                                         {"Englisch", "DTS", "6.1"},
-                                         {QString(30, QChar(u'x')), "Linear PCM", "2.0"}};
-    const QList<entry::SubtitleTrack> subs{{"Deutsch", "director comments/normal size char"},
-                                           {"Englisch", "closed caption/normal size char"}};
+    const QList<entry::AudioTrack> audio{{u"Deutsch"_s, u"Dolby AC-3"_s, u"5.1"_s},
+                                         {u"Englisch"_s, u"DTS"_s, u"6.1"_s},
+                                         {QString(30, QChar(u'x')), u"Linear PCM"_s, u"2.0"_s}};
+    const QList<entry::SubtitleTrack> subs{{u"Deutsch"_s, u"director comments/normal size char"_s},
+                                           {u"Englisch"_s, u"closed caption/normal size char"_s}};
     auto& sprachen = cat.store().sprachen();
     auto& untertitel = cat.store().untertitel();
     entry::writeAudioTracks(sprachen, 3, audio);
     entry::writeSubtitleTracks(untertitel, 3, subs);
-    entry::writeAudioTracks(sprachen, 4, {{"Spanisch", "MPEG-1", "2.0"}});
+    entry::writeAudioTracks(sprachen, 4, {{u"Spanisch"_s, u"MPEG-1"_s, u"2.0"_s}});
 
     QList<entry::AudioTrack> expectedAudio = audio;
     expectedAudio[2].sprache = QString(25, QChar(u'x'));
     QCOMPARE(entry::readAudioTracks(sprachen, 3), expectedAudio);
-    const QList<entry::SubtitleTrack> expectedSubs{{"Deutsch", "director comments/normal "},
-                                                   {"Englisch", "closed caption/normal siz"}};
+    const QList<entry::SubtitleTrack> expectedSubs{{u"Deutsch"_s, u"director comments/normal "_s},
+                                                   {u"Englisch"_s, u"closed caption/normal siz"_s}};
     QCOMPARE(entry::readSubtitleTracks(untertitel, 3), expectedSubs);
 
     // the edit dialog's save replaces the rows of its entry and no other

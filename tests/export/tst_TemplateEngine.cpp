@@ -21,6 +21,8 @@
 
 #include <memory>
 
+using namespace Qt::StringLiterals;
+
 using namespace korvel;
 using namespace korvel::exporting;
 
@@ -147,8 +149,8 @@ QStringList tst_TemplateEngine::expand(const QList<qint64>& keys, const QStringL
 
 void tst_TemplateEngine::templateWithoutTokensIsCopied()
 {
-    addEntry(1, {{"titel", "Alien"}});
-    const QStringList lines{"<html>", "", "  100% sicher", "<b>%</b>", "</html>"};
+    addEntry(1, {{u"titel"_s, u"Alien"_s}});
+    const QStringList lines{u"<html>"_s, u""_s, u"  100% sicher"_s, u"<b>%</b>"_s, u"</html>"_s};
     QCOMPARE(expand({1}, lines), lines);
 }
 
@@ -196,20 +198,20 @@ void tst_TemplateEngine::tokens()
 {
     QFETCH(QString, line);
     QFETCH(QString, out);
-    addEntry(3, {{"visiblenr", 17},
-                 {"titel", "Tom & <Jerry>"},
-                 {"originaltitel", "100%%TITEL%%"},
-                 {"genre", "Komödie"},
-                 {"laufzeit", "95"},
-                 {"wertung", 7},
-                 {"kostueme", "Ruth"},
-                 {"buch", "B"},
-                 {"visuelle_effekte", "E"},
-                 {"dvdtyp", "DVD-9"},
-                 {"mastering", "Original-DVD"},
-                 {"region", "2"},
-                 {"fsk", "12"},
-                 {"beschreibung", "Zeile 1\r\nZeile 2"}});
+    addEntry(3, {{u"visiblenr"_s, 17},
+                 {u"titel"_s, u"Tom & <Jerry>"_s},
+                 {u"originaltitel"_s, u"100%%TITEL%%"_s},
+                 {u"genre"_s, u"Komödie"_s},
+                 {u"laufzeit"_s, u"95"_s},
+                 {u"wertung"_s, 7},
+                 {u"kostueme"_s, u"Ruth"_s},
+                 {u"buch"_s, u"B"_s},
+                 {u"visuelle_effekte"_s, u"E"_s},
+                 {u"dvdtyp"_s, u"DVD-9"_s},
+                 {u"mastering"_s, u"Original-DVD"_s},
+                 {u"region"_s, u"2"_s},
+                 {u"fsk"_s, u"12"_s},
+                 {u"beschreibung"_s, u"Zeile 1\r\nZeile 2"_s}});
     QCOMPARE(expand({3}, {line}), QStringList{out});
 }
 
@@ -254,8 +256,8 @@ void tst_TemplateEngine::everyFieldIsEscaped()
     QFETCH(QString, token);
     QFETCH(QString, column);
     QFETCH(QString, suffix);
-    addEntry(1, {{column, "<i>\"A\" & 'B'</i>"}});
-    const QString escaped = "&lt;i&gt;&quot;A&quot; &amp; &#39;B&#39;&lt;/i&gt;" + suffix;
+    addEntry(1, {{column, u"<i>\"A\" & 'B'</i>"_s}});
+    const QString escaped = u"&lt;i&gt;&quot;A&quot; &amp; &#39;B&#39;&lt;/i&gt;"_s + suffix;
     const QString line = QStringLiteral("<td title=\"%%%1%%\" alt='%%%1%%'>%%%1%%</td>").arg(token);
     QCOMPARE(expand({1}, {line}),
              QStringList{QStringLiteral("<td title=\"%1\" alt='%1'>%1</td>").arg(escaped)});
@@ -265,10 +267,10 @@ void tst_TemplateEngine::everyFieldIsEscaped()
 // numeric references, not as question marks; characters of the code page stay as they are.
 void tst_TemplateEngine::charactersBeyondTheCodePageAreKept()
 {
-    addEntry(1, {{"titel", QStringLiteral("Łódź – Мастер € 🎬")}});
+    addEntry(1, {{u"titel"_s, QStringLiteral("Łódź – Мастер € 🎬")}});
     const QString own = m_dir->filePath(QStringLiteral("titel.htm"));
-    QVERIFY(Cp1252::writeLines(
-        own, {"<%%WHILE NOT EOF%%>", "<p>%%TITEL%%</p>", "<%%MOVE NEXT%%>", "<%%END NOT EOF%%>"}));
+    QVERIFY(Cp1252::writeLines(own, {u"<%%WHILE NOT EOF%%>"_s, u"<p>%%TITEL%%</p>"_s,
+                                     u"<%%MOVE NEXT%%>"_s, u"<%%END NOT EOF%%>"_s}));
     const QString target = m_dir->filePath(QStringLiteral("titel-out.htm"));
     run_template_export(*m_store, {1}, own, target);
     QFile written(target);
@@ -289,9 +291,9 @@ void tst_TemplateEngine::escapedInTheWrittenPage()
     // A title cut to its 80 characters may end inside a script.
     const QString cut = QString(68, u'x') + QStringLiteral("<script>aler");
     QCOMPARE(cut.size(), 80);
-    addEntry(1, {{"visiblenr", 1}, {"titel", "Tom & Jerry <3"}, {"genre", "Trick"}});
-    addEntry(2, {{"visiblenr", 2}, {"titel", cut}, {"laufzeit", "9\"0"}});
-    addEntry(3, {{"visiblenr", 3}, {"titel", "Zorro"}, {"wertung", 9}});
+    addEntry(1, {{u"visiblenr"_s, 1}, {u"titel"_s, u"Tom & Jerry <3"_s}, {u"genre"_s, u"Trick"_s}});
+    addEntry(2, {{u"visiblenr"_s, 2}, {u"titel"_s, cut}, {u"laufzeit"_s, u"9\"0"_s}});
+    addEntry(3, {{u"visiblenr"_s, 3}, {u"titel"_s, u"Zorro"_s}, {u"wertung"_s, 9}});
     const QString target = m_dir->filePath(QStringLiteral("grau.htm"));
     run_template_export(*m_store, {1, 2, 3},
                         QDir(templates).filePath(QStringLiteral("korv_standard.htm")), target);
@@ -310,17 +312,18 @@ void tst_TemplateEngine::escapedInTheWrittenPage()
     };
     const QString cutText = QString(68, u'x') + QStringLiteral("&lt;script&gt;aler");
     QCOMPARE(cells,
-             row("hervor", {"1", "Tom &amp; Jerry &lt;3", "Trick", " min.", "keine Wertung"}) +
-                 row("ab", {"2", cutText, "", "9&quot;0 min.", "keine Wertung"}) +
-                 row("hervor", {"3", "Zorro", "", " min.", "Ausgezeichnet"}) +
-                 row("ab", {"", "", "", "", ""}));
+             row("hervor",
+                 {u"1"_s, u"Tom &amp; Jerry &lt;3"_s, u"Trick"_s, u" min."_s, u"keine Wertung"_s}) +
+                 row("ab", {u"2"_s, cutText, u""_s, u"9&quot;0 min."_s, u"keine Wertung"_s}) +
+                 row("hervor", {u"3"_s, u"Zorro"_s, u""_s, u" min."_s, u"Ausgezeichnet"_s}) +
+                 row("ab", {u""_s, u""_s, u""_s, u""_s, u""_s}));
     QVERIFY(!lines.join(QString()).contains(QLatin1String("<script")));
 
     // A user's template with fields in attributes, byte for byte.
     const QString own = m_dir->filePath(QStringLiteral("eigen.htm"));
-    QVERIFY(Cp1252::writeLines(own, {"<%%WHILE NOT EOF%%>",
-                                     "<a href=\"%%THUMB%%\" title=\"%%TITEL%%\">%%GENRE%%</a>",
-                                     "<%%MOVE NEXT%%>", "<%%END NOT EOF%%>"}));
+    QVERIFY(Cp1252::writeLines(own, {u"<%%WHILE NOT EOF%%>"_s,
+                                     u"<a href=\"%%THUMB%%\" title=\"%%TITEL%%\">%%GENRE%%</a>"_s,
+                                     u"<%%MOVE NEXT%%>"_s, u"<%%END NOT EOF%%>"_s}));
     m_store->database().execute(
         QStringLiteral("update haupt set titel = :t, genre = :g where nummer = 1"),
         {{QStringLiteral("t"), QStringLiteral("Sag \"Tschüss\" & geh")},
@@ -345,12 +348,12 @@ void tst_TemplateEngine::codedFields_data()
     QTest::addColumn<QString>("out");
     const QVariant null;
     QTest::newRow("all empty") << null << null << null << "PAL|16:9 Widescreen|keine Wertung| min.";
-    QTest::newRow("zeros") << QVariant("0") << QVariant("0") << QVariant(0)
+    QTest::newRow("zeros") << QVariant(u"0"_s) << QVariant(u"0"_s) << QVariant(0)
                            << "PAL|4:3 Fullscreen|keine Wertung| min.";
-    QTest::newRow("ones") << QVariant("1") << QVariant("1") << QVariant(10)
+    QTest::newRow("ones") << QVariant(u"1"_s) << QVariant(u"1"_s) << QVariant(10)
                           << "NTSC|16:9 Widescreen|Spitzenklasse| min.";
     QTest::newRow("rating beyond the list gives nothing")
-        << QVariant("2") << QVariant("x") << QVariant(11) << "NTSC|16:9 Widescreen|| min.";
+        << QVariant(u"2"_s) << QVariant(u"x"_s) << QVariant(11) << "NTSC|16:9 Widescreen|| min.";
 }
 
 void tst_TemplateEngine::codedFields()
@@ -359,47 +362,50 @@ void tst_TemplateEngine::codedFields()
     QFETCH(QVariant, bildformat);
     QFETCH(QVariant, wertung);
     QFETCH(QString, out);
-    addEntry(1, {{"bildtyp", bildtyp}, {"bildformat", bildformat}, {"wertung", wertung}});
-    QCOMPARE(expand({1}, {"%%BILDTYP%%|%%BILDFORMAT%%|%%WERTUNG%%|%%DAUER%%"}), QStringList{out});
+    addEntry(1, {{u"bildtyp"_s, bildtyp}, {u"bildformat"_s, bildformat}, {u"wertung"_s, wertung}});
+    QCOMPARE(expand({1}, {u"%%BILDTYP%%|%%BILDFORMAT%%|%%WERTUNG%%|%%DAUER%%"_s}),
+             QStringList{out});
 }
 
 void tst_TemplateEngine::loopWalksSelectionInListOrder()
 {
     for (int n = 1; n <= 5; ++n)
-        addEntry(n, {{"titel", QString(QChar(u'A' + n - 1))}});
+        addEntry(n, {{u"titel"_s, QString(QChar(u'A' + n - 1))}});
     RecordingProgress progress;
-    const QStringList out = expand({4, 2, 5},
-                                   {"vor %%TITEL%%", "<%%WHILE NOT EOF%%>", "<li>%%TITEL%%</li>",
-                                    "<%%MOVE NEXT%%>", "<%%END NOT EOF%%>", "nach [%%TITEL%%]"},
-                                   &progress);
-    QCOMPARE(out, (QStringList{"vor D", "", "<li>D</li>", "", "", "", "<li>B</li>", "", "", "",
-                               "<li>E</li>", "", "", "nach []"}));
-    QCOMPARE(progress.events, (QStringList{"show", "33", "67", "hide", "hide"}));
+    const QStringList out =
+        expand({4, 2, 5},
+               {u"vor %%TITEL%%"_s, u"<%%WHILE NOT EOF%%>"_s, u"<li>%%TITEL%%</li>"_s,
+                u"<%%MOVE NEXT%%>"_s, u"<%%END NOT EOF%%>"_s, u"nach [%%TITEL%%]"_s},
+               &progress);
+    QCOMPARE(out,
+             (QStringList{u"vor D"_s, u""_s, u"<li>D</li>"_s, u""_s, u""_s, u""_s, u"<li>B</li>"_s,
+                          u""_s, u""_s, u""_s, u"<li>E</li>"_s, u""_s, u""_s, u"nach []"_s}));
+    QCOMPARE(progress.events, (QStringList{u"show"_s, u"33"_s, u"67"_s, u"hide"_s, u"hide"_s}));
 }
 
 void tst_TemplateEngine::missingEntryGivesEmptyFields()
 {
-    addEntry(1, {{"titel", "Eins"}});
-    addEntry(1, {{"titel", "Doppelt"}}); // no keys in the table: the first row counts
-    const QStringList out = expand({9, 1}, {"%%WHILE NOT EOF%%[%%TITEL%%]%%THUMB%%%%MOVE NEXT%%"
-                                            "%%END NOT EOF%%"});
-    QCOMPARE(out, (QStringList{"[]9.jpg", "[Eins]1.jpg"}));
+    addEntry(1, {{u"titel"_s, u"Eins"_s}});
+    addEntry(1, {{u"titel"_s, u"Doppelt"_s}}); // no keys in the table: the first row counts
+    const QStringList out = expand({9, 1}, {u"%%WHILE NOT EOF%%[%%TITEL%%]%%THUMB%%%%MOVE NEXT%%"
+                                            "%%END NOT EOF%%"_s});
+    QCOMPARE(out, (QStringList{u"[]9.jpg"_s, u"[Eins]1.jpg"_s}));
 }
 
 void tst_TemplateEngine::eventPumpRunsAfterEveryToken()
 {
-    addEntry(1, {{"titel", "Eins"}});
+    addEntry(1, {{u"titel"_s, u"Eins"_s}});
     TemplateEngine engine(m_store->haupt(), {1}, m_dir->path());
     int calls = 0;
     engine.setEventPump([&] { ++calls; });
-    engine.expand({"kein Token", "%%TITEL%% %%GENRE%%", "50%% Rabatt"});
+    engine.expand({u"kein Token"_s, u"%%TITEL%% %%GENRE%%"_s, u"50%% Rabatt"_s});
     QCOMPARE(calls, 3);
 
     // The default pump lets the event loop turn during a long expansion. It waits a little
     // between turns, so each progress step here takes longer than that pause: by the next
     // step the loop must have turned, whatever the speed of the machine.
     for (int n = 2; n <= 5; ++n)
-        addEntry(n, {{"titel", QString::number(n)}});
+        addEntry(n, {{u"titel"_s, QString::number(n)}});
     int turns = 0;
     QTimer turning;
     turning.setInterval(0);
@@ -417,7 +423,8 @@ void tst_TemplateEngine::eventPumpRunsAfterEveryToken()
     progress.turns = &turns;
     turning.start();
     TemplateEngine pumping(m_store->haupt(), {1, 2, 3, 4, 5}, m_dir->path(), &progress);
-    pumping.expand({"%%WHILE NOT EOF%%", "%%TITEL%%", "%%MOVE NEXT%%", "%%END NOT EOF%%"});
+    pumping.expand(
+        {u"%%WHILE NOT EOF%%"_s, u"%%TITEL%%"_s, u"%%MOVE NEXT%%"_s, u"%%END NOT EOF%%"_s});
     turning.stop();
     QCOMPARE(progress.seen.size(), 4);
     for (int i = 1; i < progress.seen.size(); ++i)
@@ -427,18 +434,18 @@ void tst_TemplateEngine::eventPumpRunsAfterEveryToken()
 
 void tst_TemplateEngine::loopWithoutMoveNextEnds()
 {
-    addEntry(1, {{"titel", "Eins"}});
-    addEntry(2, {{"titel", "Zwei"}});
+    addEntry(1, {{u"titel"_s, u"Eins"_s}});
+    addEntry(2, {{u"titel"_s, u"Zwei"_s}});
     // A body that never moves on would repeat for ever; the loop ends after a pass that did
     // not advance.
     const QStringList out =
-        expand({1, 2}, {"%%WHILE NOT EOF%%", "%%TITEL%%", "%%END NOT EOF%%", "ende"});
-    QCOMPARE(out, (QStringList{"", "Eins", "", "", "Eins", "", "ende"}));
+        expand({1, 2}, {u"%%WHILE NOT EOF%%"_s, u"%%TITEL%%"_s, u"%%END NOT EOF%%"_s, u"ende"_s});
+    QCOMPARE(out, (QStringList{u""_s, u"Eins"_s, u""_s, u""_s, u"Eins"_s, u""_s, u"ende"_s}));
 
     // A MOVE NEXT before the WHILE NOT EOF on the loop's first line still loops.
-    const QStringList moved =
-        expand({1, 2}, {"x%%MOVE NEXT%%%%WHILE NOT EOF%%", "%%TITEL%%", "%%END NOT EOF%%"});
-    QCOMPARE(moved, (QStringList{"x", "Zwei", "", "x", "", ""}));
+    const QStringList moved = expand(
+        {1, 2}, {u"x%%MOVE NEXT%%%%WHILE NOT EOF%%"_s, u"%%TITEL%%"_s, u"%%END NOT EOF%%"_s});
+    QCOMPARE(moved, (QStringList{u"x"_s, u"Zwei"_s, u""_s, u"x"_s, u""_s, u""_s}));
 }
 
 void tst_TemplateEngine::standardTemplateWithOddEntries()
@@ -447,21 +454,21 @@ void tst_TemplateEngine::standardTemplateWithOddEntries()
     QVERIFY(StandardTemplates::install(templates));
     QStringList page;
     QVERIFY(Cp1252::readLines(QDir(templates).filePath(QStringLiteral("korv_standard.htm")), page));
-    addEntry(1, {{"visiblenr", 1},
-                 {"titel", "Alien"},
-                 {"genre", "Horror"},
-                 {"laufzeit", "117"},
-                 {"wertung", 9}});
-    addEntry(2, {{"visiblenr", 2},
-                 {"titel", "Brazil"},
-                 {"genre", "Satire"},
-                 {"laufzeit", "142"},
-                 {"wertung", 8}});
-    addEntry(3, {{"visiblenr", 3},
-                 {"titel", "Cube"},
-                 {"genre", "Thriller"},
-                 {"laufzeit", "90"},
-                 {"wertung", 6}});
+    addEntry(1, {{u"visiblenr"_s, 1},
+                 {u"titel"_s, u"Alien"_s},
+                 {u"genre"_s, u"Horror"_s},
+                 {u"laufzeit"_s, u"117"_s},
+                 {u"wertung"_s, 9}});
+    addEntry(2, {{u"visiblenr"_s, 2},
+                 {u"titel"_s, u"Brazil"_s},
+                 {u"genre"_s, u"Satire"_s},
+                 {u"laufzeit"_s, u"142"_s},
+                 {u"wertung"_s, 8}});
+    addEntry(3, {{u"visiblenr"_s, 3},
+                 {u"titel"_s, u"Cube"_s},
+                 {u"genre"_s, u"Thriller"_s},
+                 {u"laufzeit"_s, u"90"_s},
+                 {u"wertung"_s, 6}});
     const QStringList out = expand({1, 2, 3}, page);
     const QString html = out.join(QLatin1Char('\n'));
     QVERIFY(!html.contains(QLatin1String("%%")));
@@ -482,8 +489,8 @@ void tst_TemplateEngine::standardTemplateWithOddEntries()
     for (int i = 15; i < 20; ++i)
         QCOMPARE(cells[i], QStringLiteral("<td class=\"ab\"></td>"));
     // A line holding a token always gives one line: the loop lines appear once per pass.
-    QCOMPARE(out.size(), page.size() + (page.indexOf("<%%END NOT EOF%%>") -
-                                        page.indexOf("<%%WHILE NOT EOF%%>") + 1));
+    QCOMPARE(out.size(), page.size() + (page.indexOf(u"<%%END NOT EOF%%>"_s) -
+                                        page.indexOf(u"<%%WHILE NOT EOF%%>"_s) + 1));
 }
 
 void tst_TemplateEngine::exportWithoutEntries()
@@ -497,14 +504,14 @@ void tst_TemplateEngine::exportWithoutEntries()
     QCOMPARE(out.size(), page.size());
     QVERIFY(out.contains(QStringLiteral("    <td class=\"hervor\"></td>")));
     QVERIFY(!out.join(QString()).contains(QLatin1String("min.")));
-    QCOMPARE(progress.events, (QStringList{"show", "hide", "hide"}));
+    QCOMPARE(progress.events, (QStringList{u"show"_s, u"hide"_s, u"hide"_s}));
 }
 
 void tst_TemplateEngine::thumbnails()
 {
-    addEntry(1, {{"cover_thumb", jpegOf(100, 100, Qt::red)}});
-    addEntry(2, {{"titel", "ohne Bild"}});
-    addEntry(3, {{"cover_thumb", QByteArray("kein Bild")}});
+    addEntry(1, {{u"cover_thumb"_s, jpegOf(100, 100, Qt::red)}});
+    addEntry(2, {{u"titel"_s, u"ohne Bild"_s}});
+    addEntry(3, {{u"cover_thumb"_s, QByteArray("kein Bild")}});
     const QString old = m_dir->filePath(QStringLiteral("1.jpg"));
     QFile f(old);
     QVERIFY(f.open(QIODevice::WriteOnly));
@@ -512,10 +519,10 @@ void tst_TemplateEngine::thumbnails()
     f.close();
 
     const QStringList out =
-        expand({1, 2, 3}, {"%%WHILE NOT EOF%%<img src=\"%%THUMB%%\">%%MOVE NEXT%%"
-                           "%%END NOT EOF%%"});
-    QCOMPARE(out,
-             (QStringList{"<img src=\"1.jpg\">", "<img src=\"2.jpg\">", "<img src=\"3.jpg\">"}));
+        expand({1, 2, 3}, {u"%%WHILE NOT EOF%%<img src=\"%%THUMB%%\">%%MOVE NEXT%%"
+                           "%%END NOT EOF%%"_s});
+    QCOMPARE(out, (QStringList{u"<img src=\"1.jpg\">"_s, u"<img src=\"2.jpg\">"_s,
+                               u"<img src=\"3.jpg\">"_s}));
     QVERIFY(!QFile::exists(m_dir->filePath(QStringLiteral("2.jpg"))));
     QVERIFY(!QFile::exists(m_dir->filePath(QStringLiteral("3.jpg"))));
 
@@ -574,13 +581,13 @@ void tst_TemplateEngine::thumbnailGeometry()
 
 void tst_TemplateEngine::exportRunGivesQueryBack()
 {
-    addEntry(1, {{"titel", "Zorro"}});
-    addEntry(2, {{"titel", "Alien"}});
+    addEntry(1, {{u"titel"_s, u"Zorro"_s}});
+    addEntry(2, {{u"titel"_s, u"Alien"_s}});
     const QString tpl = m_dir->filePath(QStringLiteral("t.htm"));
-    QVERIFY(Cp1252::writeLines(
-        tpl, {"<%%WHILE NOT EOF%%>", "%%TITEL%% – €", "<%%MOVE NEXT%%>", "<%%END NOT EOF%%>"}));
+    QVERIFY(Cp1252::writeLines(tpl, {u"<%%WHILE NOT EOF%%>"_s, u"%%TITEL%% – €"_s,
+                                     u"<%%MOVE NEXT%%>"_s, u"<%%END NOT EOF%%>"_s}));
     store::RecordSet& haupt = m_store->haupt();
-    const QStringList listSql{"select *from haupt where titel <> :t", "order by titel"};
+    const QStringList listSql{u"select *from haupt where titel <> :t"_s, u"order by titel"_s};
     haupt.setSql(listSql);
     haupt.bind(QStringLiteral("t"), QStringLiteral("x"));
     haupt.open();
@@ -604,19 +611,19 @@ void tst_TemplateEngine::exportRunGivesQueryBack()
 
 void tst_TemplateEngine::exportRunErrors()
 {
-    addEntry(1, {{"titel", "Zorro"}});
+    addEntry(1, {{u"titel"_s, u"Zorro"_s}});
     store::RecordSet& haupt = m_store->haupt();
-    haupt.setSql({"select *from haupt"});
+    haupt.setSql({u"select *from haupt"_s});
     haupt.open();
-    QVERIFY_THROWS_EXCEPTION(
-        ExportError,
-        run_template_export(*m_store, {1}, m_dir->filePath("fehlt.htm"), m_dir->filePath("x.htm")));
+    QVERIFY_THROWS_EXCEPTION(ExportError,
+                             run_template_export(*m_store, {1}, m_dir->filePath(u"fehlt.htm"_s),
+                                                 m_dir->filePath(u"x.htm"_s)));
     QVERIFY(haupt.isOpen());
-    QCOMPARE(haupt.sql(), QStringList{"select *from haupt"});
+    QCOMPARE(haupt.sql(), QStringList{u"select *from haupt"_s});
     const QString tpl = m_dir->filePath(QStringLiteral("t.htm"));
-    QVERIFY(Cp1252::writeLines(tpl, {"%%TITEL%%"}));
+    QVERIFY(Cp1252::writeLines(tpl, {u"%%TITEL%%"_s}));
     // The message says why the page cannot be written.
-    const QString target = m_dir->filePath("kein/ordner/x.htm");
+    const QString target = m_dir->filePath(u"kein/ordner/x.htm"_s);
     QString message;
     try {
         run_template_export(*m_store, {1}, tpl, target);
@@ -626,7 +633,7 @@ void tst_TemplateEngine::exportRunErrors()
     QCOMPARE(message, QStringLiteral("Die Datei \"%1\" kann nicht geschrieben werden: Der Ordner "
                                      "\"%2\" existiert nicht.")
                           .arg(QDir::toNativeSeparators(target),
-                               QDir::toNativeSeparators(m_dir->filePath("kein/ordner"))));
+                               QDir::toNativeSeparators(m_dir->filePath(u"kein/ordner"_s))));
     QVERIFY(haupt.isOpen());
 }
 

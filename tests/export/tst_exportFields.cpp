@@ -7,6 +7,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+using namespace Qt::StringLiterals;
+
 namespace EF = korvel::exporting::ExportFields;
 namespace EP = korvel::exporting::ExportProfile;
 
@@ -19,10 +21,11 @@ class TestExportFields : public QObject
     {
         QCOMPARE(EF::captions().size(), 31);
         QCOMPARE(EF::captions().mid(0, 4),
-                 (QStringList{"Titel", "Darsteller", "Regie", "Beschreibung"}));
+                 (QStringList{u"Titel"_s, u"Darsteller"_s, u"Regie"_s, u"Beschreibung"_s}));
         QCOMPARE(EF::captions().last(), QStringLiteral("Verleihkommentar"));
-        QCOMPARE(EF::captionsAfterProfile().mid(0, 5),
-                 (QStringList{"Titel", "Darsteller", "Beschreibung", "Regie", "Musik"}));
+        QCOMPARE(
+            EF::captionsAfterProfile().mid(0, 5),
+            (QStringList{u"Titel"_s, u"Darsteller"_s, u"Beschreibung"_s, u"Regie"_s, u"Musik"_s}));
         QCOMPARE(EF::captionsAfterProfile().size(), 31);
     }
 
@@ -147,44 +150,45 @@ class TestExportFields : public QObject
     void profiles()
     {
         QTemporaryDir dir;
-        const QString folder = dir.filePath("Excel-Profile");
+        const QString folder = dir.filePath(u"Excel-Profile"_s);
         QVERIFY(EP::names(folder).isEmpty());
         QVERIFY(QDir().mkpath(folder));
-        const QString path = EP::fileName(folder, "Meine Liste");
-        QVERIFY(EP::write(path, {"Titel", "Kostüme", "Preis"}));
+        const QString path = EP::fileName(folder, u"Meine Liste"_s);
+        QVERIFY(EP::write(path, {u"Titel"_s, u"Kostüme"_s, u"Preis"_s}));
         QFile f(path);
         QVERIFY(f.open(QIODevice::ReadOnly));
         QCOMPARE(f.readAll(), QByteArray("Titel\r\nKost\xFCme\r\nPreis\r\n"));
         f.close();
-        QCOMPARE(EP::read(path), (QStringList{"Titel", "Kostüme", "Preis"}));
+        QCOMPARE(EP::read(path), (QStringList{u"Titel"_s, u"Kostüme"_s, u"Preis"_s}));
 
         // read trimmed, empty lines skipped
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write("  Titel \r\n\r\n\t\r\nregie\nUnbekannt\r\n");
         f.close();
-        QCOMPARE(EP::read(path), (QStringList{"Titel", "regie", "Unbekannt"}));
-        QVERIFY(EP::write(EP::fileName(folder, "a.b"), {"Titel"}));
+        QCOMPARE(EP::read(path), (QStringList{u"Titel"_s, u"regie"_s, u"Unbekannt"_s}));
+        QVERIFY(EP::write(EP::fileName(folder, u"a.b"_s), {u"Titel"_s}));
         QStringList names = EP::names(folder);
         names.sort();
-        QCOMPARE(names, (QStringList{"Meine Liste", "a.b"}));
+        QCOMPARE(names, (QStringList{u"Meine Liste"_s, u"a.b"_s}));
         // a FIFO would stall the dialog once chosen: it is not offered, nor read
-        QVERIFY(testsupport::makeFifo(EP::fileName(folder, "Rohr")));
+        QVERIFY(testsupport::makeFifo(EP::fileName(folder, u"Rohr"_s)));
         names = EP::names(folder);
         names.sort();
-        QCOMPARE(names, (QStringList{"Meine Liste", "a.b"}));
-        QVERIFY(!EP::read(EP::fileName(folder, "Rohr")));
-        QVERIFY(!EP::read(EP::fileName(folder, "fehlt")));
+        QCOMPARE(names, (QStringList{u"Meine Liste"_s, u"a.b"_s}));
+        QVERIFY(!EP::read(EP::fileName(folder, u"Rohr"_s)));
+        QVERIFY(!EP::read(EP::fileName(folder, u"fehlt"_s)));
         QVERIFY(!EP::read(folder));
     }
 
     void applyingAProfile()
     {
-        const auto lists = EP::apply({"regie", "Titel", "Unbekannt", "Titel"});
-        QCOMPARE(lists.used, (QStringList{"regie", "Titel", "Unbekannt", "Titel"}));
+        const auto lists = EP::apply({u"regie"_s, u"Titel"_s, u"Unbekannt"_s, u"Titel"_s});
+        QCOMPARE(lists.used, (QStringList{u"regie"_s, u"Titel"_s, u"Unbekannt"_s, u"Titel"_s}));
         QCOMPARE(lists.available.size(), 29);
-        QVERIFY(!lists.available.contains("Regie"));
-        QVERIFY(!lists.available.contains("Titel"));
-        QCOMPARE(lists.available.mid(0, 3), (QStringList{"Darsteller", "Beschreibung", "Musik"}));
+        QVERIFY(!lists.available.contains(u"Regie"_s));
+        QVERIFY(!lists.available.contains(u"Titel"_s));
+        QCOMPARE(lists.available.mid(0, 3),
+                 (QStringList{u"Darsteller"_s, u"Beschreibung"_s, u"Musik"_s}));
     }
 };
 

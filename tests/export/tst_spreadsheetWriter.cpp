@@ -4,6 +4,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+using namespace Qt::StringLiterals;
+
 using korvel::exporting::spreadsheetBytes;
 using korvel::exporting::SpreadsheetWriter;
 using korvel::exporting::writeSpreadsheet;
@@ -35,7 +37,7 @@ class TestSpreadsheetWriter : public QObject
   private slots:
     void oneFieldOneEntry()
     {
-        const QByteArray bytes = spreadsheetBytes({{"Titel"}, {""}, {"Zorro"}});
+        const QByteArray bytes = spreadsheetBytes({{u"Titel"_s}, {u""_s}, {u"Zorro"_s}});
         QCOMPARE(bytes, head + cell(0, 0, "Titel") + cell(1, 0, "") + cell(2, 0, "Zorro") + end);
         // literally: the empty cell is a record of length 8
         QCOMPARE(bytes.mid(18 + 17, 12).toHex(), QByteArray("040208000100000000000000"));
@@ -45,7 +47,7 @@ class TestSpreadsheetWriter : public QObject
     // cell, once, then the cells and the end.
     void codePageAfterTheStart()
     {
-        const QByteArray bytes = spreadsheetBytes({{"Müller"}, {""}, {"Straße 9€"}});
+        const QByteArray bytes = spreadsheetBytes({{u"Müller"_s}, {u""_s}, {u"Straße 9€"_s}});
         QList<int> types;
         for (qsizetype at = 0; at + 4 <= bytes.size();) {
             const auto word = [&bytes](qsizetype i) {
@@ -69,7 +71,8 @@ class TestSpreadsheetWriter : public QObject
 
     void cellsRowByRow()
     {
-        const QByteArray bytes = spreadsheetBytes({{"a", "b"}, {"", ""}, {"c", "d"}});
+        const QByteArray bytes =
+            spreadsheetBytes({{u"a"_s, u"b"_s}, {u""_s, u""_s}, {u"c"_s, u"d"_s}});
         QCOMPARE(bytes, head + cell(0, 0, "a") + cell(0, 1, "b") + cell(1, 0, "") + cell(1, 1, "") +
                             cell(2, 0, "c") + cell(2, 1, "d") + end);
     }
@@ -80,8 +83,8 @@ class TestSpreadsheetWriter : public QObject
         QTest::addColumn<QByteArray>("written");
         QTest::newRow("umlauts and euro in Windows-1252")
             << QStringLiteral("Kostüme 9,99€") << QByteArray("Kost\xFCme 9,99\x80");
-        QTest::newRow("255 characters stay") << QString(255, 'x') << QByteArray(255, 'x');
-        QTest::newRow("256 characters cut") << QString(256, 'x') << QByteArray(251, 'x') + "...";
+        QTest::newRow("255 characters stay") << QString(255, u'x') << QByteArray(255, 'x');
+        QTest::newRow("256 characters cut") << QString(256, u'x') << QByteArray(251, 'x') + "...";
         QTest::newRow("300-character title")
             << QString(300, QChar(0xE4)) << QByteArray(251, '\xE4') + "...";
         QTest::newRow("character outside the code page") << QStringLiteral("Ω") << QByteArray("?");
@@ -103,10 +106,10 @@ class TestSpreadsheetWriter : public QObject
         QCOMPARE(bytes.size(), 18 + 12 * SpreadsheetWriter::maxRows + 4);
         QCOMPARE(bytes.mid(bytes.size() - 16, 12).toHex(), QByteArray("04020800ffff000000000000"));
 
-        rows << QStringList{"zu viel"};
+        rows << QStringList{u"zu viel"_s};
         QVERIFY(spreadsheetBytes(rows).isEmpty());
         QTemporaryDir dir;
-        const QString path = dir.filePath("gross.xls");
+        const QString path = dir.filePath(u"gross.xls"_s);
         QFile old(path);
         QVERIFY(old.open(QIODevice::WriteOnly));
         old.write("alt");
@@ -121,15 +124,15 @@ class TestSpreadsheetWriter : public QObject
     void writesAndReplacesTheFile()
     {
         QTemporaryDir dir;
-        const QString path = dir.filePath("export.xls");
-        QVERIFY(writeSpreadsheet(path, {{"Titel"}, {""}, {"Lang und länger"}}));
-        QVERIFY(writeSpreadsheet(path, {{"Titel"}, {""}, {"Kurz"}}));
+        const QString path = dir.filePath(u"export.xls"_s);
+        QVERIFY(writeSpreadsheet(path, {{u"Titel"_s}, {u""_s}, {u"Lang und länger"_s}}));
+        QVERIFY(writeSpreadsheet(path, {{u"Titel"_s}, {u""_s}, {u"Kurz"_s}}));
         QFile f(path);
         QVERIFY(f.open(QIODevice::ReadOnly));
-        QCOMPARE(f.readAll(), spreadsheetBytes({{"Titel"}, {""}, {"Kurz"}}));
+        QCOMPARE(f.readAll(), spreadsheetBytes({{u"Titel"_s}, {u""_s}, {u"Kurz"_s}}));
 
         QString error;
-        QVERIFY(!writeSpreadsheet(dir.filePath("no/such/folder/x.xls"), {{"a"}}, &error));
+        QVERIFY(!writeSpreadsheet(dir.filePath(u"no/such/folder/x.xls"_s), {{u"a"_s}}, &error));
         QVERIFY(error.contains(QStringLiteral("x.xls")));
     }
 };

@@ -18,6 +18,8 @@
 #include <QTextDocument>
 #include <QtTest>
 
+using namespace Qt::StringLiterals;
+
 using namespace korvel;
 using importing::Duplicates;
 using importing::ImportedEntry;
@@ -31,8 +33,9 @@ ImportedEntry film(const QString& titel)
     ImportedEntry in;
     in.entry.titel = titel;
     in.entry.regie = QStringLiteral("Regisseurin Ärger");
-    in.entry.audio = {{"Deutsch", "Dolby AC-3", "5.1"}, {"Englisch", "DTS", "5.1"}};
-    in.entry.subtitles = {{"Deutsch", "caption/normal size char"}};
+    in.entry.audio = {{u"Deutsch"_s, u"Dolby AC-3"_s, u"5.1"_s},
+                      {u"Englisch"_s, u"DTS"_s, u"5.1"_s}};
+    in.entry.subtitles = {{u"Deutsch"_s, u"caption/normal size char"_s}};
     return in;
 }
 
@@ -139,8 +142,8 @@ class TestCollectionImport : public QObject
 void TestCollectionImport::keysAndNumbersInOrder()
 {
     TempCatalog cat;
-    cat.insertEntry(5, 1, {{"titel", "Alt"}});
-    cat.insertEntry(6, 3, {{"titel", "Älter"}});
+    cat.insertEntry(5, 1, {{u"titel"_s, u"Alt"_s}});
+    cat.insertEntry(6, 3, {{u"titel"_s, u"Älter"_s}});
     store::EntryNumbers numbers;
     numbers.addnumber(1);
     numbers.addnumber(3);
@@ -153,15 +156,15 @@ void TestCollectionImport::keysAndNumbersInOrder()
     QCOMPARE(out.imported, 3);
     QCOMPARE(percents, (QList<int>{33, 66, 100}));
     // keys follow the highest key; visible numbers fill the gap first, as the add command does
-    QCOMPARE(stored(cat, 7, "titel").toString(), QStringLiteral("Film 1"));
-    QCOMPARE(stored(cat, 7, "visiblenr").toInt(), 2);
-    QCOMPARE(stored(cat, 8, "titel").toString(), QStringLiteral("Film 2"));
-    QCOMPARE(stored(cat, 8, "visiblenr").toInt(), 4);
-    QCOMPARE(stored(cat, 9, "visiblenr").toInt(), 5);
-    QCOMPARE(stored(cat, 9, "regie").toString(), QStringLiteral("Regisseurin Ärger"));
-    QCOMPARE(stored(cat, 9, "eingabedatum").toDate(), QDate(2026, 12, 13));
-    QCOMPARE(rows(cat, "select *from sprachen where nummer = 8"), 2);
-    QCOMPARE(rows(cat, "select *from untertitel where nummer = 9"), 1);
+    QCOMPARE(stored(cat, 7, u"titel"_s).toString(), QStringLiteral("Film 1"));
+    QCOMPARE(stored(cat, 7, u"visiblenr"_s).toInt(), 2);
+    QCOMPARE(stored(cat, 8, u"titel"_s).toString(), QStringLiteral("Film 2"));
+    QCOMPARE(stored(cat, 8, u"visiblenr"_s).toInt(), 4);
+    QCOMPARE(stored(cat, 9, u"visiblenr"_s).toInt(), 5);
+    QCOMPARE(stored(cat, 9, u"regie"_s).toString(), QStringLiteral("Regisseurin Ärger"));
+    QCOMPARE(stored(cat, 9, u"eingabedatum"_s).toDate(), QDate(2026, 12, 13));
+    QCOMPARE(rows(cat, u"select *from sprachen where nummer = 8"_s), 2);
+    QCOMPARE(rows(cat, u"select *from untertitel where nummer = 9"_s), 1);
     QCOMPARE(numbers.numbers(), (QList<int>{1, 2, 3, 4, 5}));
 }
 
@@ -182,18 +185,18 @@ void TestCollectionImport::duplicates()
     QFETCH(int, skipped);
     QFETCH(int, matrixRows);
     TempCatalog cat;
-    cat.insertEntry(1, 1, {{"titel", "Matrix"}});
+    cat.insertEntry(1, 1, {{u"titel"_s, u"Matrix"_s}});
     store::EntryNumbers numbers;
     numbers.addnumber(1);
     // one duplicate by case, one repeated inside the file, one new
-    const QList<ImportedEntry> in{film("MATRIX"), film("Brazil"), film("Matrix")};
+    const QList<ImportedEntry> in{film(u"MATRIX"_s), film(u"Brazil"_s), film(u"Matrix"_s)};
 
     const auto out = importing::importEntries(cat.store(), numbers, in, options(choice));
 
     QCOMPARE(out.imported, imported);
     QCOMPARE(out.skipped, skipped);
-    QCOMPARE(rows(cat, "select *from haupt where titel = 'Matrix'"), matrixRows);
-    QCOMPARE(rows(cat, "select *from haupt where titel = 'Brazil'"), 1);
+    QCOMPARE(rows(cat, u"select *from haupt where titel = 'Matrix'"_s), matrixRows);
+    QCOMPARE(rows(cat, u"select *from haupt where titel = 'Brazil'"_s), 1);
     QCOMPARE(numbers.size(), 1 + imported);
 }
 
@@ -201,42 +204,42 @@ void TestCollectionImport::coversBecomeFilesWithThumbnails()
 {
     TempCatalog cat;
     QTemporaryDir elsewhere;
-    const QString referenced = elsewhere.filePath("poster.png");
+    const QString referenced = elsewhere.filePath(u"poster.png"_s);
     {
         QFile f(referenced);
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write(png(300, 450));
     }
     QList<ImportedEntry> in = films(5);
-    in[0].coverName = "../../boese.png"; // a path in the file never leaves the cover folder
+    in[0].coverName = u"../../boese.png"_s; // a path in the file never leaves the cover folder
     in[0].coverData = png(400, 600);
-    in[1].coverName = "boese.png"; // the same name again gets a name of its own
+    in[1].coverName = u"boese.png"_s; // the same name again gets a name of its own
     in[1].coverData = png(200, 100);
     in[2].coverFile = referenced;
-    in[3].coverFile = elsewhere.filePath("fehlt.png"); // missing: imported without cover
+    in[3].coverFile = elsewhere.filePath(u"fehlt.png"_s); // missing: imported without cover
     store::EntryNumbers numbers;
 
     importing::importEntries(cat.store(), numbers, in, options());
 
-    const QDir covers(QFileInfo(cat.path()).absolutePath() + "/Cover");
+    const QDir covers(QFileInfo(cat.path()).absolutePath() + u"/Cover"_s);
     QCOMPARE(covers.entryList(QDir::Files, QDir::Name),
-             (QStringList{"boese-2.png", "boese.png", "poster.png"}));
-    QCOMPARE(QDir::fromNativeSeparators(stored(cat, 1, "cover").toString()),
-             covers.filePath("boese.png"));
-    QCOMPARE(QDir::fromNativeSeparators(stored(cat, 2, "cover").toString()),
-             covers.filePath("boese-2.png"));
-    QCOMPARE(QDir::fromNativeSeparators(stored(cat, 3, "cover").toString()),
-             covers.filePath("poster.png"));
+             (QStringList{u"boese-2.png"_s, u"boese.png"_s, u"poster.png"_s}));
+    QCOMPARE(QDir::fromNativeSeparators(stored(cat, 1, u"cover"_s).toString()),
+             covers.filePath(u"boese.png"_s));
+    QCOMPARE(QDir::fromNativeSeparators(stored(cat, 2, u"cover"_s).toString()),
+             covers.filePath(u"boese-2.png"_s));
+    QCOMPARE(QDir::fromNativeSeparators(stored(cat, 3, u"cover"_s).toString()),
+             covers.filePath(u"poster.png"_s));
     QVERIFY(QFile::exists(referenced)); // copied, not moved
     for (int key : {1, 2, 3}) {
         const QImage thumb =
-            QImage::fromData(stored(cat, key, "cover_thumb").toByteArray(), "JPEG");
+            QImage::fromData(stored(cat, key, u"cover_thumb"_s).toByteArray(), "JPEG");
         QVERIFY2(!thumb.isNull(), qPrintable(QString::number(key)));
         QCOMPARE(thumb.size(),
                  entry::Thumbnail::sizeFor(key == 2 ? QSize(200, 100) : QSize(300, 450)));
     }
-    QVERIFY(stored(cat, 4, "cover").toString().isEmpty());
-    QVERIFY(stored(cat, 5, "cover_thumb").toByteArray().isEmpty());
+    QVERIFY(stored(cat, 4, u"cover"_s).toString().isEmpty());
+    QVERIFY(stored(cat, 5, u"cover_thumb"_s).toByteArray().isEmpty());
 }
 
 // A collection may name any local file as a cover; only a picture, judged by its content, is
@@ -245,13 +248,12 @@ void TestCollectionImport::onlyPicturesBecomeCovers_data()
 {
     QTest::addColumn<QString>("cover");    // "@" stands for a temporary folder
     QTest::addColumn<QString>("expected"); // the cover file's name, empty for none
-    const QString linked = kData + "covers/linked.png";
+    const QString linked = kData + u"covers/linked.png"_s;
     QTest::newRow("a small PNG") << linked << "linked.png";
-    QTest::newRow("a small PNG as file URL") << "file://" + linked << "linked.png";
+    QTest::newRow("a small PNG as file URL") << u"file://"_s + linked << "linked.png";
     QTest::newRow("a PNG named .jpg") << "@/bild.jpg"
                                       << "bild.jpg";
-    QTest::newRow("text named cover.jpg") << kData + "covers/cover.jpg"
-                                          << "";
+    QTest::newRow("text named cover.jpg") << kData + u"covers/cover.jpg"_s << "";
     QTest::newRow("/etc/passwd") << "/etc/passwd"
                                  << "";
     QTest::newRow("a file URL to a key") << "file:///home/u/.ssh/id_rsa"
@@ -260,8 +262,7 @@ void TestCollectionImport::onlyPicturesBecomeCovers_data()
                                                << "";
     QTest::newRow("a device") << "/dev/zero"
                               << "";
-    QTest::newRow("a folder") << kData + "covers"
-                              << "";
+    QTest::newRow("a folder") << kData + u"covers"_s << "";
     QTest::newRow("larger than a cover may be") << "@/gross.png"
                                                 << "";
     QTest::newRow("an empty file") << "@/leer.png"
@@ -278,24 +279,24 @@ void TestCollectionImport::onlyPicturesBecomeCovers()
     QFETCH(QString, expected);
     QTemporaryDir temp;
     {
-        QFile f(temp.filePath("bild.jpg"));
+        QFile f(temp.filePath(u"bild.jpg"_s));
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write(png(30, 40));
     }
     {
         // a real picture's start, then more than a cover may hold: made sparse
-        QFile f(temp.filePath("gross.png"));
+        QFile f(temp.filePath(u"gross.png"_s));
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write(png(30, 40));
         QVERIFY(f.resize(importing::TellicoReader::kMaxImageBytes + 1));
     }
     {
-        QFile f(temp.filePath("leer.png"));
+        QFile f(temp.filePath(u"leer.png"_s));
         QVERIFY(f.open(QIODevice::WriteOnly));
     }
-    cover.replace('@', temp.path());
+    cover.replace(u'@', temp.path());
     const QByteArray xml = collection(
-        {cover}, {{"eingebettet.png", png(30, 40)}, {"text.jpg", "Dies ist kein Bild.\n"}});
+        {cover}, {{u"eingebettet.png"_s, png(30, 40)}, {u"text.jpg"_s, "Dies ist kein Bild.\n"}});
     const importing::ReadResult read = importing::TellicoReader::readXml(xml, temp.path());
     QCOMPARE(read.error, QString());
     TempCatalog cat;
@@ -304,18 +305,18 @@ void TestCollectionImport::onlyPicturesBecomeCovers()
     const auto out = importing::importEntries(cat.store(), numbers, read.entries, options());
 
     QCOMPARE(out.imported, 1);
-    QCOMPARE(stored(cat, 1, "titel").toString(), QStringLiteral("Film 1"));
-    const QDir covers(QFileInfo(cat.path()).absolutePath() + "/Cover");
+    QCOMPARE(stored(cat, 1, u"titel"_s).toString(), QStringLiteral("Film 1"));
+    const QDir covers(QFileInfo(cat.path()).absolutePath() + u"/Cover"_s);
     if (expected.isEmpty()) {
-        QVERIFY(stored(cat, 1, "cover").toString().isEmpty());
-        QVERIFY(stored(cat, 1, "cover_thumb").toByteArray().isEmpty());
+        QVERIFY(stored(cat, 1, u"cover"_s).toString().isEmpty());
+        QVERIFY(stored(cat, 1, u"cover_thumb"_s).toByteArray().isEmpty());
         QVERIFY(!covers.exists() || covers.isEmpty());
         return;
     }
     QCOMPARE(covers.entryList(QDir::Files), QStringList{expected});
-    QCOMPARE(QDir::fromNativeSeparators(stored(cat, 1, "cover").toString()),
+    QCOMPARE(QDir::fromNativeSeparators(stored(cat, 1, u"cover"_s).toString()),
              covers.filePath(expected));
-    QVERIFY(!QImage::fromData(stored(cat, 1, "cover_thumb").toByteArray(), "JPEG").isNull());
+    QVERIFY(!QImage::fromData(stored(cat, 1, u"cover_thumb"_s).toByteArray(), "JPEG").isNull());
 }
 
 // The covers of a zipped collection come out of the archive as each entry is written; a member
@@ -323,14 +324,15 @@ void TestCollectionImport::onlyPicturesBecomeCovers()
 void TestCollectionImport::zipCoversReadOneAtATime()
 {
     QTemporaryDir temp;
-    const QString path = temp.filePath("filme.tc");
+    const QString path = temp.filePath(u"filme.tc"_s);
     const QByteArray bomb =
         png(10, 10) + QByteArray(importing::TellicoReader::kMaxImageBytes, '\0');
     QVERIFY(writeZip(
-        path, {{"tellico.xml", collection({"eins.png", "zwei.png", "riesig.png", "fehlt.png", ""})},
-               {"images/eins.png", png(300, 450)},
-               {"images/zwei.png", png(200, 100)},
-               {"images/riesig.png", bomb}}));
+        path, {{u"tellico.xml"_s,
+                collection({u"eins.png"_s, u"zwei.png"_s, u"riesig.png"_s, u"fehlt.png"_s, u""_s})},
+               {u"images/eins.png"_s, png(300, 450)},
+               {u"images/zwei.png"_s, png(200, 100)},
+               {u"images/riesig.png"_s, bomb}}));
     const importing::ReadResult read = importing::TellicoReader::readFile(path);
     QCOMPARE(read.error, QString());
     QCOMPARE(read.entries.size(), 5);
@@ -340,21 +342,22 @@ void TestCollectionImport::zipCoversReadOneAtATime()
     const auto out = importing::importEntries(cat.store(), numbers, read.entries, options());
 
     QCOMPARE(out.imported, 5);
-    const QDir covers(QFileInfo(cat.path()).absolutePath() + "/Cover");
-    QCOMPARE(covers.entryList(QDir::Files, QDir::Name), (QStringList{"eins.png", "zwei.png"}));
-    QCOMPARE(QDir::fromNativeSeparators(stored(cat, 1, "cover").toString()),
-             covers.filePath("eins.png"));
-    QCOMPARE(QDir::fromNativeSeparators(stored(cat, 2, "cover").toString()),
-             covers.filePath("zwei.png"));
+    const QDir covers(QFileInfo(cat.path()).absolutePath() + u"/Cover"_s);
+    QCOMPARE(covers.entryList(QDir::Files, QDir::Name),
+             (QStringList{u"eins.png"_s, u"zwei.png"_s}));
+    QCOMPARE(QDir::fromNativeSeparators(stored(cat, 1, u"cover"_s).toString()),
+             covers.filePath(u"eins.png"_s));
+    QCOMPARE(QDir::fromNativeSeparators(stored(cat, 2, u"cover"_s).toString()),
+             covers.filePath(u"zwei.png"_s));
     for (int key : {1, 2}) {
         const QImage thumb =
-            QImage::fromData(stored(cat, key, "cover_thumb").toByteArray(), "JPEG");
+            QImage::fromData(stored(cat, key, u"cover_thumb"_s).toByteArray(), "JPEG");
         QCOMPARE(thumb.size(),
                  entry::Thumbnail::sizeFor(key == 1 ? QSize(300, 450) : QSize(200, 100)));
     }
     for (int key : {3, 4, 5}) {
-        QVERIFY(stored(cat, key, "cover").toString().isEmpty());
-        QVERIFY(stored(cat, key, "cover_thumb").toByteArray().isEmpty());
+        QVERIFY(stored(cat, key, u"cover"_s).toString().isEmpty());
+        QVERIFY(stored(cat, key, u"cover_thumb"_s).toByteArray().isEmpty());
     }
 }
 
@@ -363,10 +366,11 @@ void TestCollectionImport::zipCoversReadOneAtATime()
 void TestCollectionImport::coversOfOneImportAreCapped()
 {
     QTemporaryDir temp;
-    const QString path = temp.filePath("filme.tc");
+    const QString path = temp.filePath(u"filme.tc"_s);
     const QByteArray picture = png(300, 450);
-    QVERIFY(writeZip(path, {{"tellico.xml", collection({"a.png", "a.png", "a.png", "a.png"})},
-                            {"images/a.png", picture}}));
+    QVERIFY(writeZip(
+        path, {{u"tellico.xml"_s, collection({u"a.png"_s, u"a.png"_s, u"a.png"_s, u"a.png"_s})},
+               {u"images/a.png"_s, picture}}));
     const importing::ReadResult read = importing::TellicoReader::readFile(path);
     QCOMPARE(read.entries.size(), 4);
     TempCatalog cat;
@@ -377,16 +381,16 @@ void TestCollectionImport::coversOfOneImportAreCapped()
         importing::importEntries(cat.store(), numbers, read.entries, o);
         QFAIL("the fourth cover was written");
     } catch (const store::StoreError& e) {
-        QCOMPARE(e.message(), "Der Eintrag 4 (\"Film 4\") konnte nicht importiert werden: Die "
+        QCOMPARE(e.message(), u"Der Eintrag 4 (\"Film 4\") konnte nicht importiert werden: Die "
                               "Cover der Sammlung sind zusammen zu groß für einen Import.\nEs "
-                              "wurde nichts importiert.");
+                              "wurde nichts importiert."_s);
     }
-    QCOMPARE(rows(cat, "select *from haupt"), 0);
-    QVERIFY(!QFileInfo::exists(QFileInfo(cat.path()).absolutePath() + "/Cover"));
+    QCOMPARE(rows(cat, u"select *from haupt"_s), 0);
+    QVERIFY(!QFileInfo::exists(QFileInfo(cat.path()).absolutePath() + u"/Cover"_s));
 
     o.coverBytes = 4 * picture.size();
     QCOMPARE(importing::importEntries(cat.store(), numbers, read.entries, o).imported, 4);
-    QCOMPARE(QDir(QFileInfo(cat.path()).absolutePath() + "/Cover").entryList(QDir::Files).size(),
+    QCOMPARE(QDir(QFileInfo(cat.path()).absolutePath() + u"/Cover"_s).entryList(QDir::Files).size(),
              4);
 }
 
@@ -394,25 +398,27 @@ void TestCollectionImport::loansOntoLoanColumns()
 {
     TempCatalog cat;
     QList<ImportedEntry> in = films(4);
-    in[0].loan = importing::ImportedLoan{"Jürgen Weiß", QDate(2024, 3, 7), "Bitte bald zurück"};
-    in[2].loan = importing::ImportedLoan{"Ana", QDate()};
+    in[0].loan =
+        importing::ImportedLoan{u"Jürgen Weiß"_s, QDate(2024, 3, 7), u"Bitte bald zurück"_s};
+    in[2].loan = importing::ImportedLoan{u"Ana"_s, QDate()};
     // no longer than the lend dialog takes them: 50 characters of borrower, 100 of remark
     in[3].loan = importing::ImportedLoan{QString(60, u'ä'), QDate(2024, 1, 2), QString(150, u'ß')};
     store::EntryNumbers numbers;
 
     importing::importEntries(cat.store(), numbers, in, options());
 
-    QCOMPARE(stored(cat, 1, "verliehen").toString(), QStringLiteral("Ja"));
-    QCOMPARE(stored(cat, 1, "verliehen_an").toString(), QStringLiteral("Jürgen Weiß"));
-    QCOMPARE(stored(cat, 1, "verliehen_datum").toString(), QStringLiteral("07.03.2024"));
-    QCOMPARE(stored(cat, 1, "verliehen_kommentar").toString(), QStringLiteral("Bitte bald zurück"));
-    QVERIFY(stored(cat, 2, "verliehen").toString() != QStringLiteral("Ja"));
-    QCOMPARE(stored(cat, 3, "verliehen").toString(), QStringLiteral("Ja"));
-    QCOMPARE(stored(cat, 3, "verliehen_datum").toString(), QString());
-    QCOMPARE(stored(cat, 3, "verliehen_kommentar").toString(), QString());
-    QCOMPARE(stored(cat, 4, "verliehen_an").toString(), QString(50, u'ä'));
-    QCOMPARE(stored(cat, 4, "verliehen_kommentar").toString(), QString(100, u'ß'));
-    QCOMPARE(rows(cat, "select *from haupt where verliehen = 'Ja'"), 3);
+    QCOMPARE(stored(cat, 1, u"verliehen"_s).toString(), QStringLiteral("Ja"));
+    QCOMPARE(stored(cat, 1, u"verliehen_an"_s).toString(), QStringLiteral("Jürgen Weiß"));
+    QCOMPARE(stored(cat, 1, u"verliehen_datum"_s).toString(), QStringLiteral("07.03.2024"));
+    QCOMPARE(stored(cat, 1, u"verliehen_kommentar"_s).toString(),
+             QStringLiteral("Bitte bald zurück"));
+    QVERIFY(stored(cat, 2, u"verliehen"_s).toString() != QStringLiteral("Ja"));
+    QCOMPARE(stored(cat, 3, u"verliehen"_s).toString(), QStringLiteral("Ja"));
+    QCOMPARE(stored(cat, 3, u"verliehen_datum"_s).toString(), QString());
+    QCOMPARE(stored(cat, 3, u"verliehen_kommentar"_s).toString(), QString());
+    QCOMPARE(stored(cat, 4, u"verliehen_an"_s).toString(), QString(50, u'ä'));
+    QCOMPARE(stored(cat, 4, u"verliehen_kommentar"_s).toString(), QString(100, u'ß'));
+    QCOMPARE(rows(cat, u"select *from haupt where verliehen = 'Ja'"_s), 3);
 }
 
 void TestCollectionImport::nothingLandsOnFailureOrCancel_data()
@@ -436,55 +442,55 @@ void TestCollectionImport::nothingLandsOnFailureOrCancel()
     QFETCH(QString, how);
     QFETCH(QString, message);
     TempCatalog cat;
-    cat.insertEntry(1, 7, {{"titel", "Vorher"}});
+    cat.insertEntry(1, 7, {{u"titel"_s, u"Vorher"_s}});
     store::EntryNumbers numbers;
     numbers.addnumber(7);
     QList<ImportedEntry> in = films(100);
     for (int i = 0; i < 100; ++i) {
-        in[i].coverName = "c.png";
+        in[i].coverName = u"c.png"_s;
         in[i].coverData = png(20, 30);
         if (i % 3 == 0)
-            in[i].loan = importing::ImportedLoan{"Ana", QDate(2024, 1, 2)};
+            in[i].loan = importing::ImportedLoan{u"Ana"_s, QDate(2024, 1, 2)};
     }
     ImportOptions o = options();
     int written = 0;
     o.beforeEntry = [&](int i) {
         written = i;
-        if (how == "throw" && i == 49)
-            throw store::StoreError("Schreibfehler");
+        if (how == u"throw"_s && i == 49)
+            throw store::StoreError(u"Schreibfehler"_s);
     };
-    if (how == "price")
-        in[49].entry.preis = "zwölf Euro";
-    if (how == "cancel")
+    if (how == u"price"_s)
+        in[49].entry.preis = u"zwölf Euro"_s;
+    if (how == u"cancel"_s)
         o.cancelled = [&] { return written == 59; };
     // "Abbrechen" pressed while the last entry was written: only the progress shows it
     bool cancelPressed = false;
-    if (how == "cancel at end") {
+    if (how == u"cancel at end"_s) {
         o.progress = [&](int p) { cancelPressed = cancelPressed || p == 100; };
         o.cancelled = [&] { return cancelPressed; };
     }
 
     try {
         const auto out = importing::importEntries(cat.store(), numbers, in, o);
-        QVERIFY(how.startsWith("cancel"));
+        QVERIFY(how.startsWith(u"cancel"_s));
         QVERIFY(out.cancelled);
         QCOMPARE(out.imported, 0);
     } catch (const store::StoreError& e) {
-        QVERIFY(!how.startsWith("cancel"));
+        QVERIFY(!how.startsWith(u"cancel"_s));
         QCOMPARE(e.message(), message);
     }
 
     QVERIFY(written >= 49);
-    QCOMPARE(rows(cat, "select *from haupt"), 1);
-    QCOMPARE(rows(cat, "select *from sprachen"), 0);
-    QCOMPARE(rows(cat, "select *from untertitel"), 0);
-    QCOMPARE(rows(cat, "select *from haupt where verliehen = 'Ja'"), 0);
+    QCOMPARE(rows(cat, u"select *from haupt"_s), 1);
+    QCOMPARE(rows(cat, u"select *from sprachen"_s), 0);
+    QCOMPARE(rows(cat, u"select *from untertitel"_s), 0);
+    QCOMPARE(rows(cat, u"select *from haupt where verliehen = 'Ja'"_s), 0);
     QCOMPARE(numbers.numbers(), QList<int>{7});
     // the folder the import made for its covers goes with them
-    QVERIFY(!QFileInfo::exists(QFileInfo(cat.path()).absolutePath() + "/Cover"));
+    QVERIFY(!QFileInfo::exists(QFileInfo(cat.path()).absolutePath() + u"/Cover"_s));
     // the catalog still takes an import afterwards
     QCOMPARE(importing::importEntries(cat.store(), numbers, films(2), options()).imported, 2);
-    QCOMPARE(rows(cat, "select *from haupt"), 3);
+    QCOMPARE(rows(cat, u"select *from haupt"_s), 3);
 }
 
 void TestCollectionImport::entriesWithoutTitleSkipped_data()
@@ -515,10 +521,10 @@ void TestCollectionImport::entriesWithoutTitleSkipped()
 
     QCOMPARE(out.imported, 2);
     QCOMPARE(out.skipped, 3);
-    QCOMPARE(rows(cat, "select *from haupt"), 2);
-    QCOMPARE(rows(cat, "select *from haupt where trim(coalesce(titel, '')) = ''"), 0);
-    QCOMPARE(stored(cat, 1, "titel").toString(), QStringLiteral("Erster Film"));
-    QCOMPARE(stored(cat, 2, "titel").toString(), QStringLiteral("Zweiter Film"));
+    QCOMPARE(rows(cat, u"select *from haupt"_s), 2);
+    QCOMPARE(rows(cat, u"select *from haupt where trim(coalesce(titel, '')) = ''"_s), 0);
+    QCOMPARE(stored(cat, 1, u"titel"_s).toString(), QStringLiteral("Erster Film"));
+    QCOMPARE(stored(cat, 2, u"titel"_s).toString(), QStringLiteral("Zweiter Film"));
     QCOMPARE(numbers.numbers(), (QList<int>{1, 2}));
 }
 
@@ -527,9 +533,9 @@ void TestCollectionImport::entriesWithoutTitleSkipped()
 void TestCollectionImport::manyEntriesShareOneCoverName()
 {
     TempCatalog cat;
-    const QDir covers(QFileInfo(cat.path()).absolutePath() + "/Cover");
+    const QDir covers(QFileInfo(cat.path()).absolutePath() + u"/Cover"_s);
     QVERIFY(QDir().mkpath(covers.path()));
-    for (const QString name : {"cover.png", "cover-3.png"}) {
+    for (const QString& name : {u"cover.png"_s, u"cover-3.png"_s}) {
         QFile f(covers.filePath(name));
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write("schon da");
@@ -537,7 +543,7 @@ void TestCollectionImport::manyEntriesShareOneCoverName()
     const QByteArray picture = png(2, 2);
     QList<ImportedEntry> in = films(2000);
     for (ImportedEntry& e : in) {
-        e.coverName = "cover.png";
+        e.coverName = u"cover.png"_s;
         e.coverData = picture;
     }
     store::EntryNumbers numbers;
@@ -548,20 +554,20 @@ void TestCollectionImport::manyEntriesShareOneCoverName()
 
     QSet<QString> paths;
     for (int key = 1; key <= 2000; ++key) {
-        const QString path = QDir::fromNativeSeparators(stored(cat, key, "cover").toString());
+        const QString path = QDir::fromNativeSeparators(stored(cat, key, u"cover"_s).toString());
         QVERIFY2(QFileInfo::exists(path), qPrintable(path));
         paths << path;
     }
     QCOMPARE(paths.size(), 2000);
-    QVERIFY(!paths.contains(covers.filePath("cover.png")));
-    QVERIFY(!paths.contains(covers.filePath("cover-3.png")));
-    QCOMPARE(QDir::fromNativeSeparators(stored(cat, 1, "cover").toString()),
-             covers.filePath("cover-2.png"));
-    QCOMPARE(QDir::fromNativeSeparators(stored(cat, 2, "cover").toString()),
-             covers.filePath("cover-4.png"));
-    QCOMPARE(QDir::fromNativeSeparators(stored(cat, 2000, "cover").toString()),
-             covers.filePath("cover-2002.png"));
-    for (const QString name : {"cover.png", "cover-3.png"}) {
+    QVERIFY(!paths.contains(covers.filePath(u"cover.png"_s)));
+    QVERIFY(!paths.contains(covers.filePath(u"cover-3.png"_s)));
+    QCOMPARE(QDir::fromNativeSeparators(stored(cat, 1, u"cover"_s).toString()),
+             covers.filePath(u"cover-2.png"_s));
+    QCOMPARE(QDir::fromNativeSeparators(stored(cat, 2, u"cover"_s).toString()),
+             covers.filePath(u"cover-4.png"_s));
+    QCOMPARE(QDir::fromNativeSeparators(stored(cat, 2000, u"cover"_s).toString()),
+             covers.filePath(u"cover-2002.png"_s));
+    for (const QString& name : {u"cover.png"_s, u"cover-3.png"_s}) {
         QFile f(covers.filePath(name));
         QVERIFY(f.open(QIODevice::ReadOnly));
         QCOMPARE(f.readAll(), QByteArray("schon da"));
@@ -570,8 +576,8 @@ void TestCollectionImport::manyEntriesShareOneCoverName()
     // a later import finds the files of the earlier one
     const auto again = importing::importEntries(cat.store(), numbers, in.mid(0, 2), o);
     QCOMPARE(again.imported, 2);
-    QCOMPARE(QDir::fromNativeSeparators(stored(cat, 2002, "cover").toString()),
-             covers.filePath("cover-2004.png"));
+    QCOMPARE(QDir::fromNativeSeparators(stored(cat, 2002, u"cover"_s).toString()),
+             covers.filePath(u"cover-2004.png"_s));
     QCOMPARE(covers.entryList(QDir::Files).size(), 2004);
 }
 
@@ -606,11 +612,11 @@ void TestCollectionImport::skipComparesAsTheCatalog()
     QFETCH(QString, imported);
     QFETCH(bool, skipped);
     TempCatalog cat;
-    cat.insertEntry(1, 1, {{"titel", existing}});
+    cat.insertEntry(1, 1, {{u"titel"_s, existing}});
     store::EntryNumbers numbers;
     numbers.addnumber(1);
     // the catalog's own check agrees (the title as it will be stored)
-    QCOMPARE(entry::titleExists(cat.store().haupt(), QString(imported).replace("\r\n", " ")),
+    QCOMPARE(entry::titleExists(cat.store().haupt(), QString(imported).replace(u"\r\n"_s, u" "_s)),
              skipped);
 
     const auto out =
@@ -618,29 +624,29 @@ void TestCollectionImport::skipComparesAsTheCatalog()
 
     QCOMPARE(out.skipped, skipped ? 1 : 0);
     QCOMPARE(out.imported, skipped ? 0 : 1);
-    QCOMPARE(rows(cat, "select *from haupt"), skipped ? 1 : 2);
+    QCOMPARE(rows(cat, u"select *from haupt"_s), skipped ? 1 : 2);
     if (!skipped)
-        QVERIFY(!stored(cat, 2, "titel").toString().contains('\n'));
+        QVERIFY(!stored(cat, 2, u"titel"_s).toString().contains(u'\n'));
 }
 
 // A title longer than the column is stored cut; importing the same file again must find it.
 void TestCollectionImport::longTitleReimportedIsSkipped()
 {
-    const QString title = QString("Die unglaublich lange Geschichte vom Mann, der auszog, "
-                                  "das Fürchten zu lernen, Teil eins von sehr vielen Teilen")
+    const QString title = QString(u"Die unglaublich lange Geschichte vom Mann, der auszog, "
+                                  "das Fürchten zu lernen, Teil eins von sehr vielen Teilen"_s)
                               .leftJustified(100, u'.', true);
     QCOMPARE(title.size(), 100);
     TempCatalog cat;
     store::EntryNumbers numbers;
     QCOMPARE(importing::importEntries(cat.store(), numbers, {film(title)}, options()).imported, 1);
-    QCOMPARE(stored(cat, 1, "titel").toString(), title.left(80));
+    QCOMPARE(stored(cat, 1, u"titel"_s).toString(), title.left(80));
 
     const auto again =
         importing::importEntries(cat.store(), numbers, {film(title)}, options(Duplicates::Skip));
 
     QCOMPARE(again.skipped, 1);
     QCOMPARE(again.imported, 0);
-    QCOMPARE(rows(cat, "select *from haupt"), 1);
+    QCOMPARE(rows(cat, u"select *from haupt"_s), 1);
 }
 
 // The comment column holds the tagged text the detail window renders; an imported comment is
@@ -684,12 +690,12 @@ void TestCollectionImport::commentsStoredAsTheEditorKeepsThem()
     QFETCH(QString, shown);
     TempCatalog cat;
     store::EntryNumbers numbers;
-    ImportedEntry in = film("Mit Kommentar");
+    ImportedEntry in = film(u"Mit Kommentar"_s);
     in.entry.kommentar = plain;
 
     importing::importEntries(cat.store(), numbers, {in}, options());
 
-    const QString kommentar = stored(cat, 1, "kommentar").toString();
+    const QString kommentar = stored(cat, 1, u"kommentar"_s).toString();
     QCOMPARE(kommentar, tagged);
     // rendered the way the detail window renders a comment
     QTextDocument document;
@@ -723,8 +729,7 @@ void TestCollectionImport::oneLineFieldsLoseTheirBreaks_data()
                               << "Erste\nZweite"
                               << "Erste Zweite";
     QTest::newRow("costumes with a line separator")
-        << "kostueme" << QString("Jäger") + QChar(0x2028) + "Schneider"
-        << "Jäger Schneider";
+        << "kostueme" << QString(u"Jäger"_s) + QChar(0x2028) + u"Schneider"_s << "Jäger Schneider";
     QTest::newRow("description keeps its lines") << "beschreibung"
                                                  << "Erste Zeile\nZweite Zeile"
                                                  << "Erste Zeile\nZweite Zeile";
@@ -738,7 +743,7 @@ void TestCollectionImport::oneLineFieldsLoseTheirBreaks()
     QFETCH(QString, column);
     QFETCH(QString, text);
     QFETCH(QString, expected);
-    ImportedEntry in = film("Mit Zeilen");
+    ImportedEntry in = film(u"Mit Zeilen"_s);
     const auto fields = entry::EntryFields::all();
     const auto field = std::find_if(fields.begin(), fields.end(),
                                     [&](const auto& f) { return QLatin1String(f.name) == column; });
@@ -749,7 +754,7 @@ void TestCollectionImport::oneLineFieldsLoseTheirBreaks()
 
     QCOMPARE(importing::importEntries(cat.store(), numbers, {in}, options()).imported, 1);
 
-    QCOMPARE(stored(cat, 1, column).toString().replace("\r\n", "\n"), expected);
+    QCOMPARE(stored(cat, 1, column).toString().replace(u"\r\n"_s, u"\n"_s), expected);
 }
 
 // The cover column holds 255 characters: below a deep catalog folder the name is shortened so
@@ -779,12 +784,12 @@ void TestCollectionImport::coverPathFitsItsColumn()
     }
     QCOMPARE(folder.size() + 6, coverFolderLength);
     QVERIFY(QDir().mkpath(folder));
-    const QString catalogPath = folder + "/movies.mdb";
+    const QString catalogPath = folder + u"/movies.mdb"_s;
     store::CatalogSchema::createDefaultCatalogFile(catalogPath);
     store::CatalogStore catalog;
     catalog.database().setPath(catalogPath);
     catalog.database().connect();
-    const QString longName = QString(116, u'c') + ".png";
+    const QString longName = QString(116, u'c') + u".png"_s;
     QList<ImportedEntry> in = films(2);
     for (ImportedEntry& e : in) {
         e.coverName = longName; // the same long name twice: each gets a file of its own
@@ -803,7 +808,7 @@ void TestCollectionImport::coverPathFitsItsColumn()
         QVERIFY(!rs.atEnd());
         paths << QDir::fromNativeSeparators(rs.value(QStringLiteral("cover")).toString());
     }
-    const QDir covers(folder + "/Cover");
+    const QDir covers(folder + u"/Cover"_s);
     if (!withCover) {
         QCOMPARE(paths, (QStringList{QString(), QString()}));
         QVERIFY(covers.isEmpty(QDir::Files));
@@ -814,7 +819,7 @@ void TestCollectionImport::coverPathFitsItsColumn()
         QVERIFY2(path.size() <= 255, qPrintable(path));
         QVERIFY2(QFile::exists(path), qPrintable(path));
         QCOMPARE(QFileInfo(path).absolutePath(), covers.absolutePath());
-        QVERIFY(path.endsWith(".png"));
+        QVERIFY(path.endsWith(u".png"_s));
     }
     QCOMPARE(covers.entryList(QDir::Files).size(), 2);
 }

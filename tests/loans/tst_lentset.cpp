@@ -5,6 +5,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+using namespace Qt::StringLiterals;
+
 using namespace korvel;
 
 // The lent set as it is loaded whenever a catalog is opened.
@@ -49,7 +51,7 @@ class TestLentSet : public QObject
         QCOMPARE(lent.loans().value(2).remark, QStringLiteral("bis Ostern"));
         QVERIFY(lent.contains(3));
         QCOMPARE(lent.loans().value(3).borrower, QString());
-        QCOMPARE(s.haupt().sql(), (QStringList{"select *from haupt ", "order by titel"}));
+        QCOMPARE(s.haupt().sql(), (QStringList{u"select *from haupt "_s, u"order by titel"_s}));
     }
 };
 

@@ -5,6 +5,8 @@
 
 #include <QTest>
 
+using namespace Qt::StringLiterals;
+
 using namespace korvel::online;
 namespace P = korvel::online::LookupProtocol;
 
@@ -36,17 +38,17 @@ void tst_LookupProtocol::formBody_data()
     QTest::addColumn<QStringList>("items");
     QTest::addColumn<QByteArray>("body");
     QTest::newRow("single item, no trailing &")
-        << QStringList{"titel=Alien"} << QByteArray("titel=Alien");
+        << QStringList{u"titel=Alien"_s} << QByteArray("titel=Alien");
     QTest::newRow("two items, trailing &")
-        << QStringList{"action=search", "suchbegriff=Rock & Roll"}
+        << QStringList{u"action=search"_s, u"suchbegriff=Rock & Roll"_s}
         << QByteArray("action=search&suchbegriff=Rock+%26+Roll&");
     QTest::newRow("only the part after the first = is encoded")
-        << QStringList{"a.b=c=d"} << QByteArray("a.b=c%3Dd");
+        << QStringList{u"a.b=c=d"_s} << QByteArray("a.b=c%3Dd");
     QTest::newRow("bare item goes out unchanged")
-        << QStringList{"x=1", "medienzahl-1"} << QByteArray("x=1&medienzahl-1&");
-    QTest::newRow("empty value") << QStringList{"titel="} << QByteArray("titel=");
+        << QStringList{u"x=1"_s, u"medienzahl-1"_s} << QByteArray("x=1&medienzahl-1&");
+    QTest::newRow("empty value") << QStringList{u"titel="_s} << QByteArray("titel=");
     QTest::newRow("upper-case hex for high bytes")
-        << QStringList{"t=\u00ff\u00e9\u20ac"} << QByteArray("t=%FF%E9%80");
+        << QStringList{u"t=\u00ff\u00e9\u20ac"_s} << QByteArray("t=%FF%E9%80");
     QTest::newRow("no items") << QStringList{} << QByteArray();
 }
 
@@ -119,29 +121,31 @@ void tst_LookupProtocol::parseList_data()
            "Herstellungsjahr>"
            "<Amazonlink>http://shop/a</Amazonlink><Egal>x</Egal></DVD1>"
            "<DVD2><Titel>Aliens &amp; Co</Titel><dvdid>12</dvdid></DVD2></xml>"
-        << QList<LookupCandidate>{{"Alien", "11", "1979", "http://shop/a"},
-                                  {"Aliens & Co", "12", "", ""}};
+        << QList<LookupCandidate>{{u"Alien"_s, u"11"_s, u"1979"_s, u"http://shop/a"_s},
+                                  {u"Aliens & Co"_s, u"12"_s, u""_s, u""_s}};
     QTest::newRow("blocks 1 and 3: stops at 2")
         << "<DVD1><Titel>Eins</Titel></DVD1><DVD3><Titel>Drei</Titel></DVD3>"
-        << QList<LookupCandidate>{{"Eins", "", "", ""}};
+        << QList<LookupCandidate>{{u"Eins"_s, u""_s, u""_s, u""_s}};
     QTest::newRow("a title mentioning DVD2 carries on")
         << "<DVD1><Titel>Best of DVD2</Titel></DVD1><DVD3><Titel>Drei</Titel></DVD3>"
-        << QList<LookupCandidate>{
-               {"Best of DVD2", "", "", ""}, {"", "", "", ""}, {"Drei", "", "", ""}};
+        << QList<LookupCandidate>{{u"Best of DVD2"_s, u""_s, u""_s, u""_s},
+                                  {u""_s, u""_s, u""_s, u""_s},
+                                  {u"Drei"_s, u""_s, u""_s, u""_s}};
     QTest::newRow("no DVD1 at all") << "Keine Treffer" << QList<LookupCandidate>{};
     QTest::newRow("DVD10 does not open block 1 but mentions 1")
-        << "<DVD10><Titel>Zehn</Titel></DVD10>" << QList<LookupCandidate>{{"", "", "", ""}};
+        << "<DVD10><Titel>Zehn</Titel></DVD10>"
+        << QList<LookupCandidate>{{u""_s, u""_s, u""_s, u""_s}};
     QTest::newRow("block without closing tag gives empty values")
-        << "<DVD1><Titel>Offen</Titel>" << QList<LookupCandidate>{{"", "", "", ""}};
+        << "<DVD1><Titel>Offen</Titel>" << QList<LookupCandidate>{{u""_s, u""_s, u""_s, u""_s}};
     QTest::newRow("tag without closing inside the block gives empty value")
         << "<DVD1><Titel>Offen<dvdid>3</dvdid></DVD1><DVD2></DVD2><Titel>x</Titel>"
-        << QList<LookupCandidate>{{"", "3", "", ""}, {"", "", "", ""}};
+        << QList<LookupCandidate>{{u""_s, u"3"_s, u""_s, u""_s}, {u""_s, u""_s, u""_s, u""_s}};
     QTest::newRow("tags of a later block are not taken")
         << "<DVD1><Titel>A</Titel></DVD1><DVD2><dvdid>7</dvdid></DVD2>"
-        << QList<LookupCandidate>{{"A", "", "", ""}, {"", "7", "", ""}};
+        << QList<LookupCandidate>{{u"A"_s, u""_s, u""_s, u""_s}, {u""_s, u"7"_s, u""_s, u""_s}};
     QTest::newRow("escaped tags count after decoding")
         << "&#60;DVD1>&#60;Titel>E&#60;/Titel>&#60;/DVD1>"
-        << QList<LookupCandidate>{{"E", "", "", ""}};
+        << QList<LookupCandidate>{{u"E"_s, u""_s, u""_s, u""_s}};
 }
 
 void tst_LookupProtocol::parseList()
@@ -161,7 +165,7 @@ void tst_LookupProtocol::parseList()
 
 void tst_LookupProtocol::parseListAppends()
 {
-    QList<LookupCandidate> rows{{"alt", "1", "", ""}};
+    QList<LookupCandidate> rows{{u"alt"_s, u"1"_s, u""_s, u""_s}};
     QCOMPARE(P::parse_list(QStringLiteral("<DVD1><Titel>neu</Titel></DVD1>"), rows), 1);
     QCOMPARE(rows.size(), 2);
     QCOMPARE(rows[1].title, QStringLiteral("neu"));

@@ -13,6 +13,8 @@
 
 #include <memory>
 
+using namespace Qt::StringLiterals;
+
 using namespace korvel::online;
 
 namespace {
@@ -335,7 +337,7 @@ void tst_LookupService::silentServerTimesOut()
     t.start();
     service->search_partner(QStringLiteral("x"));
     QVERIFY(service->error());
-    QVERIFY2(t.elapsed() >= 250 && t.elapsed() < 2000, QByteArray::number(t.elapsed()));
+    QVERIFY2(t.elapsed() >= 250 && t.elapsed() < 2000, QByteArray::number(t.elapsed()).constData());
 }
 
 void tst_LookupService::timeoutsSetBackAfterUpdateCheck()
@@ -352,13 +354,13 @@ void tst_LookupService::timeoutsSetBackAfterUpdateCheck()
     QElapsedTimer t;
     t.start();
     service->check_updates(notifier, opener);
-    QVERIFY2(t.elapsed() < 2000, QByteArray::number(t.elapsed()));
+    QVERIFY2(t.elapsed() < 2000, QByteArray::number(t.elapsed()).constData());
     QVERIFY(service->error());
     QCOMPARE(service->client().readTimeout(), 5000);
     t.restart();
     UploadFields f;
     service->upload_to_moviebase(f);
-    QVERIFY2(t.elapsed() < 2000, QByteArray::number(t.elapsed()));
+    QVERIFY2(t.elapsed() < 2000, QByteArray::number(t.elapsed()).constData());
     QVERIFY(service->error());
     QCOMPARE(service->client().readTimeout(), 5000);
 }
@@ -378,7 +380,7 @@ void tst_LookupService::eventLoopRunsDuringRequest()
     timer.stop();
     QVERIFY(!service->error());
     QCOMPARE(reply, QStringLiteral("sp\u00c3\u00a4t")); // UTF-8 bytes read as Windows-1252
-    QVERIFY2(ticks >= 10, QByteArray::number(ticks));
+    QVERIFY2(ticks >= 10, QByteArray::number(ticks).constData());
 }
 
 void tst_LookupService::backgroundRequest()
@@ -408,7 +410,7 @@ void tst_LookupService::backgroundRequest()
     request = service->start_upload(UploadFields{});
     QSignalSpy failed(request.get(), &HttpRequest::finished);
     QVERIFY(failed.wait(5000));
-    QVERIFY2(t.elapsed() < 2000, QByteArray::number(t.elapsed()));
+    QVERIFY2(t.elapsed() < 2000, QByteArray::number(t.elapsed()).constData());
     QVERIFY(service->finish(*request).isEmpty());
     QVERIFY(service->error());
     QCOMPARE(service->client().readTimeout(), 5000);
@@ -430,7 +432,7 @@ void tst_LookupService::backgroundRequestAbandoned()
         QElapsedTimer t;
         t.start();
         request.reset();
-        QVERIFY2(t.elapsed() < 1000, QByteArray::number(t.elapsed()));
+        QVERIFY2(t.elapsed() < 1000, QByteArray::number(t.elapsed()).constData());
     }
     QTest::qWait(100);
     QCOMPARE(reported, 0);
@@ -605,7 +607,7 @@ void tst_LookupService::updateCheck()
     QElapsedTimer waited;
     waited.start();
     const UpdateReply result = service->check_updates(notifier, opener);
-    QVERIFY2(waited.elapsed() < 3000, QByteArray::number(waited.elapsed()));
+    QVERIFY2(waited.elapsed() < 3000, QByteArray::number(waited.elapsed()).constData());
     if (Server(server) == Server::Answers || Server(server) == Server::Silent) {
         QCOMPARE(m_server->requests().size(), 1);
         QCOMPARE(m_server->requests()[0].target, QByteArray("/include/checkupdates.php"));
@@ -680,8 +682,8 @@ void tst_LookupService::proxyCredentialsWhenBasicIsOn()
     auto service =
         makeService({{LookupService::kProxyServer, QStringLiteral("127.0.0.1")},
                      {LookupService::kProxyPort, QString::number(m_server->port())},
-                     {LookupService::kProxyUsername, CredentialCipher::encrypt("knut")},
-                     {LookupService::kProxyPassword, CredentialCipher::encrypt("Geh€im")}});
+                     {LookupService::kProxyUsername, CredentialCipher::encrypt(u"knut"_s)},
+                     {LookupService::kProxyPassword, CredentialCipher::encrypt(u"Geh€im"_s)}});
     QCOMPARE(service->search_moviebase(QStringLiteral("x")), QStringLiteral("ok"));
     QCOMPARE(m_server->requests().size(), 1);
     const RecordedRequest& r = m_server->requests().first();

@@ -10,6 +10,8 @@
 
 #include <algorithm>
 
+using namespace Qt::StringLiterals;
+
 using namespace korvel::print;
 using korvel::test::PageLog;
 using korvel::test::replay;
@@ -135,8 +137,8 @@ struct TwoFonts
     int smallStep = smallLine + 4; // what one line adds to a cell
     int largeStep = largeLine + 4;
     int firstRowTop = 60 + headingHeight({SmallSize, LargeSize}) + 4;
-    PrintProfile prof = profile({field("Titel", oneLetterPercent(SmallSize), 200, SmallSize),
-                                 field("Genre", oneLetterPercent(LargeSize), 200, LargeSize)});
+    PrintProfile prof = profile({field(u"Titel"_s, oneLetterPercent(SmallSize), 200, SmallSize),
+                                 field(u"Genre"_s, oneLetterPercent(LargeSize), 200, LargeSize)});
 
     // Rows whose heights add up to exactly `height`: one of small lines (at least a large
     // line high, the large cell's empty line) and one of large lines. Empty when impossible.
@@ -266,7 +268,7 @@ class TestListLayout : public QObject
             fields << field(QStringLiteral("Titel"), p);
         const PrintProfile prof = profile(fields, landscape);
         const RecordedPages pages =
-            layOutTable(table(prof, {QStringList(QList<QString>(fields.size(), "x"))}), prof);
+            layOutTable(table(prof, {QStringList(QList<QString>(fields.size(), u"x"_s))}), prof);
         QCOMPARE(pages.landscape(), landscape);
         QCOMPARE(pages.paperSize(), landscape ? QSize(2971, 2101) : QSize(2101, 2971));
         const PageLog log = replay(pages, 0);
@@ -281,8 +283,8 @@ class TestListLayout : public QObject
     void headingOnlyOnFirstPage()
     {
         const PrintProfile prof =
-            profile({field("Nummer", 10, 1, 26, 255, 16764057),
-                     field("Darsteller Ext", 90, 1, 26, 16711680)}); // red and blue letters
+            profile({field(u"Nummer"_s, 10, 1, 26, 255, 16764057),
+                     field(u"Darsteller Ext"_s, 90, 1, 26, 16711680)}); // red and blue letters
         QList<QStringList> rows;
         for (int i = 0; i < 150; ++i)
             rows << QStringList{QString::number(i + 1), QStringLiteral("Name %1").arg(i + 1)};
@@ -344,7 +346,7 @@ class TestListLayout : public QObject
         QTest::addColumn<int>("cut"); // characters of the first line replaced by "...", -1: none
         const QString words = QStringLiteral("Der Name der Rose und noch viel mehr Worte");
         QTest::newRow("line ends at a blank") << words << 1 << 1;
-        QTest::newRow("line broken inside a word") << QString(60, 'W') << 1 << 2;
+        QTest::newRow("line broken inside a word") << QString(60, u'W') << 1 << 2;
         QTest::newRow("fits in its single line") << QStringLiteral("Zorro") << 1 << -1;
         QTest::newRow("fits its two lines exactly") << words << 0 << -1; // lines set below
     }
@@ -364,7 +366,7 @@ class TestListLayout : public QObject
         }
         if (cut > 0)
             QCOMPARE(first.line.endsWith(QLatin1Char(' ')), cut == 1);
-        const PrintProfile prof = profile({field("Titel", 20, lines)});
+        const PrintProfile prof = profile({field(u"Titel"_s, 20, lines)});
         const PageLog log = replay(layOutTable(table(prof, {{text}}), prof), 0);
         const QStringList drawn = log.textList().mid(1); // after the heading
         QCOMPARE(drawn.size(), lines);
@@ -380,14 +382,15 @@ class TestListLayout : public QObject
     void rowContinuesOnNextPage()
     {
         // short rows fill page 1 almost; then a row of 40 lines in its first cell
-        const PrintProfile prof = profile({field("Inhaltsangabe", 30, 40), field("Titel", 70)});
+        const PrintProfile prof =
+            profile({field(u"Inhaltsangabe"_s, 30, 40), field(u"Titel"_s, 70)});
         QList<QStringList> rows;
         for (int i = 0; i < 55; ++i)
             rows << QStringList{QStringLiteral("kurz"), QStringLiteral("Titel %1").arg(i)};
         QStringList words;
         for (int i = 0; i < 40; ++i)
             words << QStringLiteral("Zeile%1").arg(i, 2, 10, QLatin1Char('0'));
-        rows << QStringList{words.join(' '), QStringLiteral("Langer Film")};
+        rows << QStringList{words.join(u' '), QStringLiteral("Langer Film")};
         rows << QStringList{QStringLiteral("danach"), QStringLiteral("Letzter Film")};
         const QList<PageLog> pages = logs(layOutTable(table(prof, rows), prof));
         QCOMPARE(pages.size(), 2);
@@ -407,7 +410,7 @@ class TestListLayout : public QObject
             for (const auto& t : page.texts)
                 if (t.text.startsWith(QStringLiteral("Zeile")))
                     printed += t.text;
-        QCOMPARE(printed, words.join(' '));
+        QCOMPARE(printed, words.join(u' '));
         QVERIFY(pages[1].textsIn(cells2[0].rect).first().startsWith(QStringLiteral("Zeile")));
         // the next row follows the continued one on page 2
         QCOMPARE(cells2[2].rect.top(), cells2[0].rect.bottom());
@@ -494,8 +497,8 @@ class TestListLayout : public QObject
         const int top = cut ? 2791 + 1 - f.largeStep : 2791 - 2 * f.largeStep;
         QList<QStringList> rows = f.filling(top - f.firstRowTop);
         QVERIFY(!rows.isEmpty());
-        const QStringList last = cut ? QStringList{"W", ""} : QStringList{"", "WW"};
-        rows << last << QStringList{"WWW", "W"};
+        const QStringList last = cut ? QStringList{u"W"_s, u""_s} : QStringList{u""_s, u"WW"_s};
+        rows << last << QStringList{u"WWW"_s, u"W"_s};
         const QList<PageLog> pages = logs(layOutTable(table(f.prof, rows), f.prof));
         QCOMPARE(pages.size(), 2);
 
@@ -506,9 +509,9 @@ class TestListLayout : public QObject
             QCOMPARE(cells1[i].rect.bottom(), bottom);
         }
         QCOMPARE(pages[0].textsIn(cells1[cells1.size() - 2].rect),
-                 cut ? QStringList{"W"} : QStringList());
+                 cut ? QStringList{u"W"_s} : QStringList());
         QCOMPARE(pages[0].textsIn(cells1.last().rect),
-                 cut ? QStringList() : QStringList({"W", "W"}));
+                 cut ? QStringList() : QStringList({u"W"_s, u"W"_s}));
 
         // page 2: the row again, as two empty frames one large line high, then the next row
         const auto& cells2 = pages[1].rects;
@@ -519,8 +522,8 @@ class TestListLayout : public QObject
             QCOMPARE(pages[1].textsIn(cells2[i].rect), QStringList());
         }
         QCOMPARE(cells2[2].rect.top(), 60 + f.largeStep);
-        QCOMPARE(pages[1].textsIn(cells2[2].rect), QStringList({"W", "W", "W"}));
-        QCOMPARE(pages[1].textsIn(cells2[3].rect), QStringList{"W"});
+        QCOMPARE(pages[1].textsIn(cells2[2].rect), QStringList({u"W"_s, u"W"_s, u"W"_s}));
+        QCOMPARE(pages[1].textsIn(cells2[3].rect), QStringList{u"W"_s});
         verifyTextsInCells(pages);
     }
 
@@ -544,7 +547,7 @@ class TestListLayout : public QObject
         QList<QStringList> rows = f.filling(top - f.firstRowTop);
         QVERIFY(!rows.isEmpty());
         const qsizetype filled = rows.size();
-        rows << QStringList{"W", "WW"};
+        rows << QStringList{u"W"_s, u"WW"_s};
         const QList<PageLog> pages = logs(layOutTable(table(f.prof, rows), f.prof));
         QCOMPARE(pages.size(), 2);
 
@@ -553,16 +556,16 @@ class TestListLayout : public QObject
         const auto& cells2 = pages[1].rects;
         QCOMPARE(cells2.size(), 2);
         QCOMPARE(cells2[0].rect.top(), 60);
-        QCOMPARE(pages[1].textsIn(cells2[1].rect), QStringList({"W", "W"}));
+        QCOMPARE(pages[1].textsIn(cells2[1].rect), QStringList({u"W"_s, u"W"_s}));
         if (moves) {
             QCOMPARE(cells1.last().rect.bottom(), top);
-            QCOMPARE(pages[1].textsIn(cells2[0].rect), QStringList{"W"});
+            QCOMPARE(pages[1].textsIn(cells2[0].rect), QStringList{u"W"_s});
             QCOMPARE(cells2[0].rect.bottom(), 60 + 2 * f.largeStep);
         } else {
             // the small line ends 4 above the cut; the large one would not
             QCOMPARE(cells1.last().rect.top(), top);
             QCOMPARE(cells1.last().rect.bottom(), 2790);
-            QCOMPARE(pages[0].textsIn(cells1[cells1.size() - 2].rect), QStringList{"W"});
+            QCOMPARE(pages[0].textsIn(cells1[cells1.size() - 2].rect), QStringList{u"W"_s});
             QCOMPARE(pages[0].textsIn(cells1.last().rect), QStringList());
             QCOMPARE(pages[1].textsIn(cells2[0].rect), QStringList());
         }
@@ -587,10 +590,10 @@ class TestListLayout : public QObject
         QFETCH(QString, flag);
         QFETCH(bool, marked);
         PrintProfile prof = profile(
-            {field("Titel", 50, 1, 26, 0, 13434828), field("Genre", 50, 1, 26, 0, 10092543)});
+            {field(u"Titel"_s, 50, 1, 26, 0, 13434828), field(u"Genre"_s, 50, 1, 26, 0, 10092543)});
         prof.markLent = markLent;
         prof.markColour = 255; // red
-        const PageLog log = replay(layOutTable(table(prof, {{"A", "B"}}, flag), prof), 0);
+        const PageLog log = replay(layOutTable(table(prof, {{u"A"_s, u"B"_s}}, flag), prof), 0);
         const auto cells = dataCells(log, 2, true);
         QCOMPARE(cells.size(), 2);
         QCOMPARE(cells[0].brush, marked ? QColor(Qt::red) : colourFromValue(13434828));
@@ -601,20 +604,20 @@ class TestListLayout : public QObject
     {
         QTest::addColumn<QList<ProfileField>>("fields");
         QTest::newRow("zero width column")
-            << QList<ProfileField>{field("Titel", 0), field("Genre", 50)};
+            << QList<ProfileField>{field(u"Titel"_s, 0), field(u"Genre"_s, 50)};
         QTest::newRow("font wider than its column")
-            << QList<ProfileField>{field("Titel", 5, 3, 2000), field("Genre", 50)};
+            << QList<ProfileField>{field(u"Titel"_s, 5, 3, 2000), field(u"Genre"_s, 50)};
         QTest::newRow("line taller than the page")
-            << QList<ProfileField>{field("Titel", 50, 2, 5000), field("Genre", 50)};
-        QTest::newRow("size 0") << QList<ProfileField>{field("Titel", 50, 1, 0),
-                                                       field("Genre", 50)};
+            << QList<ProfileField>{field(u"Titel"_s, 50, 2, 5000), field(u"Genre"_s, 50)};
+        QTest::newRow("size 0") << QList<ProfileField>{field(u"Titel"_s, 50, 1, 0),
+                                                       field(u"Genre"_s, 50)};
     }
     void impossibleCellsEnd()
     {
         QFETCH(QList<ProfileField>, fields);
         const PrintProfile prof = profile(fields);
-        const RecordedPages pages =
-            layOutTable(table(prof, {{"Der lange Titel", "Drama"}, {"Zweiter", "Krimi"}}), prof);
+        const RecordedPages pages = layOutTable(
+            table(prof, {{u"Der lange Titel"_s, u"Drama"_s}, {u"Zweiter"_s, u"Krimi"_s}}), prof);
         QVERIFY(pages.pages().size() <= 3);
         QStringList all;
         for (const PageLog& page : logs(pages))
@@ -628,19 +631,21 @@ class TestListLayout : public QObject
     {
         korvel::testsupport::TempCatalog cat;
         cat.insertEntry(1, 11,
-                        {{"titel", "Zorro"},
-                         {"darsteller", "Alain Delon (Zorro), Ottavia Piccolo (Ortensia"},
-                         {"laufzeit", "95"},
-                         {"bildformat", "0"},
-                         {"bildtyp", "1"},
-                         {"wertung", 7},
-                         {"verliehen", "ja"}});
-        cat.insertEntry(2, 12, {{"titel", "Alien"}, {"bildformat", "1"}, {"bildtyp", "0"}});
-        cat.insertEntry(3, 13, {{"titel", "Heat"}, {"wertung", 11}, {"laufzeit", ""}});
+                        {{u"titel"_s, u"Zorro"_s},
+                         {u"darsteller"_s, u"Alain Delon (Zorro), Ottavia Piccolo (Ortensia"_s},
+                         {u"laufzeit"_s, u"95"_s},
+                         {u"bildformat"_s, u"0"_s},
+                         {u"bildtyp"_s, u"1"_s},
+                         {u"wertung"_s, 7},
+                         {u"verliehen"_s, u"ja"_s}});
+        cat.insertEntry(
+            2, 12, {{u"titel"_s, u"Alien"_s}, {u"bildformat"_s, u"1"_s}, {u"bildtyp"_s, u"0"_s}});
+        cat.insertEntry(3, 13,
+                        {{u"titel"_s, u"Heat"_s}, {u"wertung"_s, 11}, {u"laufzeit"_s, u""_s}});
         PrintProfile prof =
-            profile({field("Nummer", 10), field("Titel", 10), field("Darsteller", 10),
-                     field("Darsteller Ext", 10), field("Laufzeit", 10), field("Bildformat", 10),
-                     field("Bildtyp", 10), field("Wertung", 10)},
+            profile({field(u"Nummer"_s, 10), field(u"Titel"_s, 10), field(u"Darsteller"_s, 10),
+                     field(u"Darsteller Ext"_s, 10), field(u"Laufzeit"_s, 10),
+                     field(u"Bildformat"_s, 10), field(u"Bildtyp"_s, 10), field(u"Wertung"_s, 10)},
                     true);
         prof.markLent = true;
         prof.markColour = 255;
@@ -654,23 +659,23 @@ class TestListLayout : public QObject
                  QStringList{QStringLiteral("select *from haupt order by titel")});
         QVERIFY(!cat.store().haupt().isOpen());
         QCOMPARE(t.rows.size(), 3); // 99 names no entry
-        QCOMPARE(t.rows[0].cells,
-                 (QStringList{"13", "Heat", "", "", " min.", "16:9", "PAL", "11"}));
+        QCOMPARE(t.rows[0].cells, (QStringList{u"13"_s, u"Heat"_s, u""_s, u""_s, u" min."_s,
+                                               u"16:9"_s, u"PAL"_s, u"11"_s}));
         QCOMPARE(t.rows[1].cells,
-                 (QStringList{"11", "Zorro", "Alain Delon , Ottavia Piccolo Ortensia",
-                              "Alain Delon (Zorro), Ottavia Piccolo (Ortensia", "95 min.", "4:3",
-                              "NTSC", "Gut"}));
+                 (QStringList{u"11"_s, u"Zorro"_s, u"Alain Delon , Ottavia Piccolo Ortensia"_s,
+                              u"Alain Delon (Zorro), Ottavia Piccolo (Ortensia"_s, u"95 min."_s,
+                              u"4:3"_s, u"NTSC"_s, u"Gut"_s}));
         QCOMPARE(t.rows[1].lent, QStringLiteral("ja"));
-        QCOMPARE(t.rows[2].cells,
-                 (QStringList{"12", "Alien", "", "", " min.", "16:9", "PAL", "0"}));
+        QCOMPARE(t.rows[2].cells, (QStringList{u"12"_s, u"Alien"_s, u""_s, u""_s, u" min."_s,
+                                               u"16:9"_s, u"PAL"_s, u"0"_s}));
 
         // the same through the whole run: the lent entry marked, the headings as captioned
         const RecordedPages pages = layOutList(cat.store(), prof, {1, 2});
         QVERIFY(pages.landscape());
         const PageLog log = replay(pages, 0);
         QCOMPARE(log.textList().mid(0, 8),
-                 (QStringList{"Nummer", "Titel", "Darsteller", "Darsteller", "Laufzeit",
-                              "Bildformat", "Bildtyp", "Wertung"}));
+                 (QStringList{u"Nummer"_s, u"Titel"_s, u"Darsteller"_s, u"Darsteller"_s,
+                              u"Laufzeit"_s, u"Bildformat"_s, u"Bildtyp"_s, u"Wertung"_s}));
         QCOMPARE(log.rects[8].brush, QColor(Qt::red));
         QCOMPARE(log.rects[16].brush, QColor(Qt::white));
 

@@ -11,6 +11,8 @@
 
 #include <new>
 
+using namespace Qt::StringLiterals;
+
 using korvel::print::PrintProfile;
 using korvel::print::ProfileField;
 using korvel::print::ProfileFont;
@@ -20,12 +22,14 @@ namespace {
 
 QStringList header(const QString& name = QStringLiteral("Name=Test"))
 {
-    return {"[Druckprofil]", "Version=1.1", name, "Beschreibung=Kurz", "1", "1", "1", "16744576"};
+    return {
+        u"[Druckprofil]"_s, u"Version=1.1"_s, name, u"Beschreibung=Kurz"_s, u"1"_s, u"1"_s, u"1"_s,
+        u"16744576"_s};
 }
 
 QStringList record(const QString& caption)
 {
-    return {caption, "25", "Arial;26;S", "1", "0", "16764057"};
+    return {caption, u"25"_s, u"Arial;26;S"_s, u"1"_s, u"0"_s, u"16764057"_s};
 }
 
 void writeBytes(const QString& path, const QByteArray& bytes)
@@ -53,13 +57,14 @@ class TestPrintProfile : public QObject
         QTest::addColumn<QStringList>("lines");
         QTest::addColumn<QStringList>("captions");
         QTest::newRow("only the eight leading lines") << header() << QStringList{};
-        QTest::newRow("two records")
-            << header() + record("Titel") + record("Genre") << QStringList{"Titel", "Genre"};
+        QTest::newRow("two records") << header() + record(u"Titel"_s) + record(u"Genre"_s)
+                                     << QStringList{u"Titel"_s, u"Genre"_s};
         QTest::newRow("single trailing line ignored")
-            << header() + record("Titel") + QStringList{"Genre"} << QStringList{"Titel"};
+            << header() + record(u"Titel"_s) + QStringList{u"Genre"_s} << QStringList{u"Titel"_s};
         for (int n = 2; n <= 5; ++n)
             QTest::addRow("trailing record of %d lines left out", n)
-                << header() + record("Titel") + record("Genre").mid(0, n) << QStringList{"Titel"};
+                << header() + record(u"Titel"_s) + record(u"Genre"_s).mid(0, n)
+                << QStringList{u"Titel"_s};
         QTest::newRow("fewer than eight lines") << header().mid(0, 5) << QStringList{};
     }
     void fieldRecords()
@@ -73,7 +78,8 @@ class TestPrintProfile : public QObject
             read << f.caption;
         QCOMPARE(read, captions);
         for (const ProfileField& f : p->fields)
-            QCOMPARE(f, (ProfileField{f.caption, "25", "Arial;26;S", "1", "0", "16764057"}));
+            QCOMPARE(f, (ProfileField{f.caption, u"25"_s, u"Arial;26;S"_s, u"1"_s, u"0"_s,
+                                      u"16764057"_s}));
     }
 
     void leadingLines_data()
@@ -84,26 +90,26 @@ class TestPrintProfile : public QObject
         QTest::addColumn<QString>("description");
         QTest::newRow("normal") << header() << true << "Test"
                                 << "Kurz";
-        QTest::newRow("bare Name=") << header("Name=") << true << ""
+        QTest::newRow("bare Name=") << header(u"Name="_s) << true << ""
                                     << "Kurz";
         QTest::newRow("missing prefix loses five characters")
-            << header("Standardprofil") << true << "ardprofil"
+            << header(u"Standardprofil"_s) << true << "ardprofil"
             << "Kurz";
-        QTest::newRow("shorter than the prefix") << header("Nam") << true << ""
+        QTest::newRow("shorter than the prefix") << header(u"Nam"_s) << true << ""
                                                  << "Kurz";
         QTest::newRow("only the two marker lines")
-            << QStringList{"[Druckprofil]", "Version=1.1"} << true << ""
+            << QStringList{u"[Druckprofil]"_s, u"Version=1.1"_s} << true << ""
             << "";
         QTest::newRow("marker in other case")
-            << QStringList{"[druckprofil]", "Version=1.1"} + header().mid(2) << false << ""
+            << QStringList{u"[druckprofil]"_s, u"Version=1.1"_s} + header().mid(2) << false << ""
             << "";
         QTest::newRow("marker with a blank")
-            << QStringList{"[Druckprofil] ", "Version=1.1"} + header().mid(2) << false << ""
+            << QStringList{u"[Druckprofil] "_s, u"Version=1.1"_s} + header().mid(2) << false << ""
             << "";
         QTest::newRow("other version")
-            << QStringList{"[Druckprofil]", "Version=1.0"} + header().mid(2) << false << ""
+            << QStringList{u"[Druckprofil]"_s, u"Version=1.0"_s} + header().mid(2) << false << ""
             << "";
-        QTest::newRow("one line") << QStringList{"[Druckprofil]"} << false << ""
+        QTest::newRow("one line") << QStringList{u"[Druckprofil]"_s} << false << ""
                                   << "";
         QTest::newRow("nothing") << QStringList{} << false << ""
                                  << "";
@@ -123,25 +129,25 @@ class TestPrintProfile : public QObject
 
         // the print dialog's list agrees with the reader
         QTemporaryDir dir;
-        QVERIFY(korvel::Cp1252::writeLines(dir.filePath("p.tpf"), lines));
+        QVERIFY(korvel::Cp1252::writeLines(dir.filePath(u"p.tpf"_s), lines));
         const auto rows = korvel::print::load_template_list(dir.path());
         if (valid)
-            QCOMPARE(rows, (QList<ProfileListEntry>{{name, description, "p.tpf"}}));
+            QCOMPARE(rows, (QList<ProfileListEntry>{{name, description, u"p.tpf"_s}}));
         else
             QVERIFY(rows.isEmpty());
     }
 
     void settingsLines()
     {
-        auto p = PrintProfile::fromLines(
-            {"[Druckprofil]", "Version=1.1", "Name=A", "Beschreibung=B", "0", "0", "2", "255"});
+        auto p = PrintProfile::fromLines({u"[Druckprofil]"_s, u"Version=1.1"_s, u"Name=A"_s,
+                                          u"Beschreibung=B"_s, u"0"_s, u"0"_s, u"2"_s, u"255"_s});
         QVERIFY(p);
         QCOMPARE(p->orientation, 0);
         QCOMPARE(p->colourMode, 0);
         QVERIFY(p->markLent); // any number but 0 marks
         QCOMPARE(p->markColour, 255u);
-        p = PrintProfile::fromLines({"[Druckprofil]", "Version=1.1", "Name=A", "Beschreibung=B",
-                                     "quer", "", "nein", "rot"});
+        p = PrintProfile::fromLines({u"[Druckprofil]"_s, u"Version=1.1"_s, u"Name=A"_s,
+                                     u"Beschreibung=B"_s, u"quer"_s, u""_s, u"nein"_s, u"rot"_s});
         QVERIFY(p);
         QCOMPARE(p->orientation, 0);
         QVERIFY(!p->markLent);
@@ -156,12 +162,13 @@ class TestPrintProfile : public QObject
         p.orientation = 0;
         p.markLent = true;
         p.markColour = 13434828;
-        p.fields << ProfileField::make("Kostüme", 30,
-                                       ProfileFont{"Times New Roman", 12, ProfileFont::BoldItalic},
-                                       3, 255, 16777215)
-                 << ProfileField::make("Titel", 70, ProfileFont{}, 0, 0, 10092543);
+        p.fields << ProfileField::make(
+                        u"Kostüme"_s, 30,
+                        ProfileFont{u"Times New Roman"_s, 12, ProfileFont::BoldItalic}, 3, 255,
+                        16777215)
+                 << ProfileField::make(u"Titel"_s, 70, ProfileFont{}, 0, 0, 10092543);
         QTemporaryDir dir;
-        const QString path = dir.filePath("neu.tpf");
+        const QString path = dir.filePath(u"neu.tpf"_s);
         QVERIFY(p.write(path));
         const QByteArray bytes = readBytes(path);
         QVERIFY(bytes.startsWith("[Druckprofil]\r\nVersion=1.1\r\nName=Gro\xDF"
@@ -243,9 +250,9 @@ class TestPrintProfile : public QObject
     void defaultProfiles()
     {
         QTemporaryDir dir;
-        const QString folder = dir.filePath("prog/Druckprofile");
+        const QString folder = dir.filePath(u"prog/Druckprofile"_s);
         QVERIFY(korvel::print::DefaultProfiles::writeTo(folder));
-        const QByteArray quer = readBytes(folder + "/Profil Standard Farbe Quer.tpf");
+        const QByteArray quer = readBytes(folder + u"/Profil Standard Farbe Quer.tpf"_s);
         QCOMPARE(
             quer,
             QByteArray("[Druckprofil]\r\nVersion=1.1\r\nName=Standard Querformat, Farbe\r\n"
@@ -259,14 +266,14 @@ class TestPrintProfile : public QObject
                        "Genre\r\n10\r\nArial;26;S\r\n1\r\n0\r\n10092543\r\n"
                        "Laufzeit\r\n7\r\nArial;26;S\r\n1\r\n0\r\n10092543\r\n"));
 
-        const auto hoch = PrintProfile::read(folder + "/Profil Standard Farbe Hoch.tpf");
+        const auto hoch = PrintProfile::read(folder + u"/Profil Standard Farbe Hoch.tpf"_s);
         QVERIFY(hoch);
         QCOMPARE(hoch->orientation, 0);
         QVERIFY(hoch->markLent);
         QCOMPARE(hoch->fields.size(), 4);
-        QCOMPARE(hoch->fields[2],
-                 (ProfileField{"Darsteller", "54", "Arial;26;S", "1", "0", "10079487"}));
-        const auto sw = PrintProfile::read(folder + "/Profil Standard SW Hoch.tpf");
+        QCOMPARE(hoch->fields[2], (ProfileField{u"Darsteller"_s, u"54"_s, u"Arial;26;S"_s, u"1"_s,
+                                                u"0"_s, u"10079487"_s}));
+        const auto sw = PrintProfile::read(folder + u"/Profil Standard SW Hoch.tpf"_s);
         QVERIFY(sw);
         QCOMPARE(sw->name, QStringLiteral("Standard Hochformat, S/W"));
         QVERIFY(!sw->markLent);
@@ -274,11 +281,12 @@ class TestPrintProfile : public QObject
             QCOMPARE(f.background, QStringLiteral("16777215"));
 
         // a changed or deleted default profile is back after the next start
-        QVERIFY(korvel::Cp1252::writeLines(folder + "/Profil Standard Farbe Quer.tpf", {"x"}));
-        QVERIFY(QFile::remove(folder + "/Profil Standard SW Hoch.tpf"));
+        QVERIFY(
+            korvel::Cp1252::writeLines(folder + u"/Profil Standard Farbe Quer.tpf"_s, {u"x"_s}));
+        QVERIFY(QFile::remove(folder + u"/Profil Standard SW Hoch.tpf"_s));
         QVERIFY(korvel::print::DefaultProfiles::writeTo(folder));
-        QCOMPARE(readBytes(folder + "/Profil Standard Farbe Quer.tpf"), quer);
-        QVERIFY(QFile::exists(folder + "/Profil Standard SW Hoch.tpf"));
+        QCOMPARE(readBytes(folder + u"/Profil Standard Farbe Quer.tpf"_s), quer);
+        QVERIFY(QFile::exists(folder + u"/Profil Standard SW Hoch.tpf"_s));
 
         const auto rows = korvel::print::load_template_list(folder);
         QCOMPARE(rows.size(), 3);
@@ -290,26 +298,27 @@ class TestPrintProfile : public QObject
     void profileListLeavesOutDamagedFiles()
     {
         QTemporaryDir dir;
-        QVERIFY(korvel::Cp1252::writeLines(dir.filePath("b.tpf"), header("Name=beta")));
-        QVERIFY(korvel::Cp1252::writeLines(dir.filePath("a.tpf"), header("Name=Äpfel")));
-        QVERIFY(korvel::Cp1252::writeLines(dir.filePath("other.txt"), header("Name=kein Profil")));
-        writeBytes(dir.filePath("empty.tpf"), {});
+        QVERIFY(korvel::Cp1252::writeLines(dir.filePath(u"b.tpf"_s), header(u"Name=beta"_s)));
+        QVERIFY(korvel::Cp1252::writeLines(dir.filePath(u"a.tpf"_s), header(u"Name=Äpfel"_s)));
+        QVERIFY(korvel::Cp1252::writeLines(dir.filePath(u"other.txt"_s),
+                                           header(u"Name=kein Profil"_s)));
+        writeBytes(dir.filePath(u"empty.tpf"_s), {});
         QByteArray noise(4096, '\0');
         QRandomGenerator rng(8);
         for (char& c : noise)
             c = char(rng.bounded(256));
-        writeBytes(dir.filePath("noise.tpf"), noise);
-        writeBytes(dir.filePath("lf.tpf"), "[Druckprofil]\nVersion=1.1\nName=Nur LF\n");
-        QVERIFY(QDir(dir.path()).mkdir("folder.tpf"));
+        writeBytes(dir.filePath(u"noise.tpf"_s), noise);
+        writeBytes(dir.filePath(u"lf.tpf"_s), "[Druckprofil]\nVersion=1.1\nName=Nur LF\n");
+        QVERIFY(QDir(dir.path()).mkdir(u"folder.tpf"_s));
 
         const auto rows = korvel::print::load_template_list(dir.path());
-        QCOMPARE(rows, (QList<ProfileListEntry>{{"Äpfel", "Kurz", "a.tpf"},
-                                                {"beta", "Kurz", "b.tpf"},
-                                                {"Nur LF", "", "lf.tpf"}}));
-        QVERIFY(!PrintProfile::read(dir.filePath("noise.tpf")));
-        QVERIFY(!PrintProfile::read(dir.filePath("empty.tpf")));
-        QVERIFY(!PrintProfile::read(dir.filePath("missing.tpf")));
-        QVERIFY(korvel::print::load_template_list(dir.filePath("nowhere")).isEmpty());
+        QCOMPARE(rows, (QList<ProfileListEntry>{{u"Äpfel"_s, u"Kurz"_s, u"a.tpf"_s},
+                                                {u"beta"_s, u"Kurz"_s, u"b.tpf"_s},
+                                                {u"Nur LF"_s, u""_s, u"lf.tpf"_s}}));
+        QVERIFY(!PrintProfile::read(dir.filePath(u"noise.tpf"_s)));
+        QVERIFY(!PrintProfile::read(dir.filePath(u"empty.tpf"_s)));
+        QVERIFY(!PrintProfile::read(dir.filePath(u"missing.tpf"_s)));
+        QVERIFY(korvel::print::load_template_list(dir.filePath(u"nowhere"_s)).isEmpty());
         QCOMPARE(PrintProfile::invalidFormatMessage(),
                  QStringLiteral("Das angegebene Profil ist ungültig, da das Dateiformat nicht "
                                 "erkannt werden konnte."));
@@ -327,19 +336,19 @@ class TestPrintProfile : public QObject
         QFETCH(bool, throughLink);
         QTemporaryDir dir;
         const QDir d(dir.path());
-        QVERIFY(d.mkdir("Druckprofile"));
-        const QString folder = d.filePath("Druckprofile");
-        QVERIFY(korvel::Cp1252::writeLines(folder + "/a.tpf", header("Name=Echt")));
-        const QString fifo = throughLink ? d.filePath("rohr") : folder + "/rohr.tpf";
+        QVERIFY(d.mkdir(u"Druckprofile"_s));
+        const QString folder = d.filePath(u"Druckprofile"_s);
+        QVERIFY(korvel::Cp1252::writeLines(folder + u"/a.tpf"_s, header(u"Name=Echt"_s)));
+        const QString fifo = throughLink ? d.filePath(u"rohr"_s) : folder + u"/rohr.tpf"_s;
         QVERIFY(testsupport::makeFifo(fifo));
         if (throughLink)
-            QVERIFY(QFile::link(fifo, folder + "/rohr.tpf"));
+            QVERIFY(QFile::link(fifo, folder + u"/rohr.tpf"_s));
 
         QList<ProfileListEntry> rows;
         QVERIFY2(testsupport::returnsWhileFifosStayQuiet(
                      [&] { rows = korvel::print::load_template_list(folder); }, {fifo}),
                  "the list waited on the FIFO");
-        QCOMPARE(rows, (QList<ProfileListEntry>{{"Echt", "Kurz", "a.tpf"}}));
+        QCOMPARE(rows, (QList<ProfileListEntry>{{u"Echt"_s, u"Kurz"_s, u"a.tpf"_s}}));
     }
 
     // The list looks at a profile's first four lines only: one that goes on for gigabytes is
@@ -348,7 +357,7 @@ class TestPrintProfile : public QObject
     {
         QTemporaryDir dir;
         QVERIFY(testsupport::makeSparseFile(
-            dir.filePath("gross.tpf"),
+            dir.filePath(u"gross.tpf"_s),
             "[Druckprofil]\r\nVersion=1.1\r\nName=Gross\r\nBeschreibung=Viel\r\n",
             qint64(16) << 30));
         QList<ProfileListEntry> rows;
@@ -361,25 +370,25 @@ class TestPrintProfile : public QObject
                 QFAIL("the list tried to read the whole file");
             }
         }
-        QCOMPARE(rows, (QList<ProfileListEntry>{{"Gross", "Viel", "gross.tpf"}}));
+        QCOMPARE(rows, (QList<ProfileListEntry>{{u"Gross"_s, u"Viel"_s, u"gross.tpf"_s}}));
     }
 
     // Files from other systems: CR alone ends a line as well as LF and CR LF.
     void crOnlyLineEnds()
     {
         QTemporaryDir dir;
-        writeBytes(dir.filePath("cr.tpf"), "[Druckprofil]\rVersion=1.1\rName=Nur CR\r"
-                                           "Beschreibung=Alt\r0\r1\r1\r255\r"
-                                           "Titel\r40\rArial;26;F\r2\r0\r16777215\r");
+        writeBytes(dir.filePath(u"cr.tpf"_s), "[Druckprofil]\rVersion=1.1\rName=Nur CR\r"
+                                              "Beschreibung=Alt\r0\r1\r1\r255\r"
+                                              "Titel\r40\rArial;26;F\r2\r0\r16777215\r");
         QCOMPARE(korvel::print::load_template_list(dir.path()),
-                 (QList<ProfileListEntry>{{"Nur CR", "Alt", "cr.tpf"}}));
-        const auto p = PrintProfile::read(dir.filePath("cr.tpf"));
+                 (QList<ProfileListEntry>{{u"Nur CR"_s, u"Alt"_s, u"cr.tpf"_s}}));
+        const auto p = PrintProfile::read(dir.filePath(u"cr.tpf"_s));
         QVERIFY(p);
         QCOMPARE(p->orientation, 0);
         QVERIFY(p->markLent);
         QCOMPARE(p->markColour, 255u);
-        QCOMPARE(p->fields,
-                 (QList<ProfileField>{{"Titel", "40", "Arial;26;F", "2", "0", "16777215"}}));
+        QCOMPARE(p->fields, (QList<ProfileField>{{u"Titel"_s, u"40"_s, u"Arial;26;F"_s, u"2"_s,
+                                                  u"0"_s, u"16777215"_s}}));
     }
 };
 

@@ -36,9 +36,7 @@ inline QStringList addColumns(const char* table, const QStringList& columns)
 inline QStringList oldLayoutStatements(OldLayout layout)
 {
     QStringList s;
-    for (const char* t :
-         {QStringLiteral("haupt"), QStringLiteral("sprachen"), QStringLiteral("untertitel"),
-          QStringLiteral("favoriten"), QStringLiteral("prg"), QStringLiteral("verleih")})
+    for (const char* t : {"haupt", "sprachen", "untertitel", "favoriten", "prg", "verleih"})
         s << QStringLiteral("CREATE TABLE ") + QLatin1String(t);
     QStringList haupt{QStringLiteral("nummer integer"),
                       QStringLiteral("titel varchar(50)"),
@@ -96,33 +94,31 @@ inline QStringList oldLayoutStatements(OldLayout layout)
         sprachen << QStringLiteral("kanaele varchar(12)");
         s << QStringLiteral("CREATE TABLE wunschliste");
     }
-    s << addColumns(QStringLiteral("haupt"), haupt);
-    s << addColumns(QStringLiteral("sprachen"), sprachen);
-    s << addColumns(QStringLiteral("untertitel"),
+    s << addColumns("haupt", haupt);
+    s << addColumns("sprachen", sprachen);
+    s << addColumns("untertitel",
                     {QStringLiteral("nummer integer"), QStringLiteral("sprache varchar(25)"),
                      QStringLiteral("attribute varchar(25)")});
-    s << addColumns(QStringLiteral("favoriten"),
+    s << addColumns("favoriten",
                     {QStringLiteral("FormularNummer varchar(2)"), QStringLiteral("Nummer integer"),
                      QStringLiteral("Name varchar(50)"), QStringLiteral("Pfad varchar(255)"),
                      QStringLiteral("Symbol varchar(50)"),
                      QStringLiteral("Reserviert1 varchar(50)"),
                      QStringLiteral("Reserviert2 varchar(50)")});
-    s << addColumns(QStringLiteral("prg"),
-                    {QStringLiteral("XPos integer"), QStringLiteral("YPos integer"),
-                     QStringLiteral("Width integer"), QStringLiteral("Height integer"),
-                     QStringLiteral("FullScreen integer"), QStringLiteral("Form2X integer"),
-                     QStringLiteral("Form2Y integer"), QStringLiteral("Form3X integer"),
-                     QStringLiteral("Form3Y integer"), QStringLiteral("Form4X integer"),
-                     QStringLiteral("Form4Y integer")});
-    s << QStringLiteral(
-        "INSERT INTO prg (xpos,ypos,width,height,fullscreen,form2x,form2y,form3x," QStringLiteral(
-            "form3y,form4x,form4y) VALUES (20,30,800,600,0,-1,-1,-1,-1,-1,-1)"));
-    s << addColumns(QStringLiteral("verleih"),
+    s << addColumns("prg", {QStringLiteral("XPos integer"), QStringLiteral("YPos integer"),
+                            QStringLiteral("Width integer"), QStringLiteral("Height integer"),
+                            QStringLiteral("FullScreen integer"), QStringLiteral("Form2X integer"),
+                            QStringLiteral("Form2Y integer"), QStringLiteral("Form3X integer"),
+                            QStringLiteral("Form3Y integer"), QStringLiteral("Form4X integer"),
+                            QStringLiteral("Form4Y integer")});
+    s << QStringLiteral("INSERT INTO prg (xpos,ypos,width,height,fullscreen,form2x,form2y,form3x,"
+                        "form3y,form4x,form4y) VALUES (20,30,800,600,0,-1,-1,-1,-1,-1,-1)");
+    s << addColumns("verleih",
                     {QStringLiteral("Nummer integer"), QStringLiteral("Verliehen_An varchar(50)"),
                      QStringLiteral("Verleihdatum varchar(12)"),
                      QStringLiteral("Bemerkungen varchar(50)")});
     if (layout == OldLayout::TextNumbers)
-        s << addColumns(QStringLiteral("wunschliste"),
+        s << addColumns("wunschliste",
                         {QStringLiteral("nummer integer"), QStringLiteral("titel varchar(80)"),
                          QStringLiteral("preis double"), QStringLiteral("releasedatum varchar(10)"),
                          QStringLiteral("kauflink varchar(255)"),

@@ -15,6 +15,8 @@
 
 #include <memory>
 
+using namespace Qt::StringLiterals;
+
 using namespace korvel;
 using namespace korvel::store;
 namespace L = korvel::store::CatalogLifecycle;
@@ -54,8 +56,8 @@ class TestCatalogLifecycle : public QObject
 
     QString folder(const QString& name)
     {
-        const QString path =
-            m_dir.filePath(QStringLiteral("%1/%2").arg(QTest::currentTestFunction(), name));
+        const QString path = m_dir.filePath(
+            QStringLiteral("%1/%2").arg(QString::fromLatin1(QTest::currentTestFunction()), name));
         QDir().mkpath(path);
         return path;
     }
@@ -154,11 +156,12 @@ class TestCatalogLifecycle : public QObject
         CatalogDatabase created;
         created.setPath(plan.path);
         created.connect();
-        QCOMPARE(created.tableNames(), (QStringList{"haupt", "sprachen", "untertitel", "favoriten",
-                                                    "prg", "verleih", "wunschliste"}));
+        QCOMPARE(created.tableNames(),
+                 (QStringList{u"haupt"_s, u"sprachen"_s, u"untertitel"_s, u"favoriten"_s, u"prg"_s,
+                              u"verleih"_s, u"wunschliste"_s}));
         QCOMPARE(test::queryRows(created.handle(),
                                  QStringLiteral("select xpos, ypos, width, height from prg")),
-                 QStringList{"XPos=int:15|YPos=int:48|Width=int:992|Height=int:643"});
+                 QStringList{u"XPos=int:15|YPos=int:48|Width=int:992|Height=int:643"_s});
         for (const auto& c : created.columns(QStringLiteral("sprachen")))
             QVERIFY(c.name != QLatin1String("kanaele"));
     }
@@ -309,12 +312,12 @@ class TestCatalogLifecycle : public QObject
         QVERIFY(m_store->database().hasTable(QStringLiteral("genres")));
         QCOMPARE(test::queryRows(m_store->database().handle(),
                                  QStringLiteral("select count(*) from genres")),
-                 QStringList{"count(*)=int:39"});
-        QCOMPARE(
-            test::queryRows(
-                m_store->database().handle(),
-                QStringLiteral("select xpos, ypos, width, height, fullscreen from prg")),
-            QStringList{"XPos=int:15|YPos=int:48|Width=int:992|Height=int:643|FullScreen=int:0"});
+                 QStringList{u"count(*)=int:39"_s});
+        QCOMPARE(test::queryRows(
+                     m_store->database().handle(),
+                     QStringLiteral("select xpos, ypos, width, height, fullscreen from prg")),
+                 QStringList{
+                     u"XPos=int:15|YPos=int:48|Width=int:992|Height=int:643|FullScreen=int:0"_s});
         QCOMPARE(titles(), QStringList());
         // the list query itself is kept, for the caller to fill the list with
         QCOMPARE(m_store->haupt().sql().value(1), QStringLiteral("order by titel"));
@@ -340,7 +343,7 @@ class TestCatalogLifecycle : public QObject
         QCOMPARE(out.upgrade.convertedEntries, 1);
         QCOMPARE(test::queryRows(m_store->database().handle(),
                                  QStringLiteral("select dvdtyp, visiblenr, verliehen from haupt")),
-                 QStringList{"dvdtyp=text:DVD-9|visiblenr=int:4|verliehen=text:Nein"});
+                 QStringList{u"dvdtyp=text:DVD-9|visiblenr=int:4|verliehen=text:Nein"_s});
     }
 
     // A failed upgrade sends the program back to the catalog whose entries the list shows,
@@ -405,8 +408,8 @@ class TestCatalogLifecycle : public QObject
         else if (how == u"dot")
             chosen += QStringLiteral("/.");
         else if (how == u"link") {
-            const QString link =
-                m_dir.filePath(QStringLiteral("homelink-%1").arg(QTest::currentDataTag()));
+            const QString link = m_dir.filePath(
+                QStringLiteral("homelink-%1").arg(QString::fromLatin1(QTest::currentDataTag())));
             QVERIFY(QFile::link(chosen, link));
             chosen = link;
         }
@@ -575,7 +578,7 @@ class TestCatalogLifecycle : public QObject
         QVERIFY(!isWriteProtected(m_catalog));
         QCOMPARE(test::dumpCatalog(m_store->database().handle()), content);
         QCOMPARE(QDir(QFileInfo(m_catalog).path()).entryList(QDir::Files),
-                 QStringList{"movies.mdb"});
+                 QStringList{u"movies.mdb"_s});
 
         const L::CompactOutcome second = L::compactCatalog(*m_store);
         QCOMPARE(second.result, L::CompactOutcome::Result::NoGain);
@@ -612,7 +615,7 @@ class TestCatalogLifecycle : public QObject
         QCOMPARE(test::fileBytes(m_catalog), before);
         QVERIFY(m_store->database().isConnected());
         QCOMPARE(QDir(QFileInfo(m_catalog).path()).entryList(QDir::Files),
-                 QStringList{"movies.mdb"});
+                 QStringList{u"movies.mdb"_s});
     }
 
     // --- upgrade command ---

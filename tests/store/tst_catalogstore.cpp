@@ -76,7 +76,8 @@ class TestCatalogStore : public QObject
   private slots:
     void init()
     {
-        m_path = m_dir.filePath(QStringLiteral("t%1.mdb").arg(QTest::currentTestFunction()));
+        m_path = m_dir.filePath(
+            QStringLiteral("t%1.mdb").arg(QString::fromLatin1(QTest::currentTestFunction())));
         QFile::remove(m_path);
         CatalogSchema::createDefaultCatalogFile(m_path);
         m_store = std::make_unique<CatalogStore>();

@@ -10,6 +10,8 @@
 
 #include <memory>
 
+using namespace Qt::StringLiterals;
+
 using namespace korvel;
 using namespace korvel::store;
 using korvel::test::OldLayout;
@@ -25,7 +27,8 @@ class TestSchemaUpgrade : public QObject
 
     QString newPath(const QString& name)
     {
-        return m_dir.filePath(QStringLiteral("%1-%2.mdb").arg(QTest::currentTestFunction(), name));
+        return m_dir.filePath(QStringLiteral("%1-%2.mdb")
+                                  .arg(QString::fromLatin1(QTest::currentTestFunction()), name));
     }
 
     CatalogStore& open(const QString& path)
@@ -87,40 +90,40 @@ class TestSchemaUpgrade : public QObject
     // catalog, and nothing reads it).
     static QMap<QString, QString> currentHaupt()
     {
-        const QStringList columns{"nummer integer",
-                                  "titel varchar(80)",
-                                  "darsteller longtext",
-                                  "regie varchar(80)",
-                                  "musik varchar(80)",
-                                  "genre varchar(40)",
-                                  "datum varchar(12)",
-                                  "cover varchar(255)",
-                                  "laufzeit varchar(10)",
-                                  "dvdtyp varchar(50)",
-                                  "mastering varchar(25)",
-                                  "bildtyp varchar(10)",
-                                  "bildformat varchar(25)",
-                                  "beschreibung longtext",
-                                  "buch varchar(100)",
-                                  "produzent varchar(100)",
-                                  "visuelle_effekte varchar(100)",
-                                  "kostueme varchar(100)",
-                                  "fsk varchar(10)",
-                                  "cover_thumb image",
-                                  "wertung integer",
-                                  "verliehen varchar(4)",
-                                  "verliehen_an varchar(50)",
-                                  "verliehen_datum varchar(10)",
-                                  "verliehen_kommentar varchar(100)",
-                                  "originaltitel varchar(80)",
-                                  "ean varchar(12)",
-                                  "kommentar longtext",
-                                  "region varchar(1)",
-                                  "dvdextras longtext",
-                                  "preis double",
-                                  "visiblenr integer",
-                                  "eingabedatum date",
-                                  "medienanzahl integer"};
+        const QStringList columns{u"nummer integer"_s,
+                                  u"titel varchar(80)"_s,
+                                  u"darsteller longtext"_s,
+                                  u"regie varchar(80)"_s,
+                                  u"musik varchar(80)"_s,
+                                  u"genre varchar(40)"_s,
+                                  u"datum varchar(12)"_s,
+                                  u"cover varchar(255)"_s,
+                                  u"laufzeit varchar(10)"_s,
+                                  u"dvdtyp varchar(50)"_s,
+                                  u"mastering varchar(25)"_s,
+                                  u"bildtyp varchar(10)"_s,
+                                  u"bildformat varchar(25)"_s,
+                                  u"beschreibung longtext"_s,
+                                  u"buch varchar(100)"_s,
+                                  u"produzent varchar(100)"_s,
+                                  u"visuelle_effekte varchar(100)"_s,
+                                  u"kostueme varchar(100)"_s,
+                                  u"fsk varchar(10)"_s,
+                                  u"cover_thumb image"_s,
+                                  u"wertung integer"_s,
+                                  u"verliehen varchar(4)"_s,
+                                  u"verliehen_an varchar(50)"_s,
+                                  u"verliehen_datum varchar(10)"_s,
+                                  u"verliehen_kommentar varchar(100)"_s,
+                                  u"originaltitel varchar(80)"_s,
+                                  u"ean varchar(12)"_s,
+                                  u"kommentar longtext"_s,
+                                  u"region varchar(1)"_s,
+                                  u"dvdextras longtext"_s,
+                                  u"preis double"_s,
+                                  u"visiblenr integer"_s,
+                                  u"eingabedatum date"_s,
+                                  u"medienanzahl integer"_s};
         QMap<QString, QString> out;
         for (const QString& c : columns)
             out[c.section(QLatin1Char(' '), 0, 0)] = c.section(QLatin1Char(' '), 1);
@@ -129,8 +132,8 @@ class TestSchemaUpgrade : public QObject
 
     static QStringList genreStatements()
     {
-        QStringList s{"CREATE TABLE genres",
-                      "ALTER TABLE genres ADD COLUMN genre_name varchar(40)"};
+        QStringList s{u"CREATE TABLE genres"_s,
+                      u"ALTER TABLE genres ADD COLUMN genre_name varchar(40)"_s};
         for (const char* g : {"Abenteuer",
                               "Action",
                               "Actionkomödie",
@@ -179,7 +182,7 @@ class TestSchemaUpgrade : public QObject
     // no visible numbers, narrow columns.
     void fillFirstLayout()
     {
-        addEntries({"1", "8", "0", "7"}, {"2", "0", "3", "9"});
+        addEntries({u"1"_s, u"8"_s, u"0"_s, u"7"_s}, {u"2"_s, u"0"_s, u"3"_s, u"9"_s});
         test::insertRow(db(), QStringLiteral("verleih"),
                         {{QStringLiteral("Nummer"), 20},
                          {QStringLiteral("Verliehen_An"), QStringLiteral("Jörg Müller")},
@@ -208,7 +211,7 @@ class TestSchemaUpgrade : public QObject
             fillFirstLayout();
             updateto16(*m_store);
         } else {
-            addEntries({"1", "DVD-5"}); // the first entry is converted once, never again
+            addEntries({u"1"_s, u"DVD-5"_s}); // the first entry is converted once, never again
             updateto16(*m_store);
         }
         const QStringList before = test::dumpCatalog(db().handle());
@@ -224,8 +227,9 @@ class TestSchemaUpgrade : public QObject
         QCOMPARE(test::dumpCatalog(db().handle()), before);
         QVERIFY(!m_store->haupt().isOpen());
         QCOMPARE(m_store->haupt().sql(),
-                 (QStringList{"select *from haupt ", "order by regie DESC"}));
-        QCOMPARE(m_store->sprachen().sql(), QStringList{"select *from sprachen where nummer = 10"});
+                 (QStringList{u"select *from haupt "_s, u"order by regie DESC"_s}));
+        QCOMPARE(m_store->sprachen().sql(),
+                 QStringList{u"select *from sprachen where nummer = 10"_s});
     }
 
     void newCatalogGetsOnlyChannelsAndGenres()
@@ -235,8 +239,9 @@ class TestSchemaUpgrade : public QObject
         open(path);
         CatalogSchema::createEmptyCatalog(db());
         const UpgradeResult r = updateto16(*m_store);
-        QCOMPARE(r.statements, QStringList{"ALTER TABLE sprachen ADD COLUMN kanaele varchar(12)"} +
-                                   genreStatements());
+        QCOMPARE(r.statements,
+                 QStringList{u"ALTER TABLE sprachen ADD COLUMN kanaele varchar(12)"_s} +
+                     genreStatements());
         QVERIFY(r.findings.hasWunschliste);
         QVERIFY(!r.findings.hasGenres);
         QVERIFY(r.findings.noKanaele);
@@ -249,7 +254,7 @@ class TestSchemaUpgrade : public QObject
         QCOMPARE(names.at(15), QStringLiteral("genre_name=text:Historiedrama"));
         QCOMPARE(names.last(), QStringLiteral("genre_name=text:Zeichentrick"));
         QCOMPARE(declaredTypes(QStringLiteral("genres")),
-                 (QMap<QString, QString>{{"genre_name", "varchar(40)"}}));
+                 (QMap<QString, QString>{{u"genre_name"_s, u"varchar(40)"_s}}));
     }
 
     void codesBecomeTexts_data()
@@ -259,30 +264,36 @@ class TestSchemaUpgrade : public QObject
         QTest::addColumn<QStringList>("expectedDvdtyp");
         QTest::addColumn<QStringList>("expectedMastering");
         QTest::newRow("first entry a number: numbers in range become texts")
-            << QStringList{"1", "8", "0", "7", "DVD-9"} << QStringList{"2", "0", "3", "4", "1"}
-            << QStringList{"DVD-9", "8", "DVD-5", "VHS", "DVD-9"}
-            << QStringList{"Kopie (reauthored)", "Original-DVD", "Eigene Aufnahme", "4",
-                           "Kopie (1:1)"};
+            << QStringList{u"1"_s, u"8"_s, u"0"_s, u"7"_s, u"DVD-9"_s}
+            << QStringList{u"2"_s, u"0"_s, u"3"_s, u"4"_s, u"1"_s}
+            << QStringList{u"DVD-9"_s, u"8"_s, u"DVD-5"_s, u"VHS"_s, u"DVD-9"_s}
+            << QStringList{u"Kopie (reauthored)"_s, u"Original-DVD"_s, u"Eigene Aufnahme"_s, u"4"_s,
+                           u"Kopie (1:1)"_s};
         QTest::newRow("every medium type and mastering code")
-            << QStringList{"0", "1", "2", "3", "4", "5", "6", "7"}
-            << QStringList{"0", "1", "2", "3", "", "x", "-1", "+1"}
-            << QStringList{"DVD-5",    "DVD-9",     "DVD-10",     "DVD-18",
-                           "Video-CD", "SVideo-CD", "DivX-Video", "VHS"}
-            << QStringList{
-                   "Original-DVD", "Kopie (1:1)", "Kopie (reauthored)", "Eigene Aufnahme", "", "x",
-                   "-1",           "Kopie (1:1)"};
+            << QStringList{u"0"_s, u"1"_s, u"2"_s, u"3"_s, u"4"_s, u"5"_s, u"6"_s, u"7"_s}
+            << QStringList{u"0"_s, u"1"_s, u"2"_s, u"3"_s, u""_s, u"x"_s, u"-1"_s, u"+1"_s}
+            << QStringList{u"DVD-5"_s,    u"DVD-9"_s,     u"DVD-10"_s,     u"DVD-18"_s,
+                           u"Video-CD"_s, u"SVideo-CD"_s, u"DivX-Video"_s, u"VHS"_s}
+            << QStringList{u"Original-DVD"_s,
+                           u"Kopie (1:1)"_s,
+                           u"Kopie (reauthored)"_s,
+                           u"Eigene Aufnahme"_s,
+                           u""_s,
+                           u"x"_s,
+                           u"-1"_s,
+                           u"Kopie (1:1)"_s};
         QTest::newRow("first entry already text: nothing converted")
-            << QStringList{"DVD-5", "1", "8"} << QStringList{"0", "1", "2"}
-            << QStringList{"DVD-5", "1", "8"} << QStringList{"0", "1", "2"};
+            << QStringList{u"DVD-5"_s, u"1"_s, u"8"_s} << QStringList{u"0"_s, u"1"_s, u"2"_s}
+            << QStringList{u"DVD-5"_s, u"1"_s, u"8"_s} << QStringList{u"0"_s, u"1"_s, u"2"_s};
         QTest::newRow("first entry empty: nothing converted")
-            << QStringList{"", "1"} << QStringList{"2", "2"} << QStringList{"", "1"}
-            << QStringList{"2", "2"};
+            << QStringList{u""_s, u"1"_s} << QStringList{u"2"_s, u"2"_s}
+            << QStringList{u""_s, u"1"_s} << QStringList{u"2"_s, u"2"_s};
         QTest::newRow("first entry a number out of range still starts the conversion")
-            << QStringList{"12", "3"} << QStringList{"", "1"} << QStringList{"12", "DVD-18"}
-            << QStringList{"", "Kopie (1:1)"};
+            << QStringList{u"12"_s, u"3"_s} << QStringList{u""_s, u"1"_s}
+            << QStringList{u"12"_s, u"DVD-18"_s} << QStringList{u""_s, u"Kopie (1:1)"_s};
         QTest::newRow("a number with blanks is not a number")
-            << QStringList{" 1", "2"} << QStringList{"1", "1"} << QStringList{" 1", "2"}
-            << QStringList{"1", "1"};
+            << QStringList{u" 1"_s, u"2"_s} << QStringList{u"1"_s, u"1"_s}
+            << QStringList{u" 1"_s, u"2"_s} << QStringList{u"1"_s, u"1"_s};
     }
     void codesBecomeTexts()
     {
@@ -324,9 +335,9 @@ class TestSchemaUpgrade : public QObject
         const UpgradeResult r = updateto16(*m_store);
         QCOMPARE(r.movedLoans, 1);
         QCOMPARE(column(QStringLiteral("verliehen")),
-                 (QStringList{"Nein", "Nein", "Ja", "Nein", "Nein"}));
+                 (QStringList{u"Nein"_s, u"Nein"_s, u"Ja"_s, u"Nein"_s, u"Nein"_s}));
         QCOMPARE(column(QStringLiteral("verliehen_an")),
-                 (QStringList{"", "", "Jörg Müller", "", ""}));
+                 (QStringList{u""_s, u""_s, u"Jörg Müller"_s, u""_s, u""_s}));
         QCOMPARE(column(QStringLiteral("verliehen_datum")).at(2), QStringLiteral("01.02.2004"));
         QCOMPARE(column(QStringLiteral("verliehen_kommentar")).at(2),
                  QStringLiteral("Bemerkung zu Jörg Müller"));
@@ -337,8 +348,8 @@ class TestSchemaUpgrade : public QObject
         QCOMPARE(test::queryRows(db().handle(),
                                  QStringLiteral("select name from sqlite_master where type = "
                                                 "'index' order by name")),
-                 (QStringList{"name=text:haupt_nummer", "name=text:sprachen_nummer",
-                              "name=text:untertitel_nummer"}));
+                 (QStringList{u"name=text:haupt_nummer"_s, u"name=text:sprachen_nummer"_s,
+                              u"name=text:untertitel_nummer"_s}));
     }
 
     void entriesGetVisibleNumbers_data()
@@ -366,9 +377,10 @@ class TestSchemaUpgrade : public QObject
             test::queryRows(db().handle(),
                             QStringLiteral("select nummer, visiblenr, medienanzahl, eingabedatum "
                                            "from haupt order by nummer")),
-            (QStringList{"nummer=int:3|visiblenr=int:3|medienanzahl=int:1|eingabedatum=null",
-                         "nummer=int:7|visiblenr=int:7|medienanzahl=int:1|eingabedatum=null",
-                         "nummer=int:12|visiblenr=int:12|medienanzahl=int:1|eingabedatum=null"}));
+            (QStringList{
+                u"nummer=int:3|visiblenr=int:3|medienanzahl=int:1|eingabedatum=null"_s,
+                u"nummer=int:7|visiblenr=int:7|medienanzahl=int:1|eingabedatum=null"_s,
+                u"nummer=int:12|visiblenr=int:12|medienanzahl=int:1|eingabedatum=null"_s}));
     }
 
     void oldLayoutsEndInTheCurrentOne_data()
@@ -433,19 +445,19 @@ class TestSchemaUpgrade : public QObject
         QMap<QString, QString> types = declaredTypes(QStringLiteral("haupt"));
         QCOMPARE(types, currentHaupt());
         QCOMPARE(declaredTypes(QStringLiteral("sprachen")),
-                 (QMap<QString, QString>{{"nummer", "integer"},
-                                         {"sprache", "varchar(25)"},
-                                         {"tonformat", "varchar(25)"},
-                                         {"kanaele", "varchar(12)"}}));
+                 (QMap<QString, QString>{{u"nummer"_s, u"integer"_s},
+                                         {u"sprache"_s, u"varchar(25)"_s},
+                                         {u"tonformat"_s, u"varchar(25)"_s},
+                                         {u"kanaele"_s, u"varchar(12)"_s}}));
         QCOMPARE(declaredTypes(QStringLiteral("wunschliste")),
-                 (QMap<QString, QString>{{"nummer", "integer"},
-                                         {"titel", "varchar(80)"},
-                                         {"preis", "double"},
-                                         {"releasedatum", "varchar(10)"},
-                                         {"kauflink", "varchar(255)"},
-                                         {"internetlink", "varchar(255)"}}));
+                 (QMap<QString, QString>{{u"nummer"_s, u"integer"_s},
+                                         {u"titel"_s, u"varchar(80)"_s},
+                                         {u"preis"_s, u"double"_s},
+                                         {u"releasedatum"_s, u"varchar(10)"_s},
+                                         {u"kauflink"_s, u"varchar(255)"_s},
+                                         {u"internetlink"_s, u"varchar(255)"_s}}));
         QCOMPARE(test::queryRows(db().handle(), QStringLiteral("select count(*) from genres")),
-                 QStringList{"count(*)=int:39"});
+                 QStringList{u"count(*)=int:39"_s});
         // nothing of the store's own machinery is left behind
         QCOMPARE(test::queryRows(
                      db().handle(),
@@ -459,7 +471,7 @@ class TestSchemaUpgrade : public QObject
         open(path);
         QCOMPARE(declaredTypes(QStringLiteral("haupt")), types);
         QCOMPARE(test::queryRows(db().handle(), QStringLiteral("pragma integrity_check")),
-                 QStringList{"integrity_check=text:ok"});
+                 QStringList{u"integrity_check=text:ok"_s});
         QCOMPARE(test::queryRows(db().handle(), valuesQuery), valuesBefore);
     }
 

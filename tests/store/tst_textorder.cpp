@@ -4,6 +4,8 @@
 
 #include <QtTest>
 
+using namespace Qt::StringLiterals;
+
 using namespace korvel;
 using testsupport::TempCatalog;
 
@@ -23,31 +25,32 @@ void TestTextOrder::orderClauses_data()
     QTest::addColumn<QStringList>("sql");
     QTest::addColumn<QString>("column");
     QTest::addColumn<QStringList>("expected");
-    const QStringList up{"abenteuer", "Ärger", "Brazil", "Zeichentrick"};
-    const QStringList down{"Zeichentrick", "Brazil", "Ärger", "abenteuer"};
+    const QStringList up{u"abenteuer"_s, u"Ärger"_s, u"Brazil"_s, u"Zeichentrick"_s};
+    const QStringList down{u"Zeichentrick"_s, u"Brazil"_s, u"Ärger"_s, u"abenteuer"_s};
     QTest::newRow("genres, one column")
-        << QStringList{"select *from genres order by genre_name"} << "genre_name" << up;
+        << QStringList{u"select *from genres order by genre_name"_s} << "genre_name" << up;
     QTest::newRow("genres, descending")
-        << QStringList{"select *from genres order by genre_name DESC"} << "genre_name" << down;
+        << QStringList{u"select *from genres order by genre_name DESC"_s} << "genre_name" << down;
     QTest::newRow("haupt, whole rows")
-        << QStringList{"select *from haupt", "order by titel"} << "titel" << up;
+        << QStringList{u"select *from haupt"_s, u"order by titel"_s} << "titel" << up;
     QTest::newRow("haupt, few columns")
-        << QStringList{"select nummer, titel from haupt", "order by titel"} << "titel" << up;
+        << QStringList{u"select nummer, titel from haupt"_s, u"order by titel"_s} << "titel" << up;
     QTest::newRow("haupt, trim and secondary key")
-        << QStringList{"select nummer, titel, darsteller from haupt",
-                       "order by trim(darsteller) DESC, titel DESC"}
+        << QStringList{u"select nummer, titel, darsteller from haupt"_s,
+                       u"order by trim(darsteller) DESC, titel DESC"_s}
         << "titel" << down;
     QTest::newRow("haupt, key without blank")
-        << QStringList{"select titel, genre from haupt", "order by genre,titel"} << "titel" << up;
+        << QStringList{u"select titel, genre from haupt"_s, u"order by genre,titel"_s} << "titel"
+        << up;
     QTest::newRow("numbers stay numbers")
-        << QStringList{"select *from haupt", "order by nummer DESC"} << "titel"
-        << QStringList{"Ärger", "Brazil", "abenteuer", "Zeichentrick"};
+        << QStringList{u"select *from haupt"_s, u"order by nummer DESC"_s} << "titel"
+        << QStringList{u"Ärger"_s, u"Brazil"_s, u"abenteuer"_s, u"Zeichentrick"_s};
     QTest::newRow("order by inside a text literal")
-        << QStringList{"select titel from haupt where titel <> 'x order by titel, nummer'",
-                       "order by titel"}
+        << QStringList{u"select titel from haupt where titel <> 'x order by titel, nummer'"_s,
+                       u"order by titel"_s}
         << "titel" << up;
     QTest::newRow("upper-case clause")
-        << QStringList{"SELECT titel FROM haupt ORDER BY titel ASC"} << "titel" << up;
+        << QStringList{u"SELECT titel FROM haupt ORDER BY titel ASC"_s} << "titel" << up;
 }
 
 void TestTextOrder::orderClauses()
@@ -58,10 +61,11 @@ void TestTextOrder::orderClauses()
     TempCatalog cat;
     cat.db().execute(QStringLiteral("delete from genres"));
     int n = 0;
-    for (const char* t : {"Zeichentrick", "abenteuer", "Brazil", "Ärger"}) {
-        cat.insert(QStringLiteral("genres"), {{"genre_name", t}});
+    for (const QString& t : {u"Zeichentrick"_s, u"abenteuer"_s, u"Brazil"_s, u"Ärger"_s}) {
+        cat.insert(QStringLiteral("genres"), {{u"genre_name"_s, t}});
         ++n;
-        cat.insertEntry(n, n, {{"titel", t}, {"genre", "Drama"}, {"darsteller", "x"}});
+        cat.insertEntry(n, n,
+                        {{u"titel"_s, t}, {u"genre"_s, u"Drama"_s}, {u"darsteller"_s, u"x"_s}});
     }
     store::RecordSet rs(cat.db(), QStringLiteral("probe"), sql);
     rs.open();

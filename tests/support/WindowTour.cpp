@@ -169,7 +169,7 @@ WindowTour::WindowTour(TestEnvironment& env) : m_env(env)
             {u"datum"_s, QString::number(1990 + key % 30)},
             {u"verliehen"_s, u"Nein"_s},
             {u"beschreibung"_s, QStringLiteral("Eine stille Geschichte über Herkunft, Schuld und "
-                                               u"die Kraft, noch einmal neu anzufangen."_s)}};
+                                               "die Kraft, noch einmal neu anzufangen.")}};
         if (key == kCoverKey)
             columns.insert(QStringLiteral("cover"), m_cover);
         if (key % 7 == 3) {

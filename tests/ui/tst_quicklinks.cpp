@@ -6,6 +6,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+using namespace Qt::StringLiterals;
+
 using namespace korvel;
 
 // The quicklink rows, the title placeholder and what a target means to the desktop.
@@ -187,25 +189,26 @@ class TestQuicklinks : public QObject
         QCOMPARE(fav.sql(), design); // the component's query survives
 
         QCOMPARE(names(ui::Quicklinks::all(fav)),
-                 (QStringList{"alpha", "Zeta", "Imdb", "O'Brien \"X\""}));
+                 (QStringList{u"alpha"_s, u"Zeta"_s, u"Imdb"_s, u"O'Brien \"X\""_s}));
         const QList<ui::Quicklink> main = ui::Quicklinks::forForm(fav, 0);
-        QCOMPARE(names(main), (QStringList{"alpha", "Zeta"}));
+        QCOMPARE(names(main), (QStringList{u"alpha"_s, u"Zeta"_s}));
         QCOMPARE(main[0].key, 3);
         QCOMPARE(main[0].symbol, QStringLiteral("PRGLINK"));
         QCOMPARE(main[1].symbol, QStringLiteral("WEBLINK"));
-        QCOMPARE(names(ui::Quicklinks::forForm(fav, 2)), QStringList{"O'Brien \"X\""});
+        QCOMPARE(names(ui::Quicklinks::forForm(fav, 2)), QStringList{u"O'Brien \"X\""_s});
         QCOMPARE(ui::Quicklinks::targetOf(fav, 2), QStringLiteral("http://i.de/%TITEL%"));
         QCOMPARE(ui::Quicklinks::targetOf(fav, 99), QString());
 
         ui::Quicklinks::change(fav, 3, 1, QStringLiteral("Beta"), QStringLiteral("https://b.de"));
         const QList<ui::Quicklink> add = ui::Quicklinks::forForm(fav, 1);
-        QCOMPARE(names(add), (QStringList{"Beta", "Imdb"}));
+        QCOMPARE(names(add), (QStringList{u"Beta"_s, u"Imdb"_s}));
         QCOMPARE(add[0].symbol, QStringLiteral("WEBLINK"));
         QCOMPARE(add[0].target, QStringLiteral("https://b.de"));
 
         ui::Quicklinks::remove(fav, 2);
         ui::Quicklinks::remove(fav, 42); // nothing there: nothing happens
-        QCOMPARE(names(ui::Quicklinks::all(fav)), (QStringList{"Zeta", "Beta", "O'Brien \"X\""}));
+        QCOMPARE(names(ui::Quicklinks::all(fav)),
+                 (QStringList{u"Zeta"_s, u"Beta"_s, u"O'Brien \"X\""_s}));
         QCOMPARE(fav.sql(), design);
     }
 
@@ -216,16 +219,17 @@ class TestQuicklinks : public QObject
         store::RecordSet& fav = cat.store().favoritendb();
         QCOMPARE(ui::Quicklinks::add(fav, 0, QStringLiteral("a"), QStringLiteral("x")), 1);
         cat.insert(QStringLiteral("favoriten"),
-                   {{"formularnummer", "0"}, {"nummer", 7}, {"name", "b"}});
+                   {{u"formularnummer"_s, u"0"_s}, {u"nummer"_s, 7}, {u"name"_s, u"b"_s}});
         cat.insert(QStringLiteral("favoriten"),
-                   {{"formularnummer", "0"}, {"nummer", 3}, {"name", "c"}});
+                   {{u"formularnummer"_s, u"0"_s}, {u"nummer"_s, 3}, {u"name"_s, u"c"_s}});
         cat.insert(QStringLiteral("favoriten"),
-                   {{"formularnummer", "x"}, {"nummer", 4}, {"name", "d"}});
+                   {{u"formularnummer"_s, u"x"_s}, {u"nummer"_s, 4}, {u"name"_s, u"d"_s}});
         cat.insert(QStringLiteral("favoriten"),
-                   {{"formularnummer", " 1"}, {"nummer", 5}, {"name", "e"}});
+                   {{u"formularnummer"_s, u" 1"_s}, {u"nummer"_s, 5}, {u"name"_s, u"e"_s}});
         QCOMPARE(ui::Quicklinks::add(fav, 0, QStringLiteral("f"), QStringLiteral("y")), 8);
-        QCOMPARE(names(ui::Quicklinks::forForm(fav, 0)), (QStringList{"a", "b", "c", "f"}));
-        QCOMPARE(names(ui::Quicklinks::forForm(fav, 1)), QStringList{"e"});
+        QCOMPARE(names(ui::Quicklinks::forForm(fav, 0)),
+                 (QStringList{u"a"_s, u"b"_s, u"c"_s, u"f"_s}));
+        QCOMPARE(names(ui::Quicklinks::forForm(fav, 1)), QStringList{u"e"_s});
     }
 };
 
