@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/ClickLabel.h"
+
 #include <QFrame>
 #include <QLabel>
 #include <QWidget>
@@ -13,22 +15,16 @@ namespace korvel::ui {
 class MessageBoxes;
 
 // A link in a task panel: underlined while the mouse is over it, hand cursor, clicked().
-class HoverLink : public QLabel
+class HoverLink : public ClickLabel
 {
     Q_OBJECT
 
   public:
     HoverLink(const QString& objectName, const QString& text, QWidget* parent = nullptr);
-    // Clicks a link as the user would (ignored while disabled).
-    void click();
-
-  signals:
-    void clicked();
 
   protected:
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
     void changeEvent(QEvent* event) override;
 
   private:
@@ -89,6 +85,7 @@ class TaskPanel : public QWidget
 
   private:
     QVBoxLayout* m_layout;
+    bool m_stretched = false; // boxes added later go above the stretch
 };
 
 } // namespace korvel::ui
