@@ -17,7 +17,7 @@ namespace korvel::app {
 
 void MainWindow::buildLoans()
 {
-    m_lendDialog = new loans::LendDialog(this);
+    m_lendDialog = new loans::LendDialog(*m_ctx.boxes, this);
     connect(m_lendDialog, &loans::LendDialog::lendRequested, this,
             [this] { ui::guarded(*m_ctx.boxes, m_lendDialog, [this] { lendSelected(); }); });
     m_loanOverview = new loans::LoanOverviewDialog(

@@ -2,7 +2,8 @@
 
 #include "app/ViewSetup.h"
 
-#include <QDialog>
+#include "ui/TaskDialog.h"
+
 #include <QTreeWidget>
 
 namespace korvel::ui {
@@ -45,7 +46,7 @@ class ViewSetupList : public QTreeWidget
 };
 
 // TForm14 "Ansicht einrichten": which columns the movie list shows, and in which order.
-class ViewSetupDialog : public QDialog
+class ViewSetupDialog : public ui::TaskDialog
 {
     Q_OBJECT
 
@@ -75,7 +76,6 @@ class ViewSetupDialog : public QDialog
   private:
     void showLists();
 
-    ui::MessageBoxes& m_boxes;
     ViewSetup m_setup;
     ViewSetupList* m_present;   // ListView2 "Vorhanden"
     ViewSetupList* m_available; // ListView1 "Verfügbar"

@@ -36,9 +36,9 @@ EditDialog::EditDialog(ui::AppContext& context, store::CatalogStore& store,
     setWindowModality(Qt::ApplicationModal);
     ui::TaskBox* strip = taskPanel()->addBox(QStringLiteral("XPTask5"), QString());
     ui::TaskSection* stepping = strip->addSection(QString());
-    m_back = addLink(stepping, "XPHoverLabel10", QStringLiteral("Zurück"), [this] { step(false); });
+    m_back = addLink(stepping, QStringLiteral("XPHoverLabel10"), QStringLiteral("Zurück"), [this] { step(false); });
     m_forward =
-        addLink(stepping, "XPHoverLabel11", QStringLiteral("Weiter"), [this] { step(true); });
+        addLink(stepping, QStringLiteral("XPHoverLabel11"), QStringLiteral("Weiter"), [this] { step(true); });
     form()->setChangeTracking(true);
     connect(form(), &EntryForm::mediaCountChanged, this, [this] { m_changed = true; });
     form()->cover()->installEventFilter(this);
@@ -62,16 +62,11 @@ void EditDialog::openForRow(int row, bool stepping)
     activateWindow();
 }
 
-void EditDialog::showEvent(QShowEvent* event)
+void EditDialog::firstShow()
 {
-    QWidget::showEvent(event);
-    // restored from the task bar: the entry stays as the user left it, changes included
-    if (event->spontaneous())
-        return;
     command([this] { loadGenres(); });
     resetQuicklinkScroll();
     command([this] { rebuildQuicklinks(); });
-    command([this] { placeWindow(); });
     form()->showPage(0);
     form()->title()->setFocus();
     form()->resetSnapshots();
@@ -169,7 +164,6 @@ void EditDialog::closeEvent(QCloseEvent* event)
         return;
     }
     event->accept();
-    command([this] { savePosition(); });
     emit finished();
 }
 

@@ -1,8 +1,6 @@
 #pragma once
 
-#include <QDialog>
-
-#include <functional>
+#include "ui/TaskDialog.h"
 
 class QLineEdit;
 class QTreeWidget;
@@ -18,7 +16,7 @@ struct AppContext;
 namespace korvel::entry {
 
 // TForm26 "Vorgaben": the names the genre drop-down lists offer, to add to and remove from.
-class GenreListDialog : public QDialog
+class GenreListDialog : public ui::TaskDialog
 {
     Q_OBJECT
 
@@ -30,10 +28,9 @@ class GenreListDialog : public QDialog
     void fillList();
 
   protected:
-    void showEvent(QShowEvent* event) override;
+    void firstShow() override;
 
   private:
-    void command(const std::function<void()>& fn);
 
     ui::AppContext& m_ctx;
     store::CatalogStore& m_store;

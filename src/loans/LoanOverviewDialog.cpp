@@ -9,9 +9,7 @@
 
 #include <algorithm>
 
-#include <QHBoxLayout>
 #include <QHeaderView>
-#include <QShowEvent>
 #include <QTreeWidget>
 
 namespace korvel::loans {
@@ -24,29 +22,20 @@ constexpr int kColumnWidths[] = {140, 80, 70, 200};
 
 LoanOverviewDialog::LoanOverviewDialog(ui::AppContext& context, store::CatalogStore& store,
                                        GiveBack giveBack, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
+    : ui::TaskDialog(*context.boxes, parent,
+                 {.objectName = QStringLiteral("TForm16"),
+                  .caption = QStringLiteral("Übersicht Verleih"),
+                  .size = {465, 178},
+                  .panelWidth = 130}),
       m_ctx(context), m_store(store), m_giveBack(std::move(giveBack))
 {
-    setObjectName(QStringLiteral("TForm16"));
-    setWindowTitle(QStringLiteral("Übersicht Verleih"));
     setWindowModality(Qt::ApplicationModal);
-    setFixedSize(465, 178);
-    setFont(ui::programFont());
-
-    auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(0, 0, 8, 8);
-    auto* panel = new ui::TaskPanel(this);
-    panel->setFixedWidth(130);
-    ui::TaskBox* tasks = panel->addBox(QStringLiteral("XPTask1"), QStringLiteral("Aufgaben"));
-    ui::TaskSection* dvd = tasks->addSection(QStringLiteral("DVD"));
-    ui::TaskSection* window = tasks->addSection(QStringLiteral("Fenster"));
-    connect(dvd->addLink(QStringLiteral("XPHoverLabel2"), QStringLiteral("Retourniert")),
-            &ui::HoverLink::clicked, this, [this] { command([this] { returnSelected(); }); });
-    connect(window->addLink(QStringLiteral("XPHoverLabel1"), QStringLiteral("Schließen")),
-            &ui::HoverLink::clicked, this, &QDialog::close);
-    panel->addStretch();
-    row->addWidget(panel);
+    ui::TaskSection* dvd = addSection(QStringLiteral("DVD"));
+    ui::TaskSection* window = addSection(QStringLiteral("Fenster"));
+    addLink(dvd, QStringLiteral("XPHoverLabel2"), QStringLiteral("Retourniert"),
+            [this] { returnSelected(); });
+    addLink(window, QStringLiteral("XPHoverLabel1"), QStringLiteral("Schließen"),
+            [this] { close(); });
 
     m_list = new QTreeWidget(this);
     m_list->setObjectName(QStringLiteral("ListView1"));
@@ -69,20 +58,12 @@ LoanOverviewDialog::LoanOverviewDialog(ui::AppContext& context, store::CatalogSt
     connect(header, &QHeaderView::sectionClicked, this, [this](int section) {
         command([this, section] { reload(LoanOverview::Column(section)); });
     });
-    row->addWidget(m_list, 1);
+    workRow()->addWidget(m_list, 1);
 }
 
-void LoanOverviewDialog::command(const std::function<void()>& fn)
+void LoanOverviewDialog::firstShow()
 {
-    ui::guarded(*m_ctx.boxes, this, fn);
-}
-
-void LoanOverviewDialog::showEvent(QShowEvent* event)
-{
-    QDialog::showEvent(event);
-    // restoring the window from the task bar keeps the user's order and selection
-    if (!event->spontaneous())
-        command([this] { reload(LoanOverview::Column::An); });
+    reload(LoanOverview::Column::An);
 }
 
 void LoanOverviewDialog::reload(LoanOverview::Column order)

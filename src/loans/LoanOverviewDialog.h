@@ -2,7 +2,7 @@
 
 #include "loans/LoanOverview.h"
 
-#include <QDialog>
+#include "ui/TaskDialog.h"
 
 #include <functional>
 
@@ -21,7 +21,7 @@ namespace korvel::loans {
 // TForm16 "Übersicht Verleih": every lent entry with borrower, date and remark, sorted by
 // borrower or by the column whose header was clicked; "Retourniert" takes the selected
 // entries back.
-class LoanOverviewDialog : public QDialog
+class LoanOverviewDialog : public ui::TaskDialog
 {
     Q_OBJECT
 
@@ -40,10 +40,9 @@ class LoanOverviewDialog : public QDialog
     void returnSelected();
 
   protected:
-    void showEvent(QShowEvent* event) override;
+    void firstShow() override;
 
   private:
-    void command(const std::function<void()>& fn);
     void colourRows();
     void fitColumns();
 

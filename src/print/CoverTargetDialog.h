@@ -2,7 +2,7 @@
 
 #include "print/CoverPrint.h"
 
-#include <QDialog>
+#include "ui/TaskDialog.h"
 
 #include <optional>
 
@@ -16,7 +16,7 @@ namespace korvel::print {
 
 // TForm18 "Druckoptionen": which case insert a cover is printed for. One dialog lives as long
 // as its owner, so the radio group keeps the last choice for the next time.
-class CoverTargetDialog : public QDialog
+class CoverTargetDialog : public ui::TaskDialog
 {
     Q_OBJECT
 

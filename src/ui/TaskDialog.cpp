@@ -33,7 +33,9 @@ TaskWindow<Window>::TaskWindow(MessageBoxes& boxes, QWidget* parent, const Windo
     this->setObjectName(frame.objectName);
     this->setWindowTitle(frame.caption);
     this->setFont(programFont());
-    if (frame.sizeable)
+    if (!frame.size.isValid())
+        ; // the window sizes itself
+    else if (frame.sizeable)
         this->resize(frame.size);
     else
         this->setFixedSize(frame.size);

@@ -1,14 +1,13 @@
 #pragma once
 
 #include <QDialog>
+#include <QHBoxLayout>
 #include <QMargins>
 #include <QSize>
 #include <QString>
+#include <QVBoxLayout>
 
 #include <functional>
-
-class QHBoxLayout;
-class QVBoxLayout;
 
 namespace korvel {
 class Settings;
@@ -32,7 +31,7 @@ struct WindowFrame
 {
     QString objectName;
     QString caption;
-    QSize size;
+    QSize size; // invalid: the window sizes itself
     // The user may change the size (it is then where the window starts) and the border
     // says so; otherwise both stay fixed.
     bool sizeable = false;

@@ -160,17 +160,19 @@ TaskPanel::TaskPanel(QWidget* parent) : QWidget(parent)
 
 TaskBox* TaskPanel::addBox(const QString& objectName, const QString& title)
 {
+    return insertBox(m_layout->count(), objectName, title);
+}
+
+TaskBox* TaskPanel::insertBox(int index, const QString& objectName, const QString& title)
+{
     auto* box = new TaskBox(objectName, title, this);
-    m_layout->insertWidget(m_stretched ? m_layout->count() - 1 : m_layout->count(), box);
+    m_layout->insertWidget(index, box);
     return box;
 }
 
 void TaskPanel::addStretch()
 {
-    if (m_stretched)
-        return;
     m_layout->addStretch(1);
-    m_stretched = true;
 }
 
 void TaskPanel::paintEvent(QPaintEvent*)

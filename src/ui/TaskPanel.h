@@ -77,7 +77,10 @@ class TaskPanel : public QWidget
 
   public:
     explicit TaskPanel(QWidget* parent = nullptr);
+    // A box below the ones before it (and below the stretch, when it was added already).
     TaskBox* addBox(const QString& objectName, const QString& title);
+    // A box at a place of the panel's column (0: on top).
+    TaskBox* insertBox(int index, const QString& objectName, const QString& title);
     void addStretch();
 
   protected:
@@ -85,7 +88,6 @@ class TaskPanel : public QWidget
 
   private:
     QVBoxLayout* m_layout;
-    bool m_stretched = false; // boxes added later go above the stretch
 };
 
 } // namespace korvel::ui

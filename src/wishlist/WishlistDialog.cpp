@@ -45,38 +45,26 @@ QLabel* caption(const QString& text, QWidget* parent)
 
 WishlistDialog::WishlistDialog(ui::AppContext& context, store::CatalogStore& store,
                                online::LookupService& lookup, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
+    : ui::TaskDialog(*context.boxes, parent,
+                 {.objectName = QStringLiteral("TForm22"),
+                  .caption = QStringLiteral("DVD Wunschliste"),
+                  .size = {699, 260},
+                  .panelWidth = 130}),
       m_ctx(context), m_store(store),
       m_session(lookup, *context.boxes,
                 [this](const PartnerPages::TakeOverFields& f) { addTakenOver(f); })
 {
     loadWishlistPictures();
-    setObjectName(QStringLiteral("TForm22"));
-    setWindowTitle(QStringLiteral("DVD Wunschliste"));
-    setFont(ui::programFont());
     setWindowModality(Qt::ApplicationModal);
-    setFixedSize(699, 260);
-
-    auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(0, 0, 8, 8);
-    row->setSpacing(8);
-    auto* panel = new ui::TaskPanel(this);
-    panel->setFixedWidth(130);
-    ui::TaskBox* tasks = panel->addBox(QStringLiteral("XPTask1"), QStringLiteral("Aufgaben"));
-    ui::TaskSection* changes = tasks->addSection(QStringLiteral("Änderungen"));
-    changes->addCommand(QStringLiteral("XPHoverLabel1"), QStringLiteral("Speichern"), *m_ctx.boxes,
-                        [this] { save(); });
-    changes->addCommand(QStringLiteral("XPHoverLabel2"), QStringLiteral("Entfernen"), *m_ctx.boxes,
-                        [this] { removeSelected(); });
-    ui::TaskSection* internet = tasks->addSection(QStringLiteral("Internet"));
-    internet->addCommand(QStringLiteral("XPHoverLabel9"), QStringLiteral("Stöbern"), *m_ctx.boxes,
-                         [this] { browse(); });
-    ui::TaskSection* window = tasks->addSection(QStringLiteral("Fenster"));
-    window->addCommand(QStringLiteral("XPHoverLabel3"), QStringLiteral("Schließen"), *m_ctx.boxes,
-                       [this] { close(); });
-    panel->addStretch();
-    row->addWidget(panel);
+    workRow()->setSpacing(8);
+    ui::TaskSection* changes = addSection(QStringLiteral("Änderungen"));
+    addLink(changes, QStringLiteral("XPHoverLabel1"), QStringLiteral("Speichern"), [this] { save(); });
+    addLink(changes, QStringLiteral("XPHoverLabel2"), QStringLiteral("Entfernen"),
+            [this] { removeSelected(); });
+    addLink(addSection(QStringLiteral("Internet")), QStringLiteral("XPHoverLabel9"),
+            QStringLiteral("Stöbern"), [this] { browse(); });
+    addLink(addSection(QStringLiteral("Fenster")), QStringLiteral("XPHoverLabel3"),
+            QStringLiteral("Schließen"), [this] { close(); });
 
     m_list = new QTreeWidget(this);
     m_list->setObjectName(QStringLiteral("ListView1"));
@@ -109,7 +97,7 @@ WishlistDialog::WishlistDialog(ui::AppContext& context, store::CatalogStore& sto
             [this] { command([this] { selectionChanged(); }); });
     connect(m_list, &QTreeWidget::itemDoubleClicked, this,
             [this] { command([this] { openInfoPage(); }); });
-    row->addWidget(m_list, 1);
+    workRow()->addWidget(m_list, 1);
 
     // the entry fields on a white panel
     auto* entries = new QFrame(this);
@@ -164,7 +152,7 @@ WishlistDialog::WishlistDialog(ui::AppContext& context, store::CatalogStore& sto
     grid->addWidget(m_shop, 7, 2, Qt::AlignRight | Qt::AlignBottom);
     grid->setRowStretch(7, 1);
     grid->setColumnStretch(0, 1);
-    row->addWidget(entries);
+    workRow()->addWidget(entries);
 }
 
 WishlistDialog::~WishlistDialog()
@@ -172,11 +160,6 @@ WishlistDialog::~WishlistDialog()
     // The partner window refers to m_session, a member that dies before the children would.
     delete dynamic_cast<QObject*>(m_partner);
     m_partner = nullptr;
-}
-
-void WishlistDialog::command(const std::function<void()>& fn)
-{
-    ui::guarded(*m_ctx.boxes, this, fn);
 }
 
 PartnerWindow* WishlistDialog::partnerWindow()
@@ -187,14 +170,11 @@ PartnerWindow* WishlistDialog::partnerWindow()
     return m_partner;
 }
 
-void WishlistDialog::showEvent(QShowEvent* event)
+void WishlistDialog::firstShow()
 {
-    QDialog::showEvent(event);
-    if (event->spontaneous()) // restored from the task bar: the list stays as the user left it
-        return;
     // The fields are left as the user left them: reopening the window goes on with the entry
     // begun before.
-    command([this] { reload(Column::Release); });
+    reload(Column::Release);
 }
 
 void WishlistDialog::reload(Column order)
