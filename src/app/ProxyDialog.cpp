@@ -17,16 +17,17 @@ namespace korvel::app {
 
 ProxyDialog::ProxyDialog(ui::AppContext& context, online::LookupService& service, QWidget* parent)
     : ui::TaskDialog(*context.boxes, parent,
-                 {.objectName = QStringLiteral("TForm11"),
-                  .caption = QStringLiteral("Proxy Setup"),
-                  .size = {385, 209},
-                  .white = true,
-                  .panelWidth = 130,
-                  .margins = {0, 0, 10, 8}}),
+                     {.objectName = QStringLiteral("TForm11"),
+                      .caption = QStringLiteral("Proxy Setup"),
+                      .size = {385, 209},
+                      .white = true,
+                      .panelWidth = 130,
+                      .margins = {0, 0, 10, 8}}),
       m_ctx(context), m_service(service)
 {
     ui::TaskSection* changes = addSection(QStringLiteral("Änderungen"));
-    addLink(changes, QStringLiteral("XPHoverLabel1"), QStringLiteral("Speichern"), [this] { save(); });
+    addLink(changes, QStringLiteral("XPHoverLabel1"), QStringLiteral("Speichern"),
+            [this] { save(); });
     addLink(changes, QStringLiteral("XPHoverLabel2"), QStringLiteral("Entfernen"),
             [this] { remove(); });
     addLink(addSection(QStringLiteral("Fenster")), QStringLiteral("XPHoverLabel3"),

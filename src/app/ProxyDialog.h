@@ -8,10 +8,6 @@ namespace korvel::online {
 class LookupService;
 }
 
-namespace korvel::ui {
-struct AppContext;
-}
-
 namespace korvel::app {
 
 // TForm11 "Proxy Setup": the HTTP proxy of the online lookup. "Speichern" stores and applies

@@ -5,6 +5,7 @@
 #include "ui/FileChooser.h"
 #include "ui/MessageBoxes.h"
 #include "ui/Quicklinks.h"
+#include "ui/ReportList.h"
 #include "ui/TaskPanel.h"
 
 #include <QButtonGroup>
@@ -32,23 +33,23 @@ enum Column
 QuicklinksDialog::QuicklinksDialog(ui::AppContext& context, store::CatalogStore& store,
                                    QWidget* parent)
     : ui::TaskDialog(*context.boxes, parent,
-                 {.objectName = QStringLiteral("TForm5"),
-                  .caption = QStringLiteral("Favoriten verwalten"),
-                  .size = {668, 242},
-                  .panelWidth = 170}),
+                     {.objectName = QStringLiteral("TForm5"),
+                      .caption = QStringLiteral("Favoriten verwalten"),
+                      .size = {668, 242},
+                      .panelWidth = 170}),
       m_ctx(context), m_store(store)
 {
     ui::TaskSection* links = addSection(QStringLiteral("Favoriten"));
     ui::TaskSection* window = addSection(QStringLiteral("Fenster"));
     // addLink() of this dialog adds a quicklink; the panel's links are the skeleton's
     ui::TaskDialog::addLink(links, QStringLiteral("XPHoverLabel1"), QStringLiteral("Hinzufügen"),
-            [this] { addLink(); });
+                            [this] { addLink(); });
     ui::TaskDialog::addLink(links, QStringLiteral("XPHoverLabel2"), QStringLiteral("Ändern"),
-            [this] { changeLink(); });
+                            [this] { changeLink(); });
     ui::TaskDialog::addLink(links, QStringLiteral("XPHoverLabel3"), QStringLiteral("Entfernen"),
-            [this] { removeLink(); });
+                            [this] { removeLink(); });
     ui::TaskDialog::addLink(window, QStringLiteral("XPHoverLabel4"), QStringLiteral("Schließen"),
-            [this] { close(); });
+                            [this] { close(); });
 
     auto* work = new QWidget(this);
     auto* grid = new QGridLayout(work);
@@ -74,11 +75,8 @@ QuicklinksDialog::QuicklinksDialog(ui::AppContext& context, store::CatalogStore&
     m_target->setObjectName(QStringLiteral("Edit2"));
     m_target->setMaxLength(ui::Quicklinks::TargetLength);
     grid->addWidget(m_target, 1, 2);
-    m_list = new QTreeWidget(work);
-    m_list->setObjectName(QStringLiteral("lv1"));
-    m_list->setRootIsDecorated(false);
-    m_list->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_list->setHeaderLabels({QStringLiteral("Formular"), QStringLiteral("Name"),
+    m_list = ui::reportList(work, QStringLiteral("lv1"), QAbstractItemView::SingleSelection,
+                            {QStringLiteral("Formular"), QStringLiteral("Name"),
                              QStringLiteral("Pfad"), QStringLiteral("Nummer")});
     m_list->header()->resizeSection(FormColumn, 120);
     m_list->header()->resizeSection(NameColumn, 120);

@@ -7,14 +7,6 @@ class QLineEdit;
 class QTreeWidget;
 class QTreeWidgetItem;
 
-namespace korvel::store {
-class CatalogStore;
-}
-
-namespace korvel::ui {
-struct AppContext;
-}
-
 namespace korvel::app {
 
 // TForm5 "Favoriten verwalten": the list of all quicklinks with the commands to add,

@@ -1,6 +1,7 @@
 #include "app/ViewSetupDialog.h"
 
 #include "ui/MessageBoxes.h"
+#include "ui/ReportList.h"
 #include "ui/TaskPanel.h"
 
 #include <QDataStream>
@@ -15,14 +16,8 @@ ViewSetupList::ViewSetupList(ViewSetup::List which, const QString& title, ViewSe
     : QTreeWidget(dialog), m_which(which), m_dialog(dialog)
 {
     setHeaderLabels({title});
-    setRootIsDecorated(false);
-    setSelectionMode(QAbstractItemView::SingleSelection);
-    setSelectionBehavior(QAbstractItemView::SelectRows);
-    setEditTriggers(QAbstractItemView::NoEditTriggers);
-    setDragEnabled(true);
-    setAcceptDrops(true);
-    setDropIndicatorShown(true);
-    setDragDropMode(QAbstractItemView::DragDrop);
+    ui::setUpReportList(this, QAbstractItemView::SingleSelection);
+    ui::allowRowDrags(this);
 }
 
 QMimeData* ViewSetupList::rowData(ViewSetup::List from, int row)
@@ -107,11 +102,11 @@ void ViewSetupList::dropEvent(QDropEvent* event)
 
 ViewSetupDialog::ViewSetupDialog(ui::MessageBoxes& boxes, QWidget* parent)
     : ui::TaskDialog(boxes, parent,
-                 {.objectName = QStringLiteral("TForm14"),
-                  .caption = QStringLiteral("Ansicht einrichten"),
-                  .size = {473, 194},
-                  .panelWidth = 150,
-                  .margins = {0, 0, 6, 6}})
+                     {.objectName = QStringLiteral("TForm14"),
+                      .caption = QStringLiteral("Ansicht einrichten"),
+                      .size = {473, 194},
+                      .panelWidth = 150,
+                      .margins = {0, 0, 6, 6}})
 {
     addLink(addSection(QStringLiteral("Änderung")), QStringLiteral("XPHoverLabel1"),
             QStringLiteral("Speichern"), [this] { save(); });

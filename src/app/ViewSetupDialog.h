@@ -6,10 +6,6 @@
 
 #include <QTreeWidget>
 
-namespace korvel::ui {
-class MessageBoxes;
-}
-
 namespace korvel::app {
 
 class ViewSetupDialog;

@@ -95,9 +95,9 @@ int notches(const QWheelEvent* event)
 DetailWindow::DetailWindow(ui::AppContext& context, store::CatalogStore& store, CoverViewer* viewer,
                            QWidget* parent)
     : ui::TaskDialog(*context.boxes, parent,
-                 {.objectName = QStringLiteral("TForm4"),
-                  .size = {kClientWidth, kClientHeight},
-                  .white = true}),
+                     {.objectName = QStringLiteral("TForm4"),
+                      .size = {kClientWidth, kClientHeight},
+                      .white = true}),
       m_ctx(context), m_store(store), m_viewer(viewer)
 {
     setWindowModality(Qt::ApplicationModal);
@@ -297,7 +297,8 @@ void DetailWindow::buildNotebook()
     m_preislabel = label(page1, "preislabel", QRect(70, 96, 180, 28));
     m_preislabel->setFont(arial(16, true));
     m_pfeilrechts = pictureButton(page1, "pfeilrechts", Picture::ArrowRight, QPoint(255, 128));
-    connect(m_pfeilrechts, &ui::ClickLabel::clicked, this, [this] { m_notebook->setCurrentIndex(1); });
+    connect(m_pfeilrechts, &ui::ClickLabel::clicked, this,
+            [this] { m_notebook->setCurrentIndex(1); });
     m_notebook->addWidget(page1);
 
     auto* page2 = new QWidget(m_notebook);
@@ -313,7 +314,8 @@ void DetailWindow::buildNotebook()
     connect(m_extrasUp, &ui::ClickLabel::clicked, this, [this] { scrollExtras(-1); });
     connect(m_extrasDown, &ui::ClickLabel::clicked, this, [this] { scrollExtras(1); });
     m_pfeillinks = pictureButton(page2, "pfeillinks", Picture::ArrowLeft, QPoint(255, 128));
-    connect(m_pfeillinks, &ui::ClickLabel::clicked, this, [this] { m_notebook->setCurrentIndex(0); });
+    connect(m_pfeillinks, &ui::ClickLabel::clicked, this,
+            [this] { m_notebook->setCurrentIndex(0); });
     m_notebook->addWidget(page2);
 }
 

@@ -11,12 +11,7 @@ class QStackedWidget;
 class QTimer;
 
 namespace korvel::ui {
-struct AppContext;
 class ClickLabel;
-} // namespace korvel::ui
-
-namespace korvel::store {
-class CatalogStore;
 }
 
 namespace korvel::detail {

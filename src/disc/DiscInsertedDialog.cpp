@@ -20,10 +20,10 @@ namespace korvel::disc {
 
 DiscInsertedDialog::DiscInsertedDialog(ui::AppContext& context, QWidget* parent)
     : ui::TaskDialog(*context.boxes, parent,
-                 {.objectName = QStringLiteral("TForm19"),
-                  .caption = QStringLiteral("DVD eingelegt"),
-                  .size = {425, 177},
-                  .panelWidth = 110}),
+                     {.objectName = QStringLiteral("TForm19"),
+                      .caption = QStringLiteral("DVD eingelegt"),
+                      .size = {425, 177},
+                      .panelWidth = 110}),
       m_ctx(context)
 {
     setModal(true);

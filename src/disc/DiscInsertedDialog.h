@@ -7,10 +7,6 @@ class QCheckBox;
 class QLineEdit;
 class QToolButton;
 
-namespace korvel::ui {
-struct AppContext;
-}
-
 namespace korvel::disc {
 
 // TForm19 "DVD eingelegt": asks, when a video DVD was found, for the title, the kind of

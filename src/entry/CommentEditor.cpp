@@ -12,15 +12,16 @@ namespace korvel::entry {
 
 CommentEditor::CommentEditor(ui::MessageBoxes& boxes, QWidget* parent)
     : ui::TaskDialog(boxes, parent,
-                 {.objectName = QStringLiteral("TForm21"),
-                  .caption = QStringLiteral("Kommentar hinzufügen"),
-                  .size = {560, 200},
-                  .panelWidth = 160,
-                  .margins = {0, 0, 6, 6}})
+                     {.objectName = QStringLiteral("TForm21"),
+                      .caption = QStringLiteral("Kommentar hinzufügen"),
+                      .size = {560, 200},
+                      .panelWidth = 160,
+                      .margins = {0, 0, 6, 6}})
 {
     setModal(true);
     ui::TaskSection* changes = addSection(QStringLiteral("Änderungen"));
-    addLink(changes, QStringLiteral("XPHoverLabel1"), QStringLiteral("Speichern"), [this] { save(); });
+    addLink(changes, QStringLiteral("XPHoverLabel1"), QStringLiteral("Speichern"),
+            [this] { save(); });
     addLink(changes, QStringLiteral("XPHoverLabel2"), QStringLiteral("Verwerfen"),
             [this] { discard(); });
     addLink(addSection(QStringLiteral("Fenster")), QStringLiteral("XPHoverLabel3"),

@@ -6,10 +6,6 @@
 
 class QPlainTextEdit;
 
-namespace korvel::ui {
-class MessageBoxes;
-}
-
 namespace korvel::entry {
 
 // TForm21 "Kommentar hinzufügen": a larger text area for an entry's comment, with links that

@@ -36,9 +36,10 @@ EditDialog::EditDialog(ui::AppContext& context, store::CatalogStore& store,
     setWindowModality(Qt::ApplicationModal);
     ui::TaskBox* strip = taskPanel()->addBox(QStringLiteral("XPTask5"), QString());
     ui::TaskSection* stepping = strip->addSection(QString());
-    m_back = addLink(stepping, QStringLiteral("XPHoverLabel10"), QStringLiteral("Zurück"), [this] { step(false); });
-    m_forward =
-        addLink(stepping, QStringLiteral("XPHoverLabel11"), QStringLiteral("Weiter"), [this] { step(true); });
+    m_back = addLink(stepping, QStringLiteral("XPHoverLabel10"), QStringLiteral("Zurück"),
+                     [this] { step(false); });
+    m_forward = addLink(stepping, QStringLiteral("XPHoverLabel11"), QStringLiteral("Weiter"),
+                        [this] { step(true); });
     form()->setChangeTracking(true);
     connect(form(), &EntryForm::mediaCountChanged, this, [this] { m_changed = true; });
     form()->cover()->installEventFilter(this);

@@ -20,11 +20,6 @@ class LookupService;
 }
 
 namespace korvel::ui {
-struct AppContext;
-class TaskBox;
-class TaskPanel;
-class TaskSection;
-class HoverLink;
 class QuicklinkPanel;
 class WindowShortcuts;
 } // namespace korvel::ui

@@ -5,6 +5,7 @@
 #include "ui/AppContext.h"
 #include "ui/GridDelegate.h"
 #include "ui/MessageBoxes.h"
+#include "ui/ReportList.h"
 #include "ui/TaskPanel.h"
 
 #include <QHeaderView>
@@ -18,10 +19,10 @@ namespace korvel::entry {
 GenreListDialog::GenreListDialog(ui::AppContext& context, store::CatalogStore& store,
                                  QWidget* parent)
     : ui::TaskDialog(*context.boxes, parent,
-                 {.objectName = QStringLiteral("TForm26"),
-                  .caption = QStringLiteral("Vorgaben"),
-                  .size = {402, 202},
-                  .panelWidth = 150}),
+                     {.objectName = QStringLiteral("TForm26"),
+                      .caption = QStringLiteral("Vorgaben"),
+                      .size = {402, 202},
+                      .panelWidth = 150}),
       m_ctx(context), m_store(store)
 {
     ui::TaskSection* changes = addSection(QStringLiteral("Änderungen"));
@@ -36,16 +37,11 @@ GenreListDialog::GenreListDialog(ui::AppContext& context, store::CatalogStore& s
     auto* work = new QWidget(this);
     auto* column = new QVBoxLayout(work);
     column->setContentsMargins(8, 8, 0, 0);
-    m_list = new QTreeWidget(work);
-    m_list->setObjectName(QStringLiteral("ListView1"));
-    m_list->setRootIsDecorated(false);
-    m_list->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    m_list->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_list = ui::reportList(work, QStringLiteral("ListView1"), QAbstractItemView::ExtendedSelection,
+                            {QStringLiteral("Genre-Bezeichnung")});
     // the grid as the other report lists draw it: a style sheet on the items would take the
     // selected row's text colour from the style sheet, not from the highlight
     m_list->setItemDelegate(new ui::GridDelegate(m_list));
-    m_list->setHeaderLabels({QStringLiteral("Genre-Bezeichnung")});
     m_list->header()->resizeSection(0, 200);
     column->addWidget(m_list, 1);
     column->addWidget(new QLabel(QStringLiteral("Neuer Eintrag:"), work));

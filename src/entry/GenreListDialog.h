@@ -5,14 +5,6 @@
 class QLineEdit;
 class QTreeWidget;
 
-namespace korvel::store {
-class CatalogStore;
-}
-
-namespace korvel::ui {
-struct AppContext;
-}
-
 namespace korvel::entry {
 
 // TForm26 "Vorgaben": the names the genre drop-down lists offer, to add to and remove from.
@@ -31,7 +23,6 @@ class GenreListDialog : public ui::TaskDialog
     void firstShow() override;
 
   private:
-
     ui::AppContext& m_ctx;
     store::CatalogStore& m_store;
     QTreeWidget* m_list; // ListView1

@@ -5,10 +5,11 @@
 #include "online/HttpClient.h"
 #include "online/LookupService.h"
 #include "ui/AppContext.h"
+#include "ui/ClickLabel.h"
 #include "ui/Desktop.h"
 #include "ui/GridDelegate.h"
-#include "ui/ClickLabel.h"
 #include "ui/MessageBoxes.h"
+#include "ui/ReportList.h"
 #include "ui/TaskPanel.h"
 #include "ui/WaitCursor.h"
 
@@ -84,21 +85,21 @@ class Banner : public ui::ClickLabel
 
 LookupDialog::LookupDialog(Kind kind, ui::AppContext& context, online::LookupService& service,
                            EntryForm& target, std::function<bool()> extendedCast, QWidget* opener)
-    : ui::TaskDialog(*context.boxes, opener,
-                 {.objectName = kind == Kind::Add ? QStringLiteral("TForm10")
-                                                  : QStringLiteral("TForm13"),
-                  .caption = QStringLiteral("MovieDB"),
-                  .size = {450, 253},
-                  .white = true,
-                  .panelWidth = 140,
-                  .margins = {0, 0, 8, 6}}),
+    : ui::TaskDialog(
+          *context.boxes, opener,
+          {.objectName = kind == Kind::Add ? QStringLiteral("TForm10") : QStringLiteral("TForm13"),
+           .caption = QStringLiteral("MovieDB"),
+           .size = {450, 253},
+           .white = true,
+           .panelWidth = 140,
+           .margins = {0, 0, 8, 6}}),
       m_kind(kind), m_ctx(context), m_service(service), m_target(target),
       m_extendedCast(std::move(extendedCast))
 {
     setModal(true);
     ui::TaskSection* infos = addSection(QStringLiteral("Infos"));
-    m_query = addLink(infos, QStringLiteral("abfrage"), QStringLiteral("Abfrage"),
-                      [this] { restart(); });
+    m_query =
+        addLink(infos, QStringLiteral("abfrage"), QStringLiteral("Abfrage"), [this] { restart(); });
     m_finish = addLink(infos, QStringLiteral("abschliessen"), QStringLiteral("Abschließen"),
                        [this] { fetchSelected(); });
     addLink(infos, QStringLiteral("XPHoverLabel2"), QStringLiteral("Hilfe"),
@@ -121,15 +122,10 @@ LookupDialog::LookupDialog(Kind kind, ui::AppContext& context, online::LookupSer
             [this] { command([this] { partnerOnly(); }); });
     work->addWidget(m_partner, 0, 2, Qt::AlignRight);
 
-    m_list = new QTreeWidget(this);
-    m_list->setObjectName(QStringLiteral("ListView1"));
-    m_list->setHeaderLabels({QStringLiteral("Titel"), QStringLiteral("ID"), QStringLiteral("Datum"),
+    m_list = ui::reportList(this, QStringLiteral("ListView1"), QAbstractItemView::SingleSelection,
+                            {QStringLiteral("Titel"), QStringLiteral("ID"), QStringLiteral("Datum"),
                              QStringLiteral("Link")});
-    m_list->setRootIsDecorated(false);
     m_list->setUniformRowHeights(true);
-    m_list->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_list->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_list->setColumnWidth(TitleColumn, 204);
     m_list->setColumnHidden(IdColumn, true);
     m_list->setColumnHidden(LinkColumn, true);

@@ -17,10 +17,8 @@ struct UploadFields;
 } // namespace korvel::online
 
 namespace korvel::ui {
-struct AppContext;
-class HoverLink;
 class WaitCursor;
-} // namespace korvel::ui
+}
 
 namespace korvel::entry {
 

@@ -95,10 +95,10 @@ class WindowProgress : public ExportProgress
 HtmlExportDialog::HtmlExportDialog(ui::AppContext& context, store::CatalogStore& store,
                                    entry::ListRows rows, QWidget* parent)
     : ui::TaskDialog(*context.boxes, parent,
-                 {.objectName = QStringLiteral("TForm29"),
-                  .caption = QStringLiteral("HTML Export"),
-                  .size = {618, 275},
-                  .panelWidth = 170}),
+                     {.objectName = QStringLiteral("TForm29"),
+                      .caption = QStringLiteral("HTML Export"),
+                      .size = {618, 275},
+                      .panelWidth = 170}),
       m_ctx(context), m_store(store), m_rows(std::move(rows))
 {
     addLink(addSection(QStringLiteral("Infos")), QStringLiteral("abschliessen"),

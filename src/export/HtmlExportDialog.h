@@ -7,12 +7,7 @@ class QCheckBox;
 class QLineEdit;
 class QTreeWidgetItem;
 
-namespace korvel::store {
-class CatalogStore;
-}
-
 namespace korvel::ui {
-struct AppContext;
 class ProfileChoice;
 class ProgressWindow;
 } // namespace korvel::ui

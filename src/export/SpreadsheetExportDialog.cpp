@@ -47,10 +47,10 @@ SpreadsheetExportDialog::SpreadsheetExportDialog(ui::AppContext& context,
                                                  store::CatalogStore& store, entry::ListRows rows,
                                                  QWidget* parent)
     : ui::TaskDialog(*context.boxes, parent,
-                 {.objectName = QStringLiteral("TForm25"),
-                  .caption = QStringLiteral("Excel-Export"),
-                  .size = {577, 265},
-                  .panelWidth = 160}),
+                     {.objectName = QStringLiteral("TForm25"),
+                      .caption = QStringLiteral("Excel-Export"),
+                      .size = {577, 265},
+                      .panelWidth = 160}),
       m_ctx(context), m_store(store), m_rows(std::move(rows))
 {
     addLink(addSection(QStringLiteral("Infos")), QStringLiteral("XPHoverLabel4"),

@@ -7,14 +7,6 @@
 class QComboBox;
 class QLineEdit;
 
-namespace korvel::store {
-class CatalogStore;
-}
-
-namespace korvel::ui {
-struct AppContext;
-}
-
 namespace korvel::exporting {
 
 class ExportFieldList;

@@ -19,10 +19,10 @@ namespace korvel::exporting {
 TemplateImportDialog::TemplateImportDialog(ui::AppContext& context, const QString& templatesFolder,
                                            QWidget* parent)
     : ui::TaskDialog(*context.boxes, parent,
-                 {.objectName = QStringLiteral("TForm30"),
-                  .caption = QStringLiteral("Template importieren"),
-                  .size = {424, 201},
-                  .panelWidth = 150}),
+                     {.objectName = QStringLiteral("TForm30"),
+                      .caption = QStringLiteral("Template importieren"),
+                      .size = {424, 201},
+                      .panelWidth = 150}),
       m_ctx(context), m_templatesFolder(templatesFolder)
 {
     m_import = addLink(addSection(QStringLiteral("Template")), QStringLiteral("XPHoverLabel1"),

@@ -5,11 +5,6 @@
 class QLineEdit;
 class QPlainTextEdit;
 
-namespace korvel::ui {
-struct AppContext;
-class HoverLink;
-} // namespace korvel::ui
-
 namespace korvel::exporting {
 
 // TForm30 "Template importieren": copies a template file (and its stylesheet) into the

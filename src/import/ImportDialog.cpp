@@ -84,12 +84,12 @@ const QString ImportDialog::FileFilter = QStringLiteral(
 ImportDialog::ImportDialog(ui::AppContext& context, store::CatalogStore& store,
                            store::EntryNumbers& numbers, QWidget* parent)
     : ui::TaskDialog(*context.boxes, parent,
-                 {.objectName = QStringLiteral("ImportForm"),
-                  .caption = QStringLiteral("Sammlung importieren"),
-                  .size = {720, 520},
-                  .sizeable = true,
-                  .panelWidth = 160,
-                  .taskBox = QStringLiteral("ImportTasks")}),
+                     {.objectName = QStringLiteral("ImportForm"),
+                      .caption = QStringLiteral("Sammlung importieren"),
+                      .size = {720, 520},
+                      .sizeable = true,
+                      .panelWidth = 160,
+                      .taskBox = QStringLiteral("ImportTasks")}),
       m_ctx(context), m_store(store), m_numbers(numbers)
 {
     ui::TaskSection* import = addSection(QStringLiteral("Import"));

@@ -21,10 +21,6 @@ class CatalogStore;
 class EntryNumbers;
 } // namespace korvel::store
 
-namespace korvel::ui {
-struct AppContext;
-}
-
 namespace korvel::importing {
 
 // "Sammlung importieren": a Tellico collection or a CSV file read, previewed and written into

@@ -11,10 +11,10 @@ namespace korvel::loans {
 
 LendDialog::LendDialog(ui::MessageBoxes& boxes, QWidget* parent)
     : ui::TaskDialog(boxes, parent,
-                 {.objectName = QStringLiteral("TForm6"),
-                  .caption = QStringLiteral("Filmverleih"),
-                  .size = {368, 177},
-                  .panelWidth = 130})
+                     {.objectName = QStringLiteral("TForm6"),
+                      .caption = QStringLiteral("Filmverleih"),
+                      .size = {368, 177},
+                      .panelWidth = 130})
 {
     setWindowModality(Qt::ApplicationModal);
     ui::TaskSection* dvd = addSection(QStringLiteral("DVD"));

@@ -4,6 +4,7 @@
 #include "ui/GridDelegate.h"
 #include "ui/Look.h"
 #include "ui/MessageBoxes.h"
+#include "ui/ReportList.h"
 #include "ui/TaskPanel.h"
 #include "ui/WaitCursor.h"
 
@@ -23,10 +24,10 @@ constexpr int kColumnWidths[] = {140, 80, 70, 200};
 LoanOverviewDialog::LoanOverviewDialog(ui::AppContext& context, store::CatalogStore& store,
                                        GiveBack giveBack, QWidget* parent)
     : ui::TaskDialog(*context.boxes, parent,
-                 {.objectName = QStringLiteral("TForm16"),
-                  .caption = QStringLiteral("Übersicht Verleih"),
-                  .size = {465, 178},
-                  .panelWidth = 130}),
+                     {.objectName = QStringLiteral("TForm16"),
+                      .caption = QStringLiteral("Übersicht Verleih"),
+                      .size = {465, 178},
+                      .panelWidth = 130}),
       m_ctx(context), m_store(store), m_giveBack(std::move(giveBack))
 {
     setWindowModality(Qt::ApplicationModal);
@@ -37,16 +38,11 @@ LoanOverviewDialog::LoanOverviewDialog(ui::AppContext& context, store::CatalogSt
     addLink(window, QStringLiteral("XPHoverLabel1"), QStringLiteral("Schließen"),
             [this] { close(); });
 
-    m_list = new QTreeWidget(this);
-    m_list->setObjectName(QStringLiteral("ListView1"));
-    m_list->setRootIsDecorated(false);
+    m_list = ui::reportList(this, QStringLiteral("ListView1"), QAbstractItemView::ExtendedSelection,
+                            {QStringLiteral("Titel"), QStringLiteral("An"), QStringLiteral("Datum"),
+                             QStringLiteral("Anmerkungen"), QStringLiteral("Nummer")});
     m_list->setUniformRowHeights(true);
     m_list->setAllColumnsShowFocus(true);
-    m_list->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    m_list->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_list->setHeaderLabels({QStringLiteral("Titel"), QStringLiteral("An"), QStringLiteral("Datum"),
-                             QStringLiteral("Anmerkungen"), QStringLiteral("Nummer")});
     m_list->setItemDelegate(new ui::GridDelegate(m_list));
     QHeaderView* header = m_list->header();
     header->setStretchLastSection(false);

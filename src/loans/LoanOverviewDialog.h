@@ -8,14 +8,6 @@
 
 class QTreeWidget;
 
-namespace korvel::store {
-class CatalogStore;
-}
-
-namespace korvel::ui {
-struct AppContext;
-}
-
 namespace korvel::loans {
 
 // TForm16 "Übersicht Verleih": every lent entry with borrower, date and remark, sorted by

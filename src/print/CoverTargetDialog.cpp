@@ -11,10 +11,10 @@ namespace korvel::print {
 
 CoverTargetDialog::CoverTargetDialog(ui::MessageBoxes& boxes, QWidget* parent)
     : ui::TaskDialog(boxes, parent,
-                 {.objectName = QStringLiteral("TForm18"),
-                  .caption = QStringLiteral("Druckoptionen"),
-                  .size = {kClientWidth, kClientHeight},
-                  .panelWidth = 130})
+                     {.objectName = QStringLiteral("TForm18"),
+                      .caption = QStringLiteral("Druckoptionen"),
+                      .size = {kClientWidth, kClientHeight},
+                      .panelWidth = 130})
 {
     setWindowModality(Qt::ApplicationModal);
     addLink(addSection(QStringLiteral("Cover")), QStringLiteral("XPHoverLabel2"),

@@ -8,10 +8,6 @@
 
 class QButtonGroup;
 
-namespace korvel::ui {
-class MessageBoxes;
-}
-
 namespace korvel::print {
 
 // TForm18 "Druckoptionen": which case insert a cover is printed for. One dialog lives as long

@@ -51,11 +51,11 @@ enum Column
 PrintDialog::PrintDialog(ui::AppContext& context, store::CatalogStore& store, entry::ListRows rows,
                          QWidget* parent)
     : ui::TaskDialog(*context.boxes, parent,
-                 {.objectName = QStringLiteral("TForm17"),
-                  .caption = QStringLiteral("Druckoptionen"),
-                  .size = {617, 266},
-                  .white = true,
-                  .panelWidth = 170}),
+                     {.objectName = QStringLiteral("TForm17"),
+                      .caption = QStringLiteral("Druckoptionen"),
+                      .size = {617, 266},
+                      .white = true,
+                      .panelWidth = 170}),
       m_ctx(context), m_store(store), m_rows(std::move(rows))
 {
     rememberPlace(*m_ctx.settings, Settings::PrintDialogX, Settings::PrintDialogY);

@@ -7,15 +7,9 @@ class QLabel;
 class QProgressBar;
 class QTreeWidgetItem;
 
-namespace korvel::store {
-class CatalogStore;
-}
-
 namespace korvel::ui {
-struct AppContext;
-class HoverLink;
 class ProfileChoice;
-} // namespace korvel::ui
+}
 
 namespace korvel::print {
 

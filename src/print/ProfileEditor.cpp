@@ -11,6 +11,7 @@
 #include "ui/Look.h"
 #include "ui/MessageBoxes.h"
 #include "ui/ProgressWindow.h"
+#include "ui/ReportList.h"
 #include "ui/SystemDialogs.h"
 #include "ui/TaskPanel.h"
 #include "ui/WaitCursor.h"
@@ -111,14 +112,8 @@ class FieldList : public QTreeWidget
     explicit FieldList(QWidget* parent) : QTreeWidget(parent)
     {
         setObjectName(QStringLiteral("ListView1"));
-        setRootIsDecorated(false);
-        setSelectionMode(QAbstractItemView::ExtendedSelection);
-        setSelectionBehavior(QAbstractItemView::SelectRows);
-        setEditTriggers(QAbstractItemView::NoEditTriggers);
-        setDragEnabled(true);
-        setAcceptDrops(true);
-        setDropIndicatorShown(true);
-        setDragDropMode(QAbstractItemView::DragDrop);
+        ui::setUpReportList(this, QAbstractItemView::ExtendedSelection);
+        ui::allowRowDrags(this);
         // The editor moves the rows itself; the view must not remove them as well.
         setDefaultDropAction(Qt::CopyAction);
     }
@@ -201,10 +196,10 @@ QString ProfileEditor::offerText(int freeWidth)
 ProfileEditor::ProfileEditor(ui::AppContext& context, store::CatalogStore& store,
                              QList<qint64> keys, QWidget* parent)
     : ui::TaskDialog(*context.boxes, parent,
-                 {.objectName = QStringLiteral("TForm27"),
-                  .caption = QStringLiteral("Drucken - Profileditor"),
-                  .size = {816, 384},
-                  .panelWidth = 170}),
+                     {.objectName = QStringLiteral("TForm27"),
+                      .caption = QStringLiteral("Drucken - Profileditor"),
+                      .size = {816, 384},
+                      .panelWidth = 170}),
       m_ctx(context), m_store(store), m_keys(std::move(keys))
 {
     ui::TaskSection* field = addSection(QStringLiteral("Feld"));
@@ -288,9 +283,12 @@ ProfileEditor::ProfileEditor(ui::AppContext& context, store::CatalogStore& store
     fontLayout->addWidget(m_fontName, 0, 0);
     fontLayout->addWidget(m_fontSize, 1, 0);
     fontLayout->addWidget(m_fontColourSwatch, 0, 1, 2, 1);
-    connect(m_fontName, &ui::ClickLabel::clicked, this, [this] { command([this] { chooseFont(); }); });
-    connect(m_fontSize, &ui::ClickLabel::clicked, this, [this] { command([this] { chooseFont(); }); });
-    connect(m_fontColourSwatch, &ui::ClickLabel::clicked, this, [this] { command([this] { chooseFontColour(); }); });
+    connect(m_fontName, &ui::ClickLabel::clicked, this,
+            [this] { command([this] { chooseFont(); }); });
+    connect(m_fontSize, &ui::ClickLabel::clicked, this,
+            [this] { command([this] { chooseFont(); }); });
+    connect(m_fontColourSwatch, &ui::ClickLabel::clicked, this,
+            [this] { command([this] { chooseFontColour(); }); });
     grid->addWidget(fontBox, 1, 2);
 
     auto* backgroundBox = new QGroupBox(QStringLiteral("Hintergrund"), work);
@@ -298,7 +296,8 @@ ProfileEditor::ProfileEditor(ui::AppContext& context, store::CatalogStore& store
     m_backgroundSwatch = clickLabel(QStringLiteral("Shape2"), backgroundBox);
     m_backgroundSwatch->setFixedSize(40, 24);
     m_backgroundSwatch->setFrameShape(QFrame::Box);
-    connect(m_backgroundSwatch, &ui::ClickLabel::clicked, this, [this] { command([this] { chooseBackground(); }); });
+    connect(m_backgroundSwatch, &ui::ClickLabel::clicked, this,
+            [this] { command([this] { chooseBackground(); }); });
     backgroundLayout->addWidget(m_backgroundSwatch, 0, Qt::AlignCenter);
     grid->addWidget(backgroundBox, 1, 3);
 
@@ -359,7 +358,8 @@ ProfileEditor::ProfileEditor(ui::AppContext& context, store::CatalogStore& store
     m_markSwatch = clickLabel(QStringLiteral("Shape4"), lentBox);
     m_markSwatch->setFixedSize(24, 24);
     m_markSwatch->setFrameShape(QFrame::Box);
-    connect(m_markSwatch, &ui::ClickLabel::clicked, this, [this] { command([this] { chooseMarkColour(); }); });
+    connect(m_markSwatch, &ui::ClickLabel::clicked, this,
+            [this] { command([this] { chooseMarkColour(); }); });
     lentLayout->addWidget(m_mark);
     lentLayout->addWidget(m_markSwatch);
     grid->addWidget(lentBox, 2, 3);

@@ -15,14 +15,8 @@ class QLineEdit;
 class QPlainTextEdit;
 class QRadioButton;
 
-namespace korvel::store {
-class CatalogStore;
-}
-
 namespace korvel::ui {
-struct AppContext;
 class ClickLabel;
-class HoverLink;
 class ProgressWindow;
 } // namespace korvel::ui
 
@@ -97,23 +91,23 @@ class ProfileEditor : public ui::TaskDialog
     QColor m_background = Qt::white;
     QColor m_markColour;
 
-    ui::HoverLink* m_put = nullptr;           // XPHoverLabel2 "Hinzufügen" / "Ändern"
-    FieldList* m_list = nullptr;              // ListView1
-    QComboBox* m_caption = nullptr;           // ComboBox1
-    QLineEdit* m_width = nullptr;             // Edit1
-    QLineEdit* m_lines = nullptr;             // Edit2
+    ui::HoverLink* m_put = nullptr;               // XPHoverLabel2 "Hinzufügen" / "Ändern"
+    FieldList* m_list = nullptr;                  // ListView1
+    QComboBox* m_caption = nullptr;               // ComboBox1
+    QLineEdit* m_width = nullptr;                 // Edit1
+    QLineEdit* m_lines = nullptr;                 // Edit2
     ui::ClickLabel* m_fontName = nullptr;         // Label1
     ui::ClickLabel* m_fontSize = nullptr;         // Label2
     ui::ClickLabel* m_fontColourSwatch = nullptr; // Shape3
     ui::ClickLabel* m_backgroundSwatch = nullptr; // Shape2
-    QLineEdit* m_name = nullptr;              // Edit3
-    QPlainTextEdit* m_description = nullptr;  // Memo1
+    QLineEdit* m_name = nullptr;                  // Edit3
+    QPlainTextEdit* m_description = nullptr;      // Memo1
     QRadioButton* m_portrait = nullptr;
     QRadioButton* m_landscape = nullptr;
-    QCheckBox* m_mark = nullptr;        // CheckBox1
+    QCheckBox* m_mark = nullptr;            // CheckBox1
     ui::ClickLabel* m_markSwatch = nullptr; // Shape4
-    QRadioButton* m_grey = nullptr;     // RadioGroup2 "Graustufen"
-    QRadioButton* m_colour = nullptr;   // RadioGroup2 "Farbe"
+    QRadioButton* m_grey = nullptr;         // RadioGroup2 "Graustufen"
+    QRadioButton* m_colour = nullptr;       // RadioGroup2 "Farbe"
     ui::ProgressWindow* m_progress = nullptr;
     QString m_shownName;        // Edit3's text before the edit being checked
     QString m_shownDescription; // Memo1's

@@ -1,5 +1,7 @@
 #include "ui/ProfileChoice.h"
 
+#include "ui/ReportList.h"
+
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -18,13 +20,8 @@ ProfileChoice::ProfileChoice(const Texts& texts, QLabel* source, QWidget* parent
     m_grid->setContentsMargins(6, 4, 6, 4);
     m_grid->setVerticalSpacing(3);
 
-    m_list = new QTreeWidget(this);
-    m_list->setObjectName(QStringLiteral("ListView1"));
-    m_list->setRootIsDecorated(false);
-    m_list->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_list->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_list->setHeaderLabels(texts.columns);
+    m_list = reportList(this, QStringLiteral("ListView1"), QAbstractItemView::SingleSelection,
+                        texts.columns);
     m_list->header()->resizeSection(0, 200);
     for (int c = 1; c < texts.columns.size(); ++c)
         m_list->setColumnHidden(c, true);

@@ -102,8 +102,7 @@ void TaskWindow<Window>::rememberPlace(store::CatalogStore& store, const QString
 {
     m_placed = [this, &store, xColumn, yColumn](QPoint) {
         const QPoint stored = store::GeometryRow::dialogPosition(store.prg(), xColumn, yColumn);
-        const QSize desktop =
-            this->screen() ? this->screen()->geometry().size() : QSize(1024, 768);
+        const QSize desktop = this->screen() ? this->screen()->geometry().size() : QSize(1024, 768);
         return QPoint(stored.x() == -1 ? desktop.width() / 2 - this->width() / 2 : stored.x(),
                       stored.y() == -1 ? desktop.height() / 2 - this->height() / 2 : stored.y());
     };

@@ -19,6 +19,7 @@ class CatalogStore;
 
 namespace korvel::ui {
 
+struct AppContext;
 class HoverLink;
 class MessageBoxes;
 class TaskBox;

@@ -62,10 +62,10 @@ QWidget* screenshot(const QString& name, const QString& picture, const QString& 
 
 BrowserHelpDialog::BrowserHelpDialog(ui::MessageBoxes& boxes, QWidget* parent)
     : ui::TaskDialog(boxes, parent,
-                 {.objectName = QStringLiteral("TForm24"),
-                  .caption = QStringLiteral("Hilfe zum Browser"),
-                  .size = {826, 472},
-                  .white = true})
+                     {.objectName = QStringLiteral("TForm24"),
+                      .caption = QStringLiteral("Hilfe zum Browser"),
+                      .size = {826, 472},
+                      .white = true})
 {
     loadWishlistPictures();
 

@@ -6,6 +6,7 @@
 #include "ui/GridDelegate.h"
 #include "ui/Look.h"
 #include "ui/MessageBoxes.h"
+#include "ui/ReportList.h"
 #include "ui/TaskPanel.h"
 #include "ui/WaitCursor.h"
 #include "wishlist/PartnerWindow.h"
@@ -46,10 +47,10 @@ QLabel* caption(const QString& text, QWidget* parent)
 WishlistDialog::WishlistDialog(ui::AppContext& context, store::CatalogStore& store,
                                online::LookupService& lookup, QWidget* parent)
     : ui::TaskDialog(*context.boxes, parent,
-                 {.objectName = QStringLiteral("TForm22"),
-                  .caption = QStringLiteral("DVD Wunschliste"),
-                  .size = {699, 260},
-                  .panelWidth = 130}),
+                     {.objectName = QStringLiteral("TForm22"),
+                      .caption = QStringLiteral("DVD Wunschliste"),
+                      .size = {699, 260},
+                      .panelWidth = 130}),
       m_ctx(context), m_store(store),
       m_session(lookup, *context.boxes,
                 [this](const PartnerPages::TakeOverFields& f) { addTakenOver(f); })
@@ -58,7 +59,8 @@ WishlistDialog::WishlistDialog(ui::AppContext& context, store::CatalogStore& sto
     setWindowModality(Qt::ApplicationModal);
     workRow()->setSpacing(8);
     ui::TaskSection* changes = addSection(QStringLiteral("Änderungen"));
-    addLink(changes, QStringLiteral("XPHoverLabel1"), QStringLiteral("Speichern"), [this] { save(); });
+    addLink(changes, QStringLiteral("XPHoverLabel1"), QStringLiteral("Speichern"),
+            [this] { save(); });
     addLink(changes, QStringLiteral("XPHoverLabel2"), QStringLiteral("Entfernen"),
             [this] { removeSelected(); });
     addLink(addSection(QStringLiteral("Internet")), QStringLiteral("XPHoverLabel9"),
@@ -66,20 +68,15 @@ WishlistDialog::WishlistDialog(ui::AppContext& context, store::CatalogStore& sto
     addLink(addSection(QStringLiteral("Fenster")), QStringLiteral("XPHoverLabel3"),
             QStringLiteral("Schließen"), [this] { close(); });
 
-    m_list = new QTreeWidget(this);
-    m_list->setObjectName(QStringLiteral("ListView1"));
-    m_list->setRootIsDecorated(false);
-    m_list->setUniformRowHeights(true);
-    m_list->setAllColumnsShowFocus(true);
-    m_list->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    m_list->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_list->setItemDelegate(new ui::GridDelegate(m_list));
     QStringList captions;
     for (Column c : {Column::Nummer, Column::Titel, Column::Release, Column::Preis,
                      Column::Kauflink, Column::Link})
         captions << Wishlist::captionOf(c);
-    m_list->setHeaderLabels(captions);
+    m_list = ui::reportList(this, QStringLiteral("ListView1"), QAbstractItemView::ExtendedSelection,
+                            captions);
+    m_list->setUniformRowHeights(true);
+    m_list->setAllColumnsShowFocus(true);
+    m_list->setItemDelegate(new ui::GridDelegate(m_list));
     QHeaderView* header = m_list->header();
     header->setStretchLastSection(false);
     header->setSectionsMovable(false);

@@ -17,14 +17,6 @@ namespace korvel::online {
 class LookupService;
 }
 
-namespace korvel::store {
-class CatalogStore;
-}
-
-namespace korvel::ui {
-struct AppContext;
-}
-
 namespace korvel::wishlist {
 
 class PartnerWindow;

@@ -26,7 +26,8 @@ namespace {
 class SampleDialog : public ui::TaskDialog
 {
   public:
-    SampleDialog(ui::MessageBoxes& boxes, const ui::WindowFrame& frame) : ui::TaskDialog(boxes, nullptr, frame)
+    SampleDialog(ui::MessageBoxes& boxes, const ui::WindowFrame& frame)
+        : ui::TaskDialog(boxes, nullptr, frame)
     {
         if (!taskPanel())
             return;
@@ -58,10 +59,8 @@ class SampleDialog : public ui::TaskDialog
 
 ui::WindowFrame sampleFrame()
 {
-    return {.objectName = u"TSample"_s,
-            .caption = u"Probe"_s,
-            .size = {320, 200},
-            .panelWidth = 120};
+    return {
+        .objectName = u"TSample"_s, .caption = u"Probe"_s, .size = {320, 200}, .panelWidth = 120};
 }
 
 void click(QWidget* w)
@@ -154,9 +153,8 @@ class TestTaskDialog : public QObject
         QTest::newRow("a standard error")
             << std::function<void()>([] { throw std::runtime_error("disk full"); })
             << u"disk full"_s;
-        QTest::newRow("anything else")
-            << std::function<void()>([] { throw 42; })
-            << u"Ein unerwarteter Fehler ist aufgetreten."_s;
+        QTest::newRow("anything else") << std::function<void()>([] { throw 42; })
+                                       << u"Ein unerwarteter Fehler ist aufgetreten."_s;
     }
     void failingCommand()
     {
