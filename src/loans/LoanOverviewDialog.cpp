@@ -1,7 +1,6 @@
 #include "loans/LoanOverviewDialog.h"
 
 #include "ui/AppContext.h"
-#include "ui/GridDelegate.h"
 #include "ui/Look.h"
 #include "ui/MessageBoxes.h"
 #include "ui/ReportList.h"
@@ -41,13 +40,8 @@ LoanOverviewDialog::LoanOverviewDialog(ui::AppContext& context, store::CatalogSt
     m_list = ui::reportList(this, QStringLiteral("ListView1"), QAbstractItemView::ExtendedSelection,
                             {QStringLiteral("Titel"), QStringLiteral("An"), QStringLiteral("Datum"),
                              QStringLiteral("Anmerkungen"), QStringLiteral("Nummer")});
-    m_list->setUniformRowHeights(true);
-    m_list->setAllColumnsShowFocus(true);
-    m_list->setItemDelegate(new ui::GridDelegate(m_list));
+    ui::showAsSortableTable(m_list);
     QHeaderView* header = m_list->header();
-    header->setStretchLastSection(false);
-    header->setSectionsMovable(false);
-    header->setSectionsClickable(true);
     for (int c = 0; c < kKeyColumn; ++c)
         header->resizeSection(c, kColumnWidths[c]);
     m_list->setColumnHidden(kKeyColumn, true);

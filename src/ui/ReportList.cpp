@@ -1,5 +1,8 @@
 #include "ui/ReportList.h"
 
+#include "ui/GridDelegate.h"
+
+#include <QHeaderView>
 #include <QTreeWidget>
 
 namespace korvel::ui {
@@ -20,6 +23,17 @@ void setUpReportList(QTreeWidget* list, QAbstractItemView::SelectionMode selecti
     list->setSelectionMode(selection);
     list->setSelectionBehavior(QAbstractItemView::SelectRows);
     list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+}
+
+void showAsSortableTable(QTreeWidget* list)
+{
+    list->setUniformRowHeights(true);
+    list->setAllColumnsShowFocus(true);
+    list->setItemDelegate(new GridDelegate(list));
+    QHeaderView* header = list->header();
+    header->setStretchLastSection(false);
+    header->setSectionsMovable(false);
+    header->setSectionsClickable(true);
 }
 
 void allowRowDrags(QAbstractItemView* list)

@@ -9,6 +9,7 @@
 
 #include <QHBoxLayout>
 #include <QHideEvent>
+#include <QLayout>
 #include <QScreen>
 #include <QShowEvent>
 #include <QVBoxLayout>
@@ -33,11 +34,9 @@ TaskWindow<Window>::TaskWindow(MessageBoxes& boxes, QWidget* parent, const Windo
     this->setObjectName(frame.objectName);
     this->setWindowTitle(frame.caption);
     this->setFont(programFont());
-    if (!frame.size.isValid())
-        ; // the window sizes itself
-    else if (frame.sizeable)
+    if (frame.size.isValid() && frame.sizeable)
         this->resize(frame.size);
-    else
+    else if (frame.size.isValid())
         this->setFixedSize(frame.size);
     if (frame.white) {
         this->setAutoFillBackground(true);
@@ -112,18 +111,27 @@ void TaskWindow<Window>::rememberPlace(store::CatalogStore& store, const QString
     };
 }
 
-template <class Window> void TaskWindow<Window>::showEvent(QShowEvent* event)
+template <class Window> void TaskWindow<Window>::setVisible(bool visible)
 {
-    Window::showEvent(event);
-    if (event->spontaneous())
-        return;
-    if (m_placed)
+    // Placed before it appears, at its final size: a window moved while it is being shown
+    // lands a little beside its place.
+    if (visible && !this->isVisible() && m_placed) {
+        if (QLayout* layout = this->layout())
+            layout->activate();
         command([this] {
             const QPoint place = m_placed(this->pos());
             if (place != this->pos())
                 this->move(place);
         });
-    command([this] { firstShow(); });
+    }
+    Window::setVisible(visible);
+}
+
+template <class Window> void TaskWindow<Window>::showEvent(QShowEvent* event)
+{
+    Window::showEvent(event);
+    if (!event->spontaneous())
+        command([this] { firstShow(); });
 }
 
 template <class Window> void TaskWindow<Window>::hideEvent(QHideEvent* event)

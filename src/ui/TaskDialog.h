@@ -59,6 +59,8 @@ template <class Window> class TaskWindow : public Window
   public:
     TaskWindow(MessageBoxes& boxes, QWidget* parent, const WindowFrame& frame);
 
+    void setVisible(bool visible) override;
+
   protected:
     // A titled section in the panel's first box.
     TaskSection* addSection(const QString& title);
@@ -82,10 +84,10 @@ template <class Window> class TaskWindow : public Window
     // from the task bar, where what the user left stays as it was.
     virtual void firstShow() {}
 
-    // The place is read when the window opens and written when it closes. In the settings,
-    // an edge not stored stays where the opener put the window; in the catalog's geometry
-    // row (-1: not placed yet) it is centred on the screen, and a catalog opened for reading
-    // keeps its row.
+    // The place is read when the window opens (before it appears) and written when it
+    // closes. In the settings, an edge not stored stays where the opener put the window; in the
+    // catalog's geometry row (-1: not placed yet) it is centred on the screen, and a catalog opened
+    // for reading keeps its row.
     void rememberPlace(Settings& settings, const QString& xKey, const QString& yKey);
     void rememberPlace(store::CatalogStore& store, const QString& xColumn, const QString& yColumn);
 

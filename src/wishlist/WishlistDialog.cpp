@@ -3,7 +3,6 @@
 #include "online/LookupService.h"
 #include "ui/AppContext.h"
 #include "ui/Desktop.h"
-#include "ui/GridDelegate.h"
 #include "ui/Look.h"
 #include "ui/MessageBoxes.h"
 #include "ui/ReportList.h"
@@ -74,13 +73,8 @@ WishlistDialog::WishlistDialog(ui::AppContext& context, store::CatalogStore& sto
         captions << Wishlist::captionOf(c);
     m_list = ui::reportList(this, QStringLiteral("ListView1"), QAbstractItemView::ExtendedSelection,
                             captions);
-    m_list->setUniformRowHeights(true);
-    m_list->setAllColumnsShowFocus(true);
-    m_list->setItemDelegate(new ui::GridDelegate(m_list));
+    ui::showAsSortableTable(m_list);
     QHeaderView* header = m_list->header();
-    header->setStretchLastSection(false);
-    header->setSectionsMovable(false);
-    header->setSectionsClickable(true);
     header->resizeSection(col(Column::Titel), 180);
     header->resizeSection(col(Column::Release), 70);
     header->resizeSection(col(Column::Preis), 60);

@@ -178,7 +178,6 @@ class TestTaskDialog : public QObject
         const auto dialog = open();
         QCOMPARE(dialog->openings, 1);
         dialog->show();
-        dialog->raise();
         QCOMPARE(dialog->openings, 1);
         click(test::child<ui::HoverLink>(*dialog, u"closeLink"_s));
         QVERIFY(!dialog->isVisible());
@@ -226,6 +225,7 @@ class TestTaskDialog : public QObject
     // Kept in the catalog's geometry row: a window not placed yet is centred on the screen.
     void placeInCatalog()
     {
+        m_env.boxes.shown.clear();
         testsupport::TempCatalog catalog;
         store::CatalogStore& store = catalog.store();
         const auto remembering = [&] {
