@@ -97,6 +97,7 @@ LookupDialog::LookupDialog(Kind kind, ui::AppContext& context, online::LookupSer
       m_extendedCast(std::move(extendedCast))
 {
     setModal(true);
+    workRow()->setSpacing(0); // the panel meets the list's column directly
     ui::TaskSection* infos = addSection(QStringLiteral("Infos"));
     m_query =
         addLink(infos, QStringLiteral("abfrage"), QStringLiteral("Abfrage"), [this] { restart(); });

@@ -76,12 +76,11 @@ PrintDialog::PrintDialog(ui::AppContext& context, store::CatalogStore& store, en
     m_choice = new ui::ProfileChoice(
         {QStringLiteral("Styles-Setup"),
          {QStringLiteral("Profile"), QStringLiteral("Beschreibung"), QStringLiteral("Quelle")},
-         QStringLiteral("Zu druckende Informationen")},
+         QStringLiteral("Zu druckende Informationen"),
+         true},
         source, this);
     QGridLayout* grid = m_choice->grid();
     QTreeWidget* list = m_choice->list();
-    list->header()->setSectionsClickable(false);
-    list->header()->setStretchLastSection(false);
     list->setItemDelegate(new ui::GridDelegate(list));
     list->setFixedSize(210, ListHeight);
     list->viewport()->installEventFilter(this);

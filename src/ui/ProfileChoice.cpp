@@ -23,6 +23,10 @@ ProfileChoice::ProfileChoice(const Texts& texts, QLabel* source, QWidget* parent
     m_list = reportList(this, QStringLiteral("ListView1"), QAbstractItemView::SingleSelection,
                         texts.columns);
     m_list->header()->resizeSection(0, 200);
+    if (texts.fixedColumn) {
+        m_list->header()->setSectionsClickable(false);
+        m_list->header()->setStretchLastSection(false);
+    }
     for (int c = 1; c < texts.columns.size(); ++c)
         m_list->setColumnHidden(c, true);
 

@@ -26,6 +26,9 @@ class ProfileChoice : public QGroupBox
         QString title;       // of the group
         QStringList columns; // the list's headings; the first is shown, the others hidden
         QString choiceTitle; // "Zu … Informationen"
+        // The shown column keeps its width and its heading is no button (else it fills the
+        // list).
+        bool fixedColumn = false;
     };
 
     // source: how the chosen profile's file is shown beside "Quelle:" (named "quelle").

@@ -12,6 +12,7 @@
 #include <QLayout>
 #include <QScreen>
 #include <QShowEvent>
+#include <QStyle>
 #include <QVBoxLayout>
 
 namespace korvel::ui {
@@ -52,6 +53,9 @@ TaskWindow<Window>::TaskWindow(MessageBoxes& boxes, QWidget* parent, const Windo
     m_outer->setSpacing(0);
     m_row = new QHBoxLayout;
     m_row->setContentsMargins(frame.margins);
+    // the spacing of a window's own row, not the none of the column it sits in
+    m_row->setSpacing(
+        this->style()->pixelMetric(QStyle::PM_LayoutHorizontalSpacing, nullptr, this));
     m_outer->addLayout(m_row, 1);
     m_panel = new TaskPanel(this);
     m_panel->setFixedWidth(frame.panelWidth);
