@@ -23,7 +23,7 @@ namespace korvel::app {
 LoanCommands::LoanCommands(const WindowPart& part, MovieListPart& list)
     : QObject(part.window), m_w(part), m_list(list)
 {
-    m_lendDialog = new loans::LendDialog(part.window);
+    m_lendDialog = new loans::LendDialog(*m_w.ctx.boxes, part.window);
     connect(m_lendDialog, &loans::LendDialog::lendRequested, this,
             [this] { ui::guarded(*m_w.ctx.boxes, m_lendDialog, [this] { lendSelected(); }); });
     m_overview = new loans::LoanOverviewDialog(m_w.ctx, m_w.store, part.window);

@@ -4,48 +4,34 @@
 #include "online/LookupService.h"
 #include "online/ProxySetup.h"
 #include "ui/AppContext.h"
-#include "ui/Look.h"
 #include "ui/MessageBoxes.h"
 #include "ui/TaskPanel.h"
 
 #include <QFormLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRegularExpressionValidator>
-#include <QShowEvent>
 #include <QVBoxLayout>
 
 namespace korvel::app {
 
 ProxyDialog::ProxyDialog(ui::AppContext& context, online::LookupService& service, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
+    : ui::TaskDialog(*context.boxes, parent,
+                     {.objectName = QStringLiteral("TForm11"),
+                      .caption = QStringLiteral("Proxy Setup"),
+                      .size = {385, 209},
+                      .white = true,
+                      .panelWidth = 130,
+                      .margins = {0, 0, 10, 8}}),
       m_ctx(context), m_service(service)
 {
-    setObjectName(QStringLiteral("TForm11"));
-    setWindowTitle(QStringLiteral("Proxy Setup"));
-    setFont(ui::programFont());
-    setAutoFillBackground(true);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, Qt::white);
-    setPalette(pal);
-
-    auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(0, 0, 10, 8);
-    auto* panel = new ui::TaskPanel(this);
-    panel->setFixedWidth(130);
-    ui::TaskBox* tasks = panel->addBox(QStringLiteral("XPTask1"), QStringLiteral("Aufgaben"));
-    ui::TaskSection* changes = tasks->addSection(QStringLiteral("Änderungen"));
-    changes->addCommand(QStringLiteral("XPHoverLabel1"), QStringLiteral("Speichern"), *m_ctx.boxes,
-                        [this] { save(); });
-    changes->addCommand(QStringLiteral("XPHoverLabel2"), QStringLiteral("Entfernen"), *m_ctx.boxes,
-                        [this] { remove(); });
-    ui::TaskSection* window = tasks->addSection(QStringLiteral("Fenster"));
-    window->addCommand(QStringLiteral("XPHoverLabel3"), QStringLiteral("Schließen"), *m_ctx.boxes,
-                       [this] { reject(); });
-    panel->addStretch();
-    row->addWidget(panel);
+    ui::TaskSection* changes = addSection(QStringLiteral("Änderungen"));
+    addLink(changes, QStringLiteral("XPHoverLabel1"), QStringLiteral("Speichern"),
+            [this] { save(); });
+    addLink(changes, QStringLiteral("XPHoverLabel2"), QStringLiteral("Entfernen"),
+            [this] { remove(); });
+    addLink(addSection(QStringLiteral("Fenster")), QStringLiteral("XPHoverLabel3"),
+            QStringLiteral("Schließen"), [this] { reject(); });
 
     auto* work = new QVBoxLayout;
     work->setContentsMargins(10, 12, 0, 0);
@@ -85,17 +71,11 @@ ProxyDialog::ProxyDialog(ui::AppContext& context, online::LookupService& service
     optional->addRow(QStringLiteral("Kennwort:"), m_password);
     work->addLayout(optional);
     work->addStretch();
-    row->addLayout(work, 1);
-
-    setFixedSize(385, 209);
+    workRow()->addLayout(work, 1);
 }
 
-void ProxyDialog::showEvent(QShowEvent* event)
+void ProxyDialog::firstShow()
 {
-    QDialog::showEvent(event);
-    // Restoring the minimised window shows it again; what the user typed stays.
-    if (event->spontaneous())
-        return;
     const online::ProxyInput shown = online::ProxySetup::current(m_service);
     m_host->setText(shown.host);
     m_port->setText(shown.port);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QDialog>
+#include "ui/TaskDialog.h"
 
 class QLineEdit;
 
@@ -8,15 +8,11 @@ namespace korvel::online {
 class LookupService;
 }
 
-namespace korvel::ui {
-struct AppContext;
-}
-
 namespace korvel::app {
 
 // TForm11 "Proxy Setup": the HTTP proxy of the online lookup. "Speichern" stores and applies
 // it and closes, "Entfernen" removes it and stays open, "Schließen" closes without storing.
-class ProxyDialog : public QDialog
+class ProxyDialog : public ui::TaskDialog
 {
     Q_OBJECT
 
@@ -32,7 +28,7 @@ class ProxyDialog : public QDialog
     QLineEdit* password() const { return m_password; } // Edit4
 
   protected:
-    void showEvent(QShowEvent* event) override;
+    void firstShow() override;
 
   private:
     ui::AppContext& m_ctx;

@@ -3,16 +3,15 @@
 #include "store/CatalogStore.h"
 #include "ui/AppContext.h"
 #include "ui/FileChooser.h"
-#include "ui/Look.h"
 #include "ui/MessageBoxes.h"
 #include "ui/Quicklinks.h"
+#include "ui/ReportList.h"
 #include "ui/TaskPanel.h"
 
 #include <QButtonGroup>
 #include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -33,32 +32,24 @@ enum Column
 
 QuicklinksDialog::QuicklinksDialog(ui::AppContext& context, store::CatalogStore& store,
                                    QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
+    : ui::TaskDialog(*context.boxes, parent,
+                     {.objectName = QStringLiteral("TForm5"),
+                      .caption = QStringLiteral("Favoriten verwalten"),
+                      .size = {668, 242},
+                      .panelWidth = 170}),
       m_ctx(context), m_store(store)
 {
-    setObjectName(QStringLiteral("TForm5"));
-    setFont(ui::programFont());
-    setWindowTitle(QStringLiteral("Favoriten verwalten"));
-    setFixedSize(668, 242);
-
-    auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(0, 0, 8, 8);
-    auto* panel = new ui::TaskPanel(this);
-    panel->setFixedWidth(170);
-    ui::TaskBox* tasks = panel->addBox(QStringLiteral("XPTask1"), QStringLiteral("Aufgaben"));
-    ui::TaskSection* links = tasks->addSection(QStringLiteral("Favoriten"));
-    ui::TaskSection* window = tasks->addSection(QStringLiteral("Fenster"));
-    const auto link = [this](ui::TaskSection* section, const char* name, const QString& text,
-                             std::function<void()> fn) {
-        section->addCommand(QString::fromLatin1(name), text, *m_ctx.boxes, std::move(fn));
-    };
-    link(links, "XPHoverLabel1", QStringLiteral("Hinzufügen"), [this] { addLink(); });
-    link(links, "XPHoverLabel2", QStringLiteral("Ändern"), [this] { changeLink(); });
-    link(links, "XPHoverLabel3", QStringLiteral("Entfernen"), [this] { removeLink(); });
-    link(window, "XPHoverLabel4", QStringLiteral("Schließen"), [this] { close(); });
-    panel->addStretch();
-    row->addWidget(panel);
+    ui::TaskSection* links = addSection(QStringLiteral("Favoriten"));
+    ui::TaskSection* window = addSection(QStringLiteral("Fenster"));
+    // addLink() of this dialog adds a quicklink; the panel's links are the skeleton's
+    ui::TaskDialog::addLink(links, QStringLiteral("XPHoverLabel1"), QStringLiteral("Hinzufügen"),
+                            [this] { addLink(); });
+    ui::TaskDialog::addLink(links, QStringLiteral("XPHoverLabel2"), QStringLiteral("Ändern"),
+                            [this] { changeLink(); });
+    ui::TaskDialog::addLink(links, QStringLiteral("XPHoverLabel3"), QStringLiteral("Entfernen"),
+                            [this] { removeLink(); });
+    ui::TaskDialog::addLink(window, QStringLiteral("XPHoverLabel4"), QStringLiteral("Schließen"),
+                            [this] { close(); });
 
     auto* work = new QWidget(this);
     auto* grid = new QGridLayout(work);
@@ -84,11 +75,8 @@ QuicklinksDialog::QuicklinksDialog(ui::AppContext& context, store::CatalogStore&
     m_target->setObjectName(QStringLiteral("Edit2"));
     m_target->setMaxLength(ui::Quicklinks::TargetLength);
     grid->addWidget(m_target, 1, 2);
-    m_list = new QTreeWidget(work);
-    m_list->setObjectName(QStringLiteral("lv1"));
-    m_list->setRootIsDecorated(false);
-    m_list->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_list->setHeaderLabels({QStringLiteral("Formular"), QStringLiteral("Name"),
+    m_list = ui::reportList(work, QStringLiteral("lv1"), QAbstractItemView::SingleSelection,
+                            {QStringLiteral("Formular"), QStringLiteral("Name"),
                              QStringLiteral("Pfad"), QStringLiteral("Nummer")});
     m_list->header()->resizeSection(FormColumn, 120);
     m_list->header()->resizeSection(NameColumn, 120);
@@ -97,7 +85,7 @@ QuicklinksDialog::QuicklinksDialog(ui::AppContext& context, store::CatalogStore&
     grid->addWidget(m_list, 3, 0, 1, 3);
     grid->setRowStretch(3, 1);
     grid->setColumnStretch(2, 1);
-    row->addWidget(work, 1);
+    workRow()->addWidget(work, 1);
 
     connect(m_list, &QTreeWidget::itemClicked, this,
             [this](QTreeWidgetItem* item) { rowClicked(item); });
@@ -106,20 +94,14 @@ QuicklinksDialog::QuicklinksDialog(ui::AppContext& context, store::CatalogStore&
     resetInput();
 }
 
-void QuicklinksDialog::command(const std::function<void()>& fn)
-{
-    ui::guarded(*m_ctx.boxes, this, fn);
-}
-
 int QuicklinksDialog::formIndex() const
 {
     return std::max(0, m_forms->checkedId());
 }
 
-void QuicklinksDialog::showEvent(QShowEvent* event)
+void QuicklinksDialog::firstShow()
 {
-    QDialog::showEvent(event);
-    command([this] { fillList(); });
+    fillList();
 }
 
 void QuicklinksDialog::fillList()
@@ -213,7 +195,7 @@ bool QuicklinksDialog::eventFilter(QObject* watched, QEvent* event)
         command([this] { chooseProgram(); });
         return true;
     }
-    return QDialog::eventFilter(watched, event);
+    return ui::TaskDialog::eventFilter(watched, event);
 }
 
 } // namespace korvel::app

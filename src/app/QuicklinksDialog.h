@@ -1,25 +1,17 @@
 #pragma once
 
-#include <QDialog>
+#include "ui/TaskDialog.h"
 
 class QButtonGroup;
 class QLineEdit;
 class QTreeWidget;
 class QTreeWidgetItem;
 
-namespace korvel::store {
-class CatalogStore;
-}
-
-namespace korvel::ui {
-struct AppContext;
-}
-
 namespace korvel::app {
 
 // TForm5 "Favoriten verwalten": the list of all quicklinks with the commands to add,
 // change and remove them.
-class QuicklinksDialog : public QDialog
+class QuicklinksDialog : public ui::TaskDialog
 {
     Q_OBJECT
 
@@ -42,11 +34,10 @@ class QuicklinksDialog : public QDialog
     void fillList();
 
   protected:
-    void showEvent(QShowEvent* event) override;
+    void firstShow() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
-    void command(const std::function<void()>& fn);
     void rowClicked(QTreeWidgetItem* item);
     void resetInput();
     int formIndex() const;

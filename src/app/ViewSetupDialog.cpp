@@ -1,13 +1,12 @@
 #include "app/ViewSetupDialog.h"
 
-#include "ui/Look.h"
 #include "ui/MessageBoxes.h"
+#include "ui/ReportList.h"
 #include "ui/TaskPanel.h"
 
 #include <QDataStream>
 #include <QDrag>
 #include <QDropEvent>
-#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QMimeData>
 
@@ -17,14 +16,8 @@ ViewSetupList::ViewSetupList(ViewSetup::List which, const QString& title, ViewSe
     : QTreeWidget(dialog), m_which(which), m_dialog(dialog)
 {
     setHeaderLabels({title});
-    setRootIsDecorated(false);
-    setSelectionMode(QAbstractItemView::SingleSelection);
-    setSelectionBehavior(QAbstractItemView::SelectRows);
-    setEditTriggers(QAbstractItemView::NoEditTriggers);
-    setDragEnabled(true);
-    setAcceptDrops(true);
-    setDropIndicatorShown(true);
-    setDragDropMode(QAbstractItemView::DragDrop);
+    ui::setUpReportList(this, QAbstractItemView::SingleSelection);
+    ui::allowRowDrags(this);
 }
 
 QMimeData* ViewSetupList::rowData(ViewSetup::List from, int row)
@@ -108,26 +101,17 @@ void ViewSetupList::dropEvent(QDropEvent* event)
 }
 
 ViewSetupDialog::ViewSetupDialog(ui::MessageBoxes& boxes, QWidget* parent)
-    : QDialog(parent), m_boxes(boxes)
+    : ui::TaskDialog(boxes, parent,
+                     {.objectName = QStringLiteral("TForm14"),
+                      .caption = QStringLiteral("Ansicht einrichten"),
+                      .size = {473, 194},
+                      .panelWidth = 150,
+                      .margins = {0, 0, 6, 6}})
 {
-    setObjectName(QStringLiteral("TForm14"));
-    setFont(ui::programFont());
-    setWindowTitle(QStringLiteral("Ansicht einrichten"));
-    setFixedSize(473, 194);
-
-    auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(0, 0, 6, 6);
-    auto* panel = new ui::TaskPanel(this);
-    panel->setFixedWidth(150);
-    ui::TaskBox* tasks = panel->addBox(QStringLiteral("XPTask1"), QStringLiteral("Aufgaben"));
-    ui::TaskSection* change = tasks->addSection(QStringLiteral("Änderung"));
-    connect(change->addLink(QStringLiteral("XPHoverLabel1"), QStringLiteral("Speichern")),
-            &ui::HoverLink::clicked, this, &ViewSetupDialog::save);
-    ui::TaskSection* window = tasks->addSection(QStringLiteral("Fenster"));
-    connect(window->addLink(QStringLiteral("XPHoverLabel2"), QStringLiteral("Schließen")),
-            &ui::HoverLink::clicked, this, &ViewSetupDialog::closeAsking);
-    panel->addStretch();
-    row->addWidget(panel);
+    addLink(addSection(QStringLiteral("Änderung")), QStringLiteral("XPHoverLabel1"),
+            QStringLiteral("Speichern"), [this] { save(); });
+    addLink(addSection(QStringLiteral("Fenster")), QStringLiteral("XPHoverLabel2"),
+            QStringLiteral("Schließen"), [this] { closeAsking(); });
 
     m_present = new ViewSetupList(ViewSetup::List::Present, QStringLiteral("Vorhanden"), this);
     m_present->setObjectName(QStringLiteral("ListView2"));
@@ -136,8 +120,8 @@ ViewSetupDialog::ViewSetupDialog(ui::MessageBoxes& boxes, QWidget* parent)
     m_opened = new QTreeWidget(this);
     m_opened->setObjectName(QStringLiteral("ListView3"));
     m_opened->hide();
-    row->addWidget(m_present, 1);
-    row->addWidget(m_available, 1);
+    workRow()->addWidget(m_present, 1);
+    workRow()->addWidget(m_available, 1);
 }
 
 void ViewSetupDialog::prepare(const QList<ListColumn>& shown)
@@ -188,7 +172,7 @@ void ViewSetupDialog::closeAsking()
         reject();
         return;
     }
-    switch (m_boxes.show(this, ui::MessageBoxes::Kind::Information, ChangedQuestion,
+    switch (boxes().show(this, ui::MessageBoxes::Kind::Information, ChangedQuestion,
                          ui::MessageBoxes::Yes | ui::MessageBoxes::No | ui::MessageBoxes::Cancel)) {
     case ui::MessageBoxes::Yes:
         accept();

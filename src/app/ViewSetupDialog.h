@@ -2,12 +2,9 @@
 
 #include "app/ViewSetup.h"
 
-#include <QDialog>
-#include <QTreeWidget>
+#include "ui/TaskDialog.h"
 
-namespace korvel::ui {
-class MessageBoxes;
-}
+#include <QTreeWidget>
 
 namespace korvel::app {
 
@@ -45,7 +42,7 @@ class ViewSetupList : public QTreeWidget
 };
 
 // TForm14 "Ansicht einrichten": which columns the movie list shows, and in which order.
-class ViewSetupDialog : public QDialog
+class ViewSetupDialog : public ui::TaskDialog
 {
     Q_OBJECT
 
@@ -75,7 +72,6 @@ class ViewSetupDialog : public QDialog
   private:
     void showLists();
 
-    ui::MessageBoxes& m_boxes;
     ViewSetup m_setup;
     ViewSetupList* m_present;   // ListView2 "Vorhanden"
     ViewSetupList* m_available; // ListView1 "Verfügbar"

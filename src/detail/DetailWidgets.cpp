@@ -8,53 +8,6 @@
 
 namespace korvel::detail {
 
-ClickLabel::ClickLabel(QWidget* parent) : QLabel(parent)
-{
-    setMouseTracking(true);
-    setTextFormat(Qt::PlainText);
-}
-
-void ClickLabel::mousePressEvent(QMouseEvent* event)
-{
-    if (event->button() != Qt::LeftButton) {
-        QLabel::mousePressEvent(event);
-        return;
-    }
-    m_pressed = true;
-    event->accept();
-}
-
-void ClickLabel::mouseReleaseEvent(QMouseEvent* event)
-{
-    if (event->button() != Qt::LeftButton) {
-        QLabel::mouseReleaseEvent(event);
-        return;
-    }
-    const bool was = m_pressed;
-    m_pressed = false;
-    event->accept();
-    if (was && rect().contains(event->position().toPoint()))
-        emit clicked();
-}
-
-void ClickLabel::mouseMoveEvent(QMouseEvent* event)
-{
-    emit moved(mapTo(window(), event->position().toPoint()));
-    QLabel::mouseMoveEvent(event);
-}
-
-void ClickLabel::enterEvent(QEnterEvent* event)
-{
-    emit entered(mapTo(window(), event->position().toPoint()));
-    QLabel::enterEvent(event);
-}
-
-void ClickLabel::leaveEvent(QEvent* event)
-{
-    emit left();
-    QLabel::leaveEvent(event);
-}
-
 HtmlView::HtmlView(QWidget* parent) : QWidget(parent)
 {
     setMouseTracking(true);

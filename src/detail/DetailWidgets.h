@@ -9,32 +9,6 @@
 
 namespace korvel::detail {
 
-// A label that reports clicks and the mouse going in, moving over it and going out, in the
-// coordinates of its window.
-class ClickLabel : public QLabel
-{
-    Q_OBJECT
-
-  public:
-    explicit ClickLabel(QWidget* parent = nullptr);
-
-  signals:
-    void clicked();
-    void entered(QPoint windowPos);
-    void moved(QPoint windowPos);
-    void left();
-
-  protected:
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
-    void enterEvent(QEnterEvent* event) override;
-    void leaveEvent(QEvent* event) override;
-
-  private:
-    bool m_pressed = false;
-};
-
 // Rich or plain text, justified, painted from a document that loads local pictures only.
 // Links are handed to the callback.
 class HtmlView : public QWidget

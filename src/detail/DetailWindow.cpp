@@ -6,6 +6,7 @@
 #include "store/CatalogStore.h"
 #include "store/WindowGeometry.h"
 #include "ui/AppContext.h"
+#include "ui/ClickLabel.h"
 #include "ui/Desktop.h"
 #include "ui/Look.h"
 #include "ui/MessageBoxes.h"
@@ -64,17 +65,18 @@ QLabel* label(QWidget* parent, const char* name, const QRect& geometry, const QS
     return l;
 }
 
-ClickLabel* clickLabel(QWidget* parent, const char* name, const QRect& geometry)
+ui::ClickLabel* clickLabel(QWidget* parent, const char* name, const QRect& geometry)
 {
-    auto* l = new ClickLabel(parent);
+    auto* l = new ui::ClickLabel(parent);
     l->setObjectName(QString::fromLatin1(name));
+    l->setTextFormat(Qt::PlainText);
     l->setGeometry(geometry);
     return l;
 }
 
-ClickLabel* pictureButton(QWidget* parent, const char* name, Picture which, QPoint at)
+ui::ClickLabel* pictureButton(QWidget* parent, const char* name, Picture which, QPoint at)
 {
-    ClickLabel* l = clickLabel(parent, name, QRect(at, QSize(16, 16)));
+    ui::ClickLabel* l = clickLabel(parent, name, QRect(at, QSize(16, 16)));
     l->setPixmap(picture(which));
     l->setCursor(Qt::PointingHandCursor);
     return l;
@@ -92,18 +94,14 @@ int notches(const QWheelEvent* event)
 
 DetailWindow::DetailWindow(ui::AppContext& context, store::CatalogStore& store, CoverViewer* viewer,
                            QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
+    : ui::TaskDialog(*context.boxes, parent,
+                     {.objectName = QStringLiteral("TForm4"),
+                      .size = {kClientWidth, kClientHeight},
+                      .white = true}),
       m_ctx(context), m_store(store), m_viewer(viewer)
 {
-    setObjectName(QStringLiteral("TForm4"));
     setWindowModality(Qt::ApplicationModal);
-    setFont(ui::programFont());
-    setFixedSize(kClientWidth, kClientHeight);
-    setAutoFillBackground(true);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, Qt::white);
-    setPalette(pal);
+    rememberPlace(m_store, QStringLiteral("form4x"), QStringLiteral("form4y"));
     build();
 
     m_showme = new QTimer(this);
@@ -133,11 +131,6 @@ DetailWindow::DetailWindow(ui::AppContext& context, store::CatalogStore& store, 
 
 DetailWindow::~DetailWindow() = default;
 
-void DetailWindow::command(const std::function<void()>& fn)
-{
-    ui::guarded(*m_ctx.boxes, this, fn);
-}
-
 void DetailWindow::build()
 {
     m_titel = clickLabel(this, "titel", QRect(12, 8, kTitleWidth, 24));
@@ -152,14 +145,14 @@ void DetailWindow::build()
     m_kommentar->setText(QStringLiteral("Kommentar"));
     m_kommentar->setFont(arial(8, true));
     m_kommentar->setCursor(Qt::PointingHandCursor);
-    connect(m_kommentar, &ClickLabel::clicked, this,
+    connect(m_kommentar, &ui::ClickLabel::clicked, this,
             [this] { command([this] { setCommentShown(!m_commentPanel->isVisible()); }); });
-    connect(m_kommentar, &ClickLabel::entered, this, [this] {
+    connect(m_kommentar, &ui::ClickLabel::entered, this, [this] {
         QFont f = m_kommentar->font();
         f.setUnderline(true);
         m_kommentar->setFont(f);
     });
-    connect(m_kommentar, &ClickLabel::left, this, [this] {
+    connect(m_kommentar, &ui::ClickLabel::left, this, [this] {
         QFont f = m_kommentar->font();
         f.setUnderline(false);
         m_kommentar->setFont(f);
@@ -168,7 +161,7 @@ void DetailWindow::build()
     buildCredits();
 
     m_cover = clickLabel(this, "cover", QRect(530, 8, kCoverWidth, kCoverHeight));
-    connect(m_cover, &ClickLabel::clicked, this, [this] { command([this] { openCover(); }); });
+    connect(m_cover, &ui::ClickLabel::clicked, this, [this] { command([this] { openCover(); }); });
 
     m_descriptionBox = new QWidget(this);
     m_descriptionBox->setObjectName(QStringLiteral("ScrollBox1"));
@@ -203,7 +196,7 @@ void DetailWindow::buildCredits()
         c->setFont(arial(8, true));
     };
     const auto value = [this](const char* name, int row) {
-        ClickLabel* l = clickLabel(this, name, QRect(84, 56 + 16 * row, kValueWidth, 16));
+        ui::ClickLabel* l = clickLabel(this, name, QRect(84, 56 + 16 * row, kValueWidth, 16));
         return l;
     };
     const auto marker = [this](const char* name, int y, int x) {
@@ -231,11 +224,11 @@ void DetailWindow::buildCredits()
     m_anderes->setTextFormat(Qt::RichText);
     m_anderesLong = marker("anderes_toolong", 140, 12 + kOtherWidth + 2);
 
-    const auto hover = [this](ClickLabel* l, HoverLine line) {
-        connect(l, &ClickLabel::entered, this,
+    const auto hover = [this](ui::ClickLabel* l, HoverLine line) {
+        connect(l, &ui::ClickLabel::entered, this,
                 [this, line](QPoint p) { command([this, line, p] { hoverEntered(line, p); }); });
-        connect(l, &ClickLabel::moved, this, [this, line](QPoint p) { hoverMoved(line, p); });
-        connect(l, &ClickLabel::left, this, [this] { hoverLeft(); });
+        connect(l, &ui::ClickLabel::moved, this, [this, line](QPoint p) { hoverMoved(line, p); });
+        connect(l, &ui::ClickLabel::left, this, [this] { hoverLeft(); });
     };
     hover(m_titel, HoverLine::Title);
     hover(m_darsteller, HoverLine::Cast);
@@ -304,7 +297,8 @@ void DetailWindow::buildNotebook()
     m_preislabel = label(page1, "preislabel", QRect(70, 96, 180, 28));
     m_preislabel->setFont(arial(16, true));
     m_pfeilrechts = pictureButton(page1, "pfeilrechts", Picture::ArrowRight, QPoint(255, 128));
-    connect(m_pfeilrechts, &ClickLabel::clicked, this, [this] { m_notebook->setCurrentIndex(1); });
+    connect(m_pfeilrechts, &ui::ClickLabel::clicked, this,
+            [this] { m_notebook->setCurrentIndex(1); });
     m_notebook->addWidget(page1);
 
     auto* page2 = new QWidget(m_notebook);
@@ -317,10 +311,11 @@ void DetailWindow::buildNotebook()
     m_extrasContent->setObjectName(QStringLiteral("ExtrasList"));
     m_extrasUp = pictureButton(page2, "Image11", Picture::ArrowUp, QPoint(259, 18));
     m_extrasDown = pictureButton(page2, "Image12", Picture::ArrowDown, QPoint(259, 76));
-    connect(m_extrasUp, &ClickLabel::clicked, this, [this] { scrollExtras(-1); });
-    connect(m_extrasDown, &ClickLabel::clicked, this, [this] { scrollExtras(1); });
+    connect(m_extrasUp, &ui::ClickLabel::clicked, this, [this] { scrollExtras(-1); });
+    connect(m_extrasDown, &ui::ClickLabel::clicked, this, [this] { scrollExtras(1); });
     m_pfeillinks = pictureButton(page2, "pfeillinks", Picture::ArrowLeft, QPoint(255, 128));
-    connect(m_pfeillinks, &ClickLabel::clicked, this, [this] { m_notebook->setCurrentIndex(0); });
+    connect(m_pfeillinks, &ui::ClickLabel::clicked, this,
+            [this] { m_notebook->setCurrentIndex(0); });
     m_notebook->addWidget(page2);
 }
 
@@ -342,18 +337,17 @@ void DetailWindow::buildCommentBox()
     m_commentUp = pictureButton(m_commentPanel, "pfeiloben", Picture::ArrowUp, QPoint(300, 8));
     m_commentDown = pictureButton(m_commentPanel, "pfeilunten", Picture::ArrowDown,
                                   QPoint(300, 8 + kCommentBoxHeight - 16));
-    connect(m_commentUp, &ClickLabel::clicked, this, [this] { scrollComment(-1); });
-    connect(m_commentDown, &ClickLabel::clicked, this, [this] { scrollComment(1); });
+    connect(m_commentUp, &ui::ClickLabel::clicked, this, [this] { scrollComment(-1); });
+    connect(m_commentDown, &ui::ClickLabel::clicked, this, [this] { scrollComment(1); });
     m_commentClose = pictureButton(m_commentPanel, "Image10", Picture::Close,
                                    QPoint(8 + kCommentBoxWidth - 16, kCommentBoxHeight + 10));
-    connect(m_commentClose, &ClickLabel::clicked, this, [this] { setCommentShown(false); });
+    connect(m_commentClose, &ui::ClickLabel::clicked, this, [this] { setCommentShown(false); });
     m_commentPanel->hide();
 }
 
 void DetailWindow::showEntry(const DetailContent& content)
 {
     fill(content);
-    placeWindow();
     show();
     activateWindow();
 }
@@ -517,28 +511,14 @@ void DetailWindow::armTitleBox()
     m_titleBoxWidth = textWidth <= kTitleBoxMaxText ? textWidth : kTitleBoxMaxText;
 }
 
-void DetailWindow::placeWindow()
-{
-    const QPoint stored = store::GeometryRow::dialogPosition(
-        m_store.prg(), QStringLiteral("form4x"), QStringLiteral("form4y"));
-    const QSize desktop = screen() ? screen()->geometry().size() : QSize(1024, 768);
-    move(stored.x() == -1 ? desktop.width() / 2 - width() / 2 : stored.x(),
-         stored.y() == -1 ? desktop.height() / 2 - height() / 2 : stored.y());
-}
-
 void DetailWindow::done(int result)
 {
     if (isVisible()) {
         m_showme->stop();
         hoverLeft();
         setCommentShown(false);
-        if (m_store.database().isWritable())
-            command([this] {
-                store::GeometryRow::saveDialogPosition(m_store.prg(), QStringLiteral("form4x"),
-                                                       QStringLiteral("form4y"), pos());
-            });
     }
-    QDialog::done(result);
+    ui::TaskDialog::done(result); // the place is kept as the window hides
     emit closedWith(m_editRequest);
 }
 

@@ -3,7 +3,7 @@
 #include "detail/DetailContent.h"
 #include "detail/DetailLayout.h"
 
-#include <QDialog>
+#include "ui/TaskDialog.h"
 
 class QAction;
 class QLabel;
@@ -11,23 +11,18 @@ class QStackedWidget;
 class QTimer;
 
 namespace korvel::ui {
-struct AppContext;
-}
-
-namespace korvel::store {
-class CatalogStore;
+class ClickLabel;
 }
 
 namespace korvel::detail {
 
-class ClickLabel;
 class CoverViewer;
 class HoverBox;
 class HtmlView;
 
 // TForm4 "Details zur DVD #…": one entry as a read-only data sheet. Modal; the main window
 // fills it and hears when it has gone (with or without a request to edit the entry).
-class DetailWindow : public QDialog
+class DetailWindow : public ui::TaskDialog
 {
     Q_OBJECT
 
@@ -86,9 +81,7 @@ class DetailWindow : public QDialog
     void buildLanguagesAndDisc();
     void buildNotebook();
     void buildCommentBox();
-    void command(const std::function<void()>& fn);
 
-    void placeWindow();
     void fillCover();
     void fillDescription();
     void fillComment();
@@ -115,22 +108,22 @@ class DetailWindow : public QDialog
     CoverViewer* m_viewer;
     DetailContent m_content;
 
-    ClickLabel* m_titel = nullptr;
+    ui::ClickLabel* m_titel = nullptr;
     QLabel* m_originaltitel = nullptr;
     QLabel* m_stars[5] = {};
-    ClickLabel* m_kommentar = nullptr;
-    ClickLabel* m_regie = nullptr;
-    ClickLabel* m_produzent = nullptr;
-    ClickLabel* m_darsteller = nullptr;
+    ui::ClickLabel* m_kommentar = nullptr;
+    ui::ClickLabel* m_regie = nullptr;
+    ui::ClickLabel* m_produzent = nullptr;
+    ui::ClickLabel* m_darsteller = nullptr;
     QLabel* m_genre = nullptr;
-    ClickLabel* m_musik = nullptr;
-    ClickLabel* m_anderes = nullptr;
+    ui::ClickLabel* m_musik = nullptr;
+    ui::ClickLabel* m_anderes = nullptr;
     QLabel* m_regieLong = nullptr;
     QLabel* m_produzentLong = nullptr;
     QLabel* m_darstellerLong = nullptr;
     QLabel* m_musikLong = nullptr;
     QLabel* m_anderesLong = nullptr;
-    ClickLabel* m_cover = nullptr;
+    ui::ClickLabel* m_cover = nullptr;
     QWidget* m_descriptionBox = nullptr;
     HtmlView* m_beschreibung = nullptr;
     QLabel* m_sprache[3] = {};
@@ -148,20 +141,20 @@ class DetailWindow : public QDialog
     QLabel* m_barimage = nullptr;
     QLabel* m_eancode = nullptr;
     QLabel* m_preislabel = nullptr;
-    ClickLabel* m_pfeilrechts = nullptr;
+    ui::ClickLabel* m_pfeilrechts = nullptr;
     QWidget* m_extrasBox = nullptr;
     QWidget* m_extrasContent = nullptr;
-    ClickLabel* m_extrasUp = nullptr;
-    ClickLabel* m_extrasDown = nullptr;
-    ClickLabel* m_pfeillinks = nullptr;
+    ui::ClickLabel* m_extrasUp = nullptr;
+    ui::ClickLabel* m_extrasDown = nullptr;
+    ui::ClickLabel* m_pfeillinks = nullptr;
     QLabel* m_label10 = nullptr;
     QLabel* m_label11 = nullptr;
     QWidget* m_commentPanel = nullptr;
     QWidget* m_commentBox = nullptr;
     HtmlView* m_commentView = nullptr;
-    ClickLabel* m_commentUp = nullptr;
-    ClickLabel* m_commentDown = nullptr;
-    ClickLabel* m_commentClose = nullptr;
+    ui::ClickLabel* m_commentUp = nullptr;
+    ui::ClickLabel* m_commentDown = nullptr;
+    ui::ClickLabel* m_commentClose = nullptr;
     HoverBox* m_panel1 = nullptr;
     HoverBox* m_panel2 = nullptr;
     HoverBox* m_panel3 = nullptr;

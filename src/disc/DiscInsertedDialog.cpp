@@ -2,7 +2,6 @@
 
 #include "ui/AppContext.h"
 #include "ui/FileChooser.h"
-#include "ui/Look.h"
 #include "ui/MessageBoxes.h"
 #include "ui/TaskPanel.h"
 
@@ -20,29 +19,18 @@
 namespace korvel::disc {
 
 DiscInsertedDialog::DiscInsertedDialog(ui::AppContext& context, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
+    : ui::TaskDialog(*context.boxes, parent,
+                     {.objectName = QStringLiteral("TForm19"),
+                      .caption = QStringLiteral("DVD eingelegt"),
+                      .size = {425, 177},
+                      .panelWidth = 110}),
       m_ctx(context)
 {
-    setObjectName(QStringLiteral("TForm19"));
-    setWindowTitle(QStringLiteral("DVD eingelegt"));
-    setFont(ui::programFont());
     setModal(true);
-    setFixedSize(425, 177);
-
-    auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(0, 0, 8, 8);
-    auto* panel = new ui::TaskPanel(this);
-    panel->setFixedWidth(110);
-    ui::TaskBox* tasks = panel->addBox(QStringLiteral("XPTask1"), QStringLiteral("Aufgaben"));
-    tasks->addSection(QStringLiteral("DVD"))
-        ->addCommand(QStringLiteral("XPHoverLabel3"), QStringLiteral("Hinzufügen"), *m_ctx.boxes,
-                     [this] { add(); });
-    tasks->addSection(QStringLiteral("Fenster"))
-        ->addCommand(QStringLiteral("XPHoverLabel5"), QStringLiteral("Schließen"), *m_ctx.boxes,
-                     [this] { closeWithoutAdding(); });
-    panel->addStretch();
-    row->addWidget(panel);
+    addLink(addSection(QStringLiteral("DVD")), QStringLiteral("XPHoverLabel3"),
+            QStringLiteral("Hinzufügen"), [this] { add(); });
+    addLink(addSection(QStringLiteral("Fenster")), QStringLiteral("XPHoverLabel5"),
+            QStringLiteral("Schließen"), [this] { closeWithoutAdding(); });
 
     auto* group = new QGroupBox(QStringLiteral("Neue DVD erkannt"), this);
     group->setObjectName(QStringLiteral("GroupBox1"));
@@ -78,8 +66,7 @@ DiscInsertedDialog::DiscInsertedDialog(ui::AppContext& context, QWidget* parent)
     m_browse = new QToolButton(group);
     m_browse->setObjectName(QStringLiteral("filenameeditButton"));
     m_browse->setText(QStringLiteral("…"));
-    connect(m_browse, &QToolButton::clicked, this,
-            [this] { ui::guarded(*m_ctx.boxes, this, [this] { chooseCover(); }); });
+    connect(m_browse, &QToolButton::clicked, this, [this] { command([this] { chooseCover(); }); });
     coverRow->addWidget(m_cover, 1);
     coverRow->addWidget(m_browse);
     grid->addLayout(coverRow, 2, 1, 1, 2);
@@ -89,7 +76,7 @@ DiscInsertedDialog::DiscInsertedDialog(ui::AppContext& context, QWidget* parent)
     grid->addWidget(m_movieDb, 3, 1);
     grid->setRowStretch(4, 1);
     grid->setColumnStretch(1, 1);
-    row->addWidget(group, 1);
+    workRow()->addWidget(group, 1);
 }
 
 DiscInsertedDialog::Result DiscInsertedDialog::ask(const QString& title)
@@ -129,7 +116,7 @@ void DiscInsertedDialog::add()
 void DiscInsertedDialog::closeWithoutAdding()
 {
     m_result = Result::Close;
-    QDialog::reject();
+    ui::TaskDialog::reject();
 }
 
 // The close box and Escape do what "Schließen" does: a dialog closed away adds nothing.
@@ -137,12 +124,11 @@ void DiscInsertedDialog::closeEvent(QCloseEvent* event)
 {
     if (m_result == Result::None)
         m_result = Result::Close;
-    QDialog::closeEvent(event);
+    ui::TaskDialog::closeEvent(event);
 }
 
-void DiscInsertedDialog::showEvent(QShowEvent* event)
+void DiscInsertedDialog::firstShow()
 {
-    QDialog::showEvent(event);
     m_title->setFocus();
 }
 

@@ -1,15 +1,11 @@
 #pragma once
 
-#include <QDialog>
+#include "ui/TaskDialog.h"
 
 class QButtonGroup;
 class QCheckBox;
 class QLineEdit;
 class QToolButton;
-
-namespace korvel::ui {
-struct AppContext;
-}
 
 namespace korvel::disc {
 
@@ -17,7 +13,7 @@ namespace korvel::disc {
 // mastering, an optional cover and whether to look the title up. Created once: the mastering
 // choice and the "MovieDB" check stay from one showing to the next, title and cover are set
 // anew each time.
-class DiscInsertedDialog : public QDialog
+class DiscInsertedDialog : public ui::TaskDialog
 {
     Q_OBJECT
 
@@ -50,7 +46,7 @@ class DiscInsertedDialog : public QDialog
   protected:
     void closeEvent(QCloseEvent* event) override;
     void reject() override;
-    void showEvent(QShowEvent* event) override;
+    void firstShow() override;
 
   private:
     void chooseCover();

@@ -129,19 +129,14 @@ bool AddDialog::focusesTitleAfterReadIn() const
     return m_openingMode == 1 && isVisible();
 }
 
-void AddDialog::showEvent(QShowEvent* event)
+void AddDialog::firstShow()
 {
-    QWidget::showEvent(event);
-    // restored from the task bar: what the user typed and chose stays, so does the place
-    if (event->spontaneous())
-        return;
     command([this] { loadGenres(); });
     resetQuicklinkScroll();
     command([this] { rebuildQuicklinks(); });
     proposeNumber();
     if (m_openingMode == 1)
         form()->mastering()->setCurrentIndex(0);
-    command([this] { placeWindow(); });
     form()->showPage(0);
     form()->title()->setFocus();
 }
@@ -207,7 +202,6 @@ void AddDialog::closeEvent(QCloseEvent* event)
     }
     event->accept();
     emit closed();
-    command([this] { savePosition(); });
 }
 
 void AddDialog::titleEntered()

@@ -58,7 +58,7 @@ class AddDialog : public EntryDialog
     void driveScanRequested();
 
   protected:
-    void showEvent(QShowEvent* event) override;
+    void firstShow() override;
     void closeEvent(QCloseEvent* event) override;
     void titleEntered() override;
     QString readInFolder() override;

@@ -1,11 +1,9 @@
 #include "entry/CommentEditor.h"
 
-#include "ui/Look.h"
 #include "ui/MessageBoxes.h"
 #include "ui/TaskPanel.h"
 
 #include <QFrame>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
@@ -13,38 +11,26 @@
 namespace korvel::entry {
 
 CommentEditor::CommentEditor(ui::MessageBoxes& boxes, QWidget* parent)
-    : QDialog(parent), m_boxes(boxes)
+    : ui::TaskDialog(boxes, parent,
+                     {.objectName = QStringLiteral("TForm21"),
+                      .caption = QStringLiteral("Kommentar hinzufügen"),
+                      .size = {560, 200},
+                      .panelWidth = 160,
+                      .margins = {0, 0, 6, 6}})
 {
-    setObjectName(QStringLiteral("TForm21"));
-    setFont(ui::programFont());
-    setWindowTitle(QStringLiteral("Kommentar hinzufügen"));
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     setModal(true);
-    auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(0, 0, 6, 6);
-
-    auto* panel = new ui::TaskPanel(this);
-    panel->setFixedWidth(160);
-    ui::TaskBox* tasks = panel->addBox(QStringLiteral("XPTask1"), QStringLiteral("Aufgaben"));
-    ui::TaskSection* changes = tasks->addSection(QStringLiteral("Änderungen"));
-    connect(changes->addLink(QStringLiteral("XPHoverLabel1"), QStringLiteral("Speichern")),
-            &ui::HoverLink::clicked, this,
-            [this] { ui::guarded(m_boxes, this, [this] { save(); }); });
-    connect(changes->addLink(QStringLiteral("XPHoverLabel2"), QStringLiteral("Verwerfen")),
-            &ui::HoverLink::clicked, this,
-            [this] { ui::guarded(m_boxes, this, [this] { discard(); }); });
-    ui::TaskSection* window = tasks->addSection(QStringLiteral("Fenster"));
-    connect(window->addLink(QStringLiteral("XPHoverLabel3"), QStringLiteral("Schließen")),
-            &ui::HoverLink::clicked, this,
-            [this] { ui::guarded(m_boxes, this, [this] { closeAsked(); }); });
-    panel->addStretch();
-    row->addWidget(panel);
+    ui::TaskSection* changes = addSection(QStringLiteral("Änderungen"));
+    addLink(changes, QStringLiteral("XPHoverLabel1"), QStringLiteral("Speichern"),
+            [this] { save(); });
+    addLink(changes, QStringLiteral("XPHoverLabel2"), QStringLiteral("Verwerfen"),
+            [this] { discard(); });
+    addLink(addSection(QStringLiteral("Fenster")), QStringLiteral("XPHoverLabel3"),
+            QStringLiteral("Schließen"), [this] { closeAsked(); });
 
     m_memo = new QPlainTextEdit(this);
     m_memo->setObjectName(QStringLiteral("kommentarmemo"));
     m_memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    row->addWidget(m_memo, 1);
+    workRow()->addWidget(m_memo, 1);
 
     auto* tags = new QFrame(this);
     tags->setFrameShape(QFrame::Box);
@@ -67,12 +53,12 @@ CommentEditor::CommentEditor(ui::MessageBoxes& boxes, QWidget* parent)
             new ui::HoverLink(QString::fromLatin1(l.name), QString::fromLatin1(l.text), tags);
         link->setAlignment(Qt::AlignCenter);
         const CommentTags::Tag tag = l.tag;
-        connect(link, &ui::HoverLink::clicked, this, [this, tag] { insertTag(tag); });
+        connect(link, &ui::HoverLink::clicked, this,
+                [this, tag] { command([this, tag] { insertTag(tag); }); });
         tagLayout->addWidget(link);
     }
     tagLayout->addStretch(1);
-    row->addWidget(tags);
-    setFixedSize(560, 200);
+    workRow()->addWidget(tags);
 }
 
 QString CommentEditor::text() const
@@ -84,10 +70,9 @@ void CommentEditor::setText(const QString& text)
     m_memo->setPlainText(text);
 }
 
-void CommentEditor::showEvent(QShowEvent* event)
+void CommentEditor::firstShow()
 {
     m_snapshot = text();
-    QDialog::showEvent(event);
 }
 
 void CommentEditor::insertTag(CommentTags::Tag tag)
@@ -119,7 +104,7 @@ void CommentEditor::closeAsked()
         accept();
         return;
     }
-    switch (m_boxes.show(this, ui::MessageBoxes::Kind::Confirmation,
+    switch (boxes().show(this, ui::MessageBoxes::Kind::Confirmation,
                          QStringLiteral("Möchten Sie die Änderungen speichern ?"),
                          ui::MessageBoxes::Yes | ui::MessageBoxes::No | ui::MessageBoxes::Cancel)) {
     case ui::MessageBoxes::Yes:

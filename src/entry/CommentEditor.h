@@ -2,20 +2,16 @@
 
 #include "entry/CommentTags.h"
 
-#include <QDialog>
+#include "ui/TaskDialog.h"
 
 class QPlainTextEdit;
-
-namespace korvel::ui {
-class MessageBoxes;
-}
 
 namespace korvel::entry {
 
 // TForm21 "Kommentar hinzufügen": a larger text area for an entry's comment, with links that
 // insert the supported HTML tags. It keeps its text between openings; the opening dialog
 // takes whatever text it holds when it closes.
-class CommentEditor : public QDialog
+class CommentEditor : public ui::TaskDialog
 {
     Q_OBJECT
 
@@ -32,10 +28,9 @@ class CommentEditor : public QDialog
     void closeAsked(); // "Schließen"
 
   protected:
-    void showEvent(QShowEvent* event) override;
+    void firstShow() override;
 
   private:
-    ui::MessageBoxes& m_boxes;
     QPlainTextEdit* m_memo;
     QString m_snapshot;
 };

@@ -35,9 +35,10 @@ EditDialog::EditDialog(ui::AppContext& context, store::CatalogStore& store,
     setWindowModality(Qt::ApplicationModal);
     ui::TaskBox* strip = taskPanel()->addBox(QStringLiteral("XPTask5"), QString());
     ui::TaskSection* stepping = strip->addSection(QString());
-    m_back = addLink(stepping, "XPHoverLabel10", QStringLiteral("Zurück"), [this] { step(false); });
-    m_forward =
-        addLink(stepping, "XPHoverLabel11", QStringLiteral("Weiter"), [this] { step(true); });
+    m_back = addLink(stepping, QStringLiteral("XPHoverLabel10"), QStringLiteral("Zurück"),
+                     [this] { step(false); });
+    m_forward = addLink(stepping, QStringLiteral("XPHoverLabel11"), QStringLiteral("Weiter"),
+                        [this] { step(true); });
     form()->setChangeTracking(true);
     connect(form(), &EntryForm::mediaCountChanged, this, [this] { m_changed = true; });
     form()->cover()->installEventFilter(this);
@@ -65,16 +66,11 @@ void EditDialog::openFor(const QList<int>& keys)
     activateWindow();
 }
 
-void EditDialog::showEvent(QShowEvent* event)
+void EditDialog::firstShow()
 {
-    QWidget::showEvent(event);
-    // restored from the task bar: the entry stays as the user left it, changes included
-    if (event->spontaneous())
-        return;
     command([this] { loadGenres(); });
     resetQuicklinkScroll();
     command([this] { rebuildQuicklinks(); });
-    command([this] { placeWindow(); });
     form()->showPage(0);
     form()->title()->setFocus();
     form()->resetSnapshots();
@@ -170,7 +166,6 @@ void EditDialog::closeEvent(QCloseEvent* event)
         return;
     }
     event->accept();
-    command([this] { savePosition(); });
     emit finished();
 }
 

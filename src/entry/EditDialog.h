@@ -48,7 +48,7 @@ class EditDialog : public EntryDialog
     void entryShown(int key);
 
   protected:
-    void showEvent(QShowEvent* event) override;
+    void firstShow() override;
     void closeEvent(QCloseEvent* event) override;
     void titleEntered() override;
     bool eventFilter(QObject* watched, QEvent* event) override;

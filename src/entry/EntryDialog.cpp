@@ -76,34 +76,29 @@ class SavedNotice : public QDialog
 EntryDialog::EntryDialog(ui::AppContext& context, store::CatalogStore& store,
                          store::EntryNumbers& numbers, QWidget* mainWindow,
                          EntryForm::Variant variant, const Names& names)
-    : QWidget(mainWindow, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                              Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
+    : TaskWindow(*context.boxes, mainWindow,
+                 {.objectName = QString::fromLatin1(names.objectName),
+                  .caption = names.title,
+                  .white = true,
+                  .panelWidth = 170}),
       m_ctx(context), m_store(store), m_numbers(numbers), m_names(names)
 {
-    setObjectName(QString::fromLatin1(names.objectName));
-    setWindowTitle(names.title);
-    setFont(ui::programFont());
-    setAutoFillBackground(true);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, Qt::white);
-    setPalette(pal);
     setAcceptDrops(true);
+    rememberPlace(m_store, QString::fromLatin1(names.xColumn), QString::fromLatin1(names.yColumn));
 
-    auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(0, 0, 8, 8);
-    m_panel = new ui::TaskPanel(this);
-    m_panel->setFixedWidth(170);
-    ui::TaskBox* tasks = m_panel->addBox(QStringLiteral("XPTask1"), QStringLiteral("Aufgaben"));
-    ui::TaskSection* changes = tasks->addSection(names.changesSection);
-    addLink(changes, "XPHoverLabel1", QStringLiteral("Speichern"), [this] { save(); });
-    addLink(changes, "XPHoverLabel2", QStringLiteral("Verwerfen"), [this] { discard(); });
-    ui::TaskSection* dvd = tasks->addSection(QStringLiteral("DVD"));
-    addLink(dvd, "XPHoverLabel8", QStringLiteral("Einlesen"), [this] { readIn(); });
-    addLink(dvd, "XPHoverLabel9", QStringLiteral("MovieDB"), [this] { lookup(); });
-    ui::TaskSection* window = tasks->addSection(QStringLiteral("Fenster"));
-    addLink(window, "XPHoverLabel3", QStringLiteral("Schließen"), [this] { close(); });
+    ui::TaskSection* changes = addSection(names.changesSection);
+    addLink(changes, QStringLiteral("XPHoverLabel1"), QStringLiteral("Speichern"),
+            [this] { save(); });
+    addLink(changes, QStringLiteral("XPHoverLabel2"), QStringLiteral("Verwerfen"),
+            [this] { discard(); });
+    ui::TaskSection* dvd = addSection(QStringLiteral("DVD"));
+    addLink(dvd, QStringLiteral("XPHoverLabel8"), QStringLiteral("Einlesen"), [this] { readIn(); });
+    addLink(dvd, QStringLiteral("XPHoverLabel9"), QStringLiteral("MovieDB"), [this] { lookup(); });
+    addLink(addSection(QStringLiteral("Fenster")), QStringLiteral("XPHoverLabel3"),
+            QStringLiteral("Schließen"), [this] { close(); });
+    // above the stretch, under the tasks
     ui::TaskBox* quicklinks =
-        m_panel->addBox(QStringLiteral("XPTask2"), QStringLiteral("Favoriten"));
+        taskPanel()->insertBox(1, QStringLiteral("XPTask2"), QStringLiteral("Favoriten"));
     m_quicklinkBox = new QWidget(quicklinks);
     m_quicklinkBox->setObjectName(QStringLiteral("favoriten"));
     m_quicklinkBox->setMinimumHeight(120);
@@ -115,12 +110,10 @@ EntryDialog::EntryDialog(ui::AppContext& context, store::CatalogStore& store,
         m_ctx, m_store, variant == EntryForm::Variant::Add ? 1 : 2,
         [this] { return m_form->title()->text(); }, false, m_quicklinkBox);
     quicklinkLayout->addWidget(m_quicklinkPanel);
-    m_panel->addStretch();
-    row->addWidget(m_panel);
 
     m_form = new EntryForm(variant, this);
     m_form->setMessageBoxes(m_ctx.boxes);
-    row->addWidget(m_form, 1);
+    workRow()->addWidget(m_form, 1);
     m_commentEditor = new CommentEditor(*m_ctx.boxes, this);
 
     const auto wire = [this](TrackBox* box, TrackBox::Link which, std::function<void()> fn) {
@@ -163,37 +156,9 @@ void EntryDialog::finishShortcuts()
 
 EntryDialog::~EntryDialog() = default;
 
-void EntryDialog::command(const std::function<void()>& fn)
-{
-    ui::guarded(*m_ctx.boxes, this, fn);
-}
-
-ui::HoverLink* EntryDialog::addLink(ui::TaskSection* section, const char* name, const QString& text,
-                                    std::function<void()> fn)
-{
-    return section->addCommand(QString::fromLatin1(name), text, *m_ctx.boxes, std::move(fn));
-}
-
 void EntryDialog::loadGenres()
 {
     m_form->setGenres(GenreList::names(m_store.genres()));
-}
-
-void EntryDialog::placeWindow()
-{
-    const QPoint stored = store::GeometryRow::dialogPosition(
-        m_store.prg(), QString::fromLatin1(m_names.xColumn), QString::fromLatin1(m_names.yColumn));
-    const QSize desktop = screen() ? screen()->geometry().size() : QSize(1024, 768);
-    move(stored.x() == -1 ? desktop.width() / 2 - width() / 2 : stored.x(),
-         stored.y() == -1 ? desktop.height() / 2 - height() / 2 : stored.y());
-}
-
-void EntryDialog::savePosition()
-{
-    if (!m_store.database().isWritable())
-        return; // a catalog opened for reading keeps its row
-    store::GeometryRow::saveDialogPosition(m_store.prg(), QString::fromLatin1(m_names.xColumn),
-                                           QString::fromLatin1(m_names.yColumn), pos());
 }
 
 void EntryDialog::showSavedNotice()

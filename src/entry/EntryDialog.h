@@ -2,9 +2,9 @@
 
 #include "disc/IfoReader.h"
 #include "entry/EntryForm.h"
+#include "ui/TaskDialog.h"
 
 #include <QStringList>
-#include <QWidget>
 
 #include <functional>
 
@@ -20,11 +20,6 @@ class LookupService;
 }
 
 namespace korvel::ui {
-struct AppContext;
-class TaskBox;
-class TaskPanel;
-class TaskSection;
-class HoverLink;
 class QuicklinkPanel;
 class WindowShortcuts;
 } // namespace korvel::ui
@@ -39,7 +34,7 @@ class TrackBox;
 // audio and subtitle list commands, covers, the comment editor, the mouse wheel, the saved
 // notice and the placement from the geometry row. The two dialogs differ in opening, saving
 // and closing, and the edit dialog tracks changes through the hooks below.
-class EntryDialog : public QWidget
+class EntryDialog : public ui::TaskWindow<QWidget>
 {
     Q_OBJECT
 
@@ -124,13 +119,7 @@ class EntryDialog : public QWidget
     // Called by each dialog once its own controls are built.
     void finishShortcuts();
 
-    void command(const std::function<void()>& fn);
-    ui::HoverLink* addLink(ui::TaskSection* section, const char* name, const QString& text,
-                           std::function<void()> fn);
-    ui::TaskPanel* taskPanel() const { return m_panel; }
     void loadGenres();
-    void placeWindow();
-    void savePosition();
     void showSavedNotice();
     void resetQuicklinkScroll() { m_quicklinkScroll = 0; }
     void rebuildQuicklinks();
@@ -150,7 +139,6 @@ class EntryDialog : public QWidget
     bool takeFileDrag(QEvent* event);
 
     Names m_names;
-    ui::TaskPanel* m_panel;
     EntryForm* m_form;
     CommentEditor* m_commentEditor;
     QWidget* m_quicklinkBox = nullptr;

@@ -1,24 +1,14 @@
 #pragma once
 
-#include <QDialog>
-
-#include <functional>
+#include "ui/TaskDialog.h"
 
 class QLineEdit;
 class QTreeWidget;
 
-namespace korvel::store {
-class CatalogStore;
-}
-
-namespace korvel::ui {
-struct AppContext;
-}
-
 namespace korvel::entry {
 
 // TForm26 "Vorgaben": the names the genre drop-down lists offer, to add to and remove from.
-class GenreListDialog : public QDialog
+class GenreListDialog : public ui::TaskDialog
 {
     Q_OBJECT
 
@@ -30,11 +20,9 @@ class GenreListDialog : public QDialog
     void fillList();
 
   protected:
-    void showEvent(QShowEvent* event) override;
+    void firstShow() override;
 
   private:
-    void command(const std::function<void()>& fn);
-
     ui::AppContext& m_ctx;
     store::CatalogStore& m_store;
     QTreeWidget* m_list; // ListView1

@@ -5,10 +5,11 @@
 #include "online/HttpClient.h"
 #include "online/LookupService.h"
 #include "ui/AppContext.h"
+#include "ui/ClickLabel.h"
 #include "ui/Desktop.h"
 #include "ui/GridDelegate.h"
-#include "ui/Look.h"
 #include "ui/MessageBoxes.h"
+#include "ui/ReportList.h"
 #include "ui/TaskPanel.h"
 #include "ui/WaitCursor.h"
 
@@ -19,7 +20,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLinearGradient>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QProgressBar>
@@ -44,11 +44,10 @@ enum Column
 const QString kHelpPath = QStringLiteral("/deutsch/dvdfeatures.php");
 
 // Image1: our banner for the partner's DVD database, a link to its home page.
-class Banner : public QLabel
+class Banner : public ui::ClickLabel
 {
   public:
-    Banner(std::function<void()> clicked, QWidget* parent)
-        : QLabel(parent), m_clicked(std::move(clicked))
+    explicit Banner(QWidget* parent) : ui::ClickLabel(parent)
     {
         setObjectName(QStringLiteral("Image1"));
         setCursor(Qt::PointingHandCursor);
@@ -80,57 +79,34 @@ class Banner : public QLabel
         p.drawText(rect().adjusted(d + 18, 0, -8, 0), Qt::AlignVCenter | Qt::AlignLeft,
                    QStringLiteral("DVD-Datenbank – mehr Infos beim Partner"));
     }
-    void mouseReleaseEvent(QMouseEvent* event) override
-    {
-        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
-            m_clicked();
-    }
-
-  private:
-    std::function<void()> m_clicked;
 };
 
 } // namespace
 
 LookupDialog::LookupDialog(Kind kind, ui::AppContext& context, online::LookupService& service,
                            EntryForm& target, std::function<bool()> extendedCast, QWidget* opener)
-    : QDialog(opener, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
+    : ui::TaskDialog(
+          *context.boxes, opener,
+          {.objectName = kind == Kind::Add ? QStringLiteral("TForm10") : QStringLiteral("TForm13"),
+           .caption = QStringLiteral("MovieDB"),
+           .size = {450, 253},
+           .white = true,
+           .panelWidth = 140,
+           .margins = {0, 0, 8, 6}}),
       m_kind(kind), m_ctx(context), m_service(service), m_target(target),
       m_extendedCast(std::move(extendedCast))
 {
-    setObjectName(kind == Kind::Add ? QStringLiteral("TForm10") : QStringLiteral("TForm13"));
-    setWindowTitle(QStringLiteral("MovieDB"));
-    setFont(ui::programFont());
     setModal(true);
-    setAutoFillBackground(true);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, Qt::white);
-    setPalette(pal);
-
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->setSpacing(0);
-    auto* row = new QHBoxLayout;
-    row->setContentsMargins(0, 0, 8, 6);
-    outer->addLayout(row, 1);
-
-    auto* panel = new ui::TaskPanel(this);
-    panel->setFixedWidth(140);
-    ui::TaskBox* tasks = panel->addBox(QStringLiteral("XPTask1"), QStringLiteral("Aufgaben"));
-    ui::TaskSection* infos = tasks->addSection(QStringLiteral("Infos"));
-    m_query = infos->addCommand(QStringLiteral("abfrage"), QStringLiteral("Abfrage"), *m_ctx.boxes,
-                                [this] { restart(); });
-    m_finish = infos->addCommand(QStringLiteral("abschliessen"), QStringLiteral("Abschließen"),
-                                 *m_ctx.boxes, [this] { fetchSelected(); });
-    infos->addCommand(
-        QStringLiteral("XPHoverLabel2"), QStringLiteral("Hilfe"), *m_ctx.boxes,
-        [this] { m_ctx.desktop->openUrl(QUrl(m_service.makerAddress() + kHelpPath)); });
-    ui::TaskSection* window = tasks->addSection(QStringLiteral("Fenster"));
-    window->addCommand(QStringLiteral("XPHoverLabel3"), QStringLiteral("Schließen"), *m_ctx.boxes,
-                       [this] { reject(); });
-    panel->addStretch();
-    row->addWidget(panel);
+    workRow()->setSpacing(0); // the panel meets the list's column directly
+    ui::TaskSection* infos = addSection(QStringLiteral("Infos"));
+    m_query =
+        addLink(infos, QStringLiteral("abfrage"), QStringLiteral("Abfrage"), [this] { restart(); });
+    m_finish = addLink(infos, QStringLiteral("abschliessen"), QStringLiteral("Abschließen"),
+                       [this] { fetchSelected(); });
+    addLink(infos, QStringLiteral("XPHoverLabel2"), QStringLiteral("Hilfe"),
+            [this] { m_ctx.desktop->openUrl(QUrl(m_service.makerAddress() + kHelpPath)); });
+    addLink(addSection(QStringLiteral("Fenster")), QStringLiteral("XPHoverLabel3"),
+            QStringLiteral("Schließen"), [this] { reject(); });
 
     auto* work = new QGridLayout;
     work->setContentsMargins(8, 8, 0, 0);
@@ -147,15 +123,10 @@ LookupDialog::LookupDialog(Kind kind, ui::AppContext& context, online::LookupSer
             [this] { command([this] { partnerOnly(); }); });
     work->addWidget(m_partner, 0, 2, Qt::AlignRight);
 
-    m_list = new QTreeWidget(this);
-    m_list->setObjectName(QStringLiteral("ListView1"));
-    m_list->setHeaderLabels({QStringLiteral("Titel"), QStringLiteral("ID"), QStringLiteral("Datum"),
+    m_list = ui::reportList(this, QStringLiteral("ListView1"), QAbstractItemView::SingleSelection,
+                            {QStringLiteral("Titel"), QStringLiteral("ID"), QStringLiteral("Datum"),
                              QStringLiteral("Link")});
-    m_list->setRootIsDecorated(false);
     m_list->setUniformRowHeights(true);
-    m_list->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_list->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_list->setColumnWidth(TitleColumn, 204);
     m_list->setColumnHidden(IdColumn, true);
     m_list->setColumnHidden(LinkColumn, true);
@@ -179,16 +150,15 @@ LookupDialog::LookupDialog(Kind kind, ui::AppContext& context, online::LookupSer
     work->addWidget(m_progress, 3, 0, 1, 3);
     work->setColumnStretch(1, 1);
     work->setRowStretch(1, 1);
-    row->addLayout(work, 1);
+    workRow()->addLayout(work, 1);
 
-    auto* banner = new Banner(
-        [this] {
-            command([this] {
-                m_ctx.desktop->openUrl(QUrl(m_service.partnerAddress() + QLatin1Char('/')));
-            });
-        },
-        this);
-    outer->addWidget(banner);
+    auto* banner = new Banner(this);
+    connect(banner, &Banner::clicked, this, [this] {
+        command([this] {
+            m_ctx.desktop->openUrl(QUrl(m_service.partnerAddress() + QLatin1Char('/')));
+        });
+    });
+    frameLayout()->addWidget(banner);
 
     m_autoStart = new QTimer(this);
     m_autoStart->setObjectName(QStringLiteral("Timer1"));
@@ -205,16 +175,10 @@ LookupDialog::LookupDialog(Kind kind, ui::AppContext& context, online::LookupSer
     m_ticker->setInterval(kProgressTickMs);
     connect(m_ticker, &QTimer::timeout, this, [this] { command([this] { tick(); }); });
 
-    setFixedSize(450, 253);
     reset();
 }
 
 LookupDialog::~LookupDialog() = default;
-
-void LookupDialog::command(const std::function<void()>& fn)
-{
-    ui::guarded(*m_ctx.boxes, this, fn);
-}
 
 void LookupDialog::run(const QString& searchTerm)
 {
@@ -227,12 +191,8 @@ void LookupDialog::run(const QString& searchTerm)
     exec();
 }
 
-void LookupDialog::showEvent(QShowEvent* event)
+void LookupDialog::firstShow()
 {
-    QDialog::showEvent(event);
-    // Restoring the minimised window shows it again; a running search goes on.
-    if (event->spontaneous())
-        return;
     reset();
     if (m_startLookup) {
         m_startLookup = false;
@@ -245,7 +205,7 @@ void LookupDialog::done(int result)
     // Whatever is still under way is given up; nothing of it reaches the opener.
     abandon();
     m_autoStart->stop();
-    QDialog::done(result);
+    ui::TaskDialog::done(result);
 }
 
 void LookupDialog::abandon()

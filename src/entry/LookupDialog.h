@@ -1,8 +1,7 @@
 #pragma once
 
-#include <QDialog>
+#include "ui/TaskDialog.h"
 
-#include <functional>
 #include <memory>
 
 class QLabel;
@@ -18,10 +17,8 @@ struct UploadFields;
 } // namespace korvel::online
 
 namespace korvel::ui {
-struct AppContext;
-class HoverLink;
 class WaitCursor;
-} // namespace korvel::ui
+}
 
 namespace korvel::entry {
 
@@ -33,7 +30,7 @@ struct LookupRecord;
 // details and write them into the opener's form. The add dialog's twin also uploads the
 // completed entry in some cases. Requests run in the background, so the dialog repaints and
 // its progress bar moves; closing it abandons a running request and leaves the form as it was.
-class LookupDialog : public QDialog
+class LookupDialog : public ui::TaskDialog
 {
     Q_OBJECT
 
@@ -76,13 +73,12 @@ class LookupDialog : public QDialog
     QProgressBar* progress() const { return m_progress; }
 
   protected:
-    void showEvent(QShowEvent* event) override;
+    void firstShow() override;
     void done(int result) override;
 
   private:
     void reset();
     void abandon();
-    void command(const std::function<void()>& fn);
     void startProgress();
     void tick();
     // Starts request and calls then() once it finished (unless abandoned meanwhile).

@@ -1,5 +1,7 @@
 #include "export/ExportFieldList.h"
 
+#include "ui/ReportList.h"
+
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QHeaderView>

@@ -1,26 +1,14 @@
 #pragma once
 
 #include "entry/ListRows.h"
-
-#include <QDialog>
-
-#include <functional>
+#include "ui/TaskDialog.h"
 
 class QCheckBox;
-class QGroupBox;
 class QLineEdit;
-class QPlainTextEdit;
-class QRadioButton;
-class QTreeWidget;
 class QTreeWidgetItem;
 
-namespace korvel::store {
-class CatalogStore;
-}
-
 namespace korvel::ui {
-struct AppContext;
-class HoverLink;
+class ProfileChoice;
 class ProgressWindow;
 } // namespace korvel::ui
 
@@ -30,7 +18,7 @@ struct TemplateListRow;
 
 // TForm29 "HTML Export": chooses a template of the "Templates" folder and a target file and
 // writes the movie list (all rows or the selected ones) as an HTML page.
-class HtmlExportDialog : public QDialog
+class HtmlExportDialog : public ui::TaskDialog
 {
     Q_OBJECT
 
@@ -54,34 +42,26 @@ class HtmlExportDialog : public QDialog
     void load_template_list();
 
   protected:
-    void showEvent(QShowEvent* event) override;
+    void firstShow() override;
 
   private:
-    void command(const std::function<void()>& fn);
     void reset();
     void rowChosen();
-    void clearChoice();
     void openSource();
     void chooseTarget();
     void exportChosen();
     void removeChosen();
     void importTemplate();
     void radioChosen();
-    QTreeWidgetItem* chosenItem() const;
     TemplateListRow rowOf(const QTreeWidgetItem* item) const;
 
     ui::AppContext& m_ctx;
     store::CatalogStore& m_store;
     entry::ListRows m_rows;
 
-    QGroupBox* m_settings = nullptr;    // "Einstellungen für Export"
-    QTreeWidget* m_list = nullptr;      // ListView1
-    QPlainTextEdit* m_memo = nullptr;   // Memo2
-    ui::HoverLink* m_source = nullptr;  // quelle
-    QRadioButton* m_all = nullptr;      // "Gesamte Übersicht"
-    QRadioButton* m_selected = nullptr; // "Nur markierte Filme"
-    QLineEdit* m_target = nullptr;      // be1
-    QCheckBox* m_openAfter = nullptr;   // CheckBox1
+    ui::ProfileChoice* m_choice = nullptr; // "Einstellungen für Export"
+    QLineEdit* m_target = nullptr;         // be1
+    QCheckBox* m_openAfter = nullptr;      // CheckBox1
     ui::ProgressWindow* m_progress = nullptr;
 };
 

@@ -8,7 +8,6 @@
 #include "export/SpreadsheetExport.h"
 #include "ui/AppContext.h"
 #include "ui/FileChooser.h"
-#include "ui/Look.h"
 #include "ui/MessageBoxes.h"
 #include "ui/TaskPanel.h"
 #include "ui/WaitCursor.h"
@@ -20,10 +19,8 @@
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QShowEvent>
 #include <QStyle>
 
 namespace korvel::exporting {
@@ -49,34 +46,22 @@ QString SpreadsheetExportDialog::successText(const QString& target)
 SpreadsheetExportDialog::SpreadsheetExportDialog(ui::AppContext& context,
                                                  store::CatalogStore& store, entry::ListRows rows,
                                                  QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
+    : ui::TaskDialog(*context.boxes, parent,
+                     {.objectName = QStringLiteral("TForm25"),
+                      .caption = QStringLiteral("Excel-Export"),
+                      .size = {577, 265},
+                      .panelWidth = 160}),
       m_ctx(context), m_store(store), m_rows(std::move(rows))
 {
-    setObjectName(QStringLiteral("TForm25"));
-    setFont(ui::programFont());
-    setWindowTitle(QStringLiteral("Excel-Export"));
-    setFixedSize(577, 265);
-
-    auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(0, 0, 8, 8);
-    m_panel = new ui::TaskPanel(this);
-    m_panel->setFixedWidth(160);
-    ui::TaskBox* tasks = m_panel->addBox(QStringLiteral("XPTask1"), QStringLiteral("Aufgaben"));
-    const auto link = [this](ui::TaskSection* section, const char* name, const QString& text,
-                             std::function<void()> fn) {
-        connect(section->addLink(QString::fromLatin1(name), text), &ui::HoverLink::clicked, this,
-                [this, fn] { command(fn); });
-    };
-    link(tasks->addSection(QStringLiteral("Infos")), "XPHoverLabel4", QStringLiteral("Exportieren"),
-         [this] { exportFields(); });
-    ui::TaskSection* profile = tasks->addSection(QStringLiteral("Profil"));
-    link(profile, "XPHoverLabel1", QStringLiteral("Speichern"), [this] { saveProfile(); });
-    link(profile, "XPHoverLabel2", QStringLiteral("Verwerfen"), [this] { discardProfile(); });
-    link(tasks->addSection(QStringLiteral("Fenster")), "XPHoverLabel3", QStringLiteral("Schließen"),
-         [this] { close(); });
-    m_panel->addStretch();
-    row->addWidget(m_panel);
+    addLink(addSection(QStringLiteral("Infos")), QStringLiteral("XPHoverLabel4"),
+            QStringLiteral("Exportieren"), [this] { exportFields(); });
+    ui::TaskSection* profile = addSection(QStringLiteral("Profil"));
+    addLink(profile, QStringLiteral("XPHoverLabel1"), QStringLiteral("Speichern"),
+            [this] { saveProfile(); });
+    addLink(profile, QStringLiteral("XPHoverLabel2"), QStringLiteral("Verwerfen"),
+            [this] { discardProfile(); });
+    addLink(addSection(QStringLiteral("Fenster")), QStringLiteral("XPHoverLabel3"),
+            QStringLiteral("Schließen"), [this] { close(); });
 
     auto* group = new QGroupBox(QStringLiteral("Zu exportierende Felder"), this);
     group->setObjectName(QStringLiteral("GroupBox1"));
@@ -106,7 +91,7 @@ SpreadsheetExportDialog::SpreadsheetExportDialog(ui::AppContext& context,
     browse->setObjectName(QStringLiteral("filenameeditButton"));
     grid->addWidget(m_target, 2, 2, 1, 2);
     grid->setRowStretch(0, 1);
-    row->addWidget(group, 1);
+    workRow()->addWidget(group, 1);
 
     connect(m_usedList, &ExportFieldList::fieldDropped, this,
             [this](ExportFieldList* source, int before) {
@@ -123,21 +108,14 @@ SpreadsheetExportDialog::SpreadsheetExportDialog(ui::AppContext& context,
     connect(browse, &QAction::triggered, this, [this] { command([this] { chooseTarget(); }); });
 }
 
-void SpreadsheetExportDialog::command(const std::function<void()>& fn)
-{
-    ui::guarded(*m_ctx.boxes, this, fn);
-}
-
 QString SpreadsheetExportDialog::profileFolder() const
 {
     return QDir(m_ctx.programDir).filePath(QStringLiteral("Excel-Profile"));
 }
 
-void SpreadsheetExportDialog::showEvent(QShowEvent* event)
+void SpreadsheetExportDialog::firstShow()
 {
-    QDialog::showEvent(event);
-    if (!event->spontaneous())
-        command([this] { reset(); });
+    reset();
 }
 
 void SpreadsheetExportDialog::reset()
@@ -276,12 +254,12 @@ void SpreadsheetExportDialog::exportFields()
     SpreadsheetExportOutcome outcome;
     {
         ui::WaitCursor wait;
-        m_panel->setEnabled(false);
+        taskPanel()->setEnabled(false);
         struct Enable
         {
             QWidget* panel;
             ~Enable() { panel->setEnabled(true); }
-        } enable{m_panel};
+        } enable{taskPanel()};
         outcome = run_spreadsheet_export(m_store, m_used, m_rows.all, m_rows.selected, target);
     }
     switch (outcome.status) {

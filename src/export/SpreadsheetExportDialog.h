@@ -2,21 +2,10 @@
 
 #include "entry/ListRows.h"
 
-#include <QDialog>
-
-#include <functional>
+#include "ui/TaskDialog.h"
 
 class QComboBox;
 class QLineEdit;
-
-namespace korvel::store {
-class CatalogStore;
-}
-
-namespace korvel::ui {
-struct AppContext;
-class TaskPanel;
-} // namespace korvel::ui
 
 namespace korvel::exporting {
 
@@ -24,7 +13,7 @@ class ExportFieldList;
 
 // TForm25 "Excel-Export": the fields to export put together by drag and drop, named export
 // profiles in "Excel-Profile", and the export of the movie list into a spreadsheet file.
-class SpreadsheetExportDialog : public QDialog
+class SpreadsheetExportDialog : public ui::TaskDialog
 {
     Q_OBJECT
 
@@ -66,10 +55,9 @@ class SpreadsheetExportDialog : public QDialog
     QString profileFolder() const;
 
   protected:
-    void showEvent(QShowEvent* event) override;
+    void firstShow() override;
 
   private:
-    void command(const std::function<void()>& fn);
     void reset();
     void profileChosen(int index);
     void saveProfile();
@@ -85,7 +73,6 @@ class SpreadsheetExportDialog : public QDialog
     QStringList m_used;
     QStringList m_available;
 
-    ui::TaskPanel* m_panel = nullptr;
     ExportFieldList* m_usedList = nullptr;      // ListView2 "Verwendet"
     ExportFieldList* m_availableList = nullptr; // ListView1 "Verfügbar"
     QComboBox* m_profiles = nullptr;            // ComboBox1

@@ -3,45 +3,32 @@
 #include "export/TemplateImport.h"
 #include "ui/AppContext.h"
 #include "ui/FileChooser.h"
-#include "ui/Look.h"
 #include "ui/MessageBoxes.h"
 #include "ui/TaskPanel.h"
 
 #include <QAction>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QShowEvent>
 #include <QStyle>
 
 namespace korvel::exporting {
 
 TemplateImportDialog::TemplateImportDialog(ui::AppContext& context, const QString& templatesFolder,
                                            QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
+    : ui::TaskDialog(*context.boxes, parent,
+                     {.objectName = QStringLiteral("TForm30"),
+                      .caption = QStringLiteral("Template importieren"),
+                      .size = {424, 201},
+                      .panelWidth = 150}),
       m_ctx(context), m_templatesFolder(templatesFolder)
 {
-    setObjectName(QStringLiteral("TForm30"));
-    setFont(ui::programFont());
-    setWindowTitle(QStringLiteral("Template importieren"));
-    setFixedSize(424, 201);
-
-    auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(0, 0, 8, 8);
-    auto* panel = new ui::TaskPanel(this);
-    panel->setFixedWidth(150);
-    ui::TaskBox* tasks = panel->addBox(QStringLiteral("XPTask1"), QStringLiteral("Aufgaben"));
-    m_import = tasks->addSection(QStringLiteral("Template"))
-                   ->addLink(QStringLiteral("XPHoverLabel1"), QStringLiteral("Importieren"));
-    ui::HoverLink* closeLink =
-        tasks->addSection(QStringLiteral("Fenster"))
-            ->addLink(QStringLiteral("XPHoverLabel2"), QStringLiteral("Schließen"));
-    panel->addStretch();
-    row->addWidget(panel);
+    m_import = addLink(addSection(QStringLiteral("Template")), QStringLiteral("XPHoverLabel1"),
+                       QStringLiteral("Importieren"), [this] { importTemplate(); });
+    addLink(addSection(QStringLiteral("Fenster")), QStringLiteral("XPHoverLabel2"),
+            QStringLiteral("Schließen"), [this] { close(); });
 
     auto* group = new QGroupBox(QStringLiteral("Angaben zum Template"), this);
     group->setObjectName(QStringLiteral("GroupBox1"));
@@ -78,11 +65,8 @@ TemplateImportDialog::TemplateImportDialog(ui::AppContext& context, const QStrin
                     Qt::AlignTop | Qt::AlignLeft);
     grid->addWidget(m_description, 3, 1);
     grid->setRowStretch(3, 1);
-    row->addWidget(group, 1);
+    workRow()->addWidget(group, 1);
 
-    connect(m_import, &ui::HoverLink::clicked, this,
-            [this] { command([this] { importTemplate(); }); });
-    connect(closeLink, &ui::HoverLink::clicked, this, [this] { close(); });
     connect(templateButton, &QAction::triggered, this,
             [this] { command([this] { chooseTemplate(); }); });
     connect(stylesheetButton, &QAction::triggered, this,
@@ -95,16 +79,9 @@ TemplateImportDialog::TemplateImportDialog(ui::AppContext& context, const QStrin
     m_import->setEnabled(false);
 }
 
-void TemplateImportDialog::command(const std::function<void()>& fn)
+void TemplateImportDialog::firstShow()
 {
-    ui::guarded(*m_ctx.boxes, this, fn);
-}
-
-void TemplateImportDialog::showEvent(QShowEvent* event)
-{
-    QDialog::showEvent(event);
-    if (!event->spontaneous())
-        reset();
+    reset();
 }
 
 void TemplateImportDialog::reset()

@@ -1,22 +1,15 @@
 #pragma once
 
-#include <QDialog>
-
-#include <functional>
+#include "ui/TaskDialog.h"
 
 class QLineEdit;
 class QPlainTextEdit;
-
-namespace korvel::ui {
-struct AppContext;
-class HoverLink;
-} // namespace korvel::ui
 
 namespace korvel::exporting {
 
 // TForm30 "Template importieren": copies a template file (and its stylesheet) into the
 // templates folder and writes a description file naming them.
-class TemplateImportDialog : public QDialog
+class TemplateImportDialog : public ui::TaskDialog
 {
     Q_OBJECT
 
@@ -35,10 +28,9 @@ class TemplateImportDialog : public QDialog
                          QWidget* parent = nullptr);
 
   protected:
-    void showEvent(QShowEvent* event) override;
+    void firstShow() override;
 
   private:
-    void command(const std::function<void()>& fn);
     void reset();
     void updateImportLink();
     void chooseTemplate();

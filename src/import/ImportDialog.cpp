@@ -8,7 +8,6 @@
 #include "store/CatalogStore.h"
 #include "ui/AppContext.h"
 #include "ui/FileChooser.h"
-#include "ui/Look.h"
 #include "ui/MessageBoxes.h"
 #include "ui/TaskPanel.h"
 
@@ -84,32 +83,22 @@ const QString ImportDialog::FileFilter = QStringLiteral(
 
 ImportDialog::ImportDialog(ui::AppContext& context, store::CatalogStore& store,
                            store::EntryNumbers& numbers, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                          Qt::WindowCloseButtonHint),
+    : ui::TaskDialog(*context.boxes, parent,
+                     {.objectName = QStringLiteral("ImportForm"),
+                      .caption = QStringLiteral("Sammlung importieren"),
+                      .size = {720, 520},
+                      .sizeable = true,
+                      .panelWidth = 160,
+                      .taskBox = QStringLiteral("ImportTasks")}),
       m_ctx(context), m_store(store), m_numbers(numbers)
 {
-    setObjectName(QStringLiteral("ImportForm"));
-    setFont(ui::programFont());
-    setWindowTitle(QStringLiteral("Sammlung importieren"));
-    resize(720, 520);
-
-    auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(0, 0, 8, 8);
-    m_panel = new ui::TaskPanel(this);
-    m_panel->setFixedWidth(160);
-    ui::TaskBox* tasks = m_panel->addBox(QStringLiteral("ImportTasks"), QStringLiteral("Aufgaben"));
-    const auto link = [this](ui::TaskSection* section, const char* name, const QString& text,
-                             std::function<void()> fn) {
-        connect(section->addLink(QString::fromLatin1(name), text), &ui::HoverLink::clicked, this,
-                [this, fn] { command(fn); });
-    };
-    ui::TaskSection* import = tasks->addSection(QStringLiteral("Import"));
-    link(import, "ImportChooseFile", QStringLiteral("Datei wählen"), [this] { chooseFile(); });
-    link(import, "ImportRun", QStringLiteral("Importieren"), [this] { runImport(); });
-    link(tasks->addSection(QStringLiteral("Fenster")), "ImportClose", QStringLiteral("Schließen"),
-         [this] { close(); });
-    m_panel->addStretch();
-    row->addWidget(m_panel);
+    ui::TaskSection* import = addSection(QStringLiteral("Import"));
+    addLink(import, QStringLiteral("ImportChooseFile"), QStringLiteral("Datei wählen"),
+            [this] { chooseFile(); });
+    addLink(import, QStringLiteral("ImportRun"), QStringLiteral("Importieren"),
+            [this] { runImport(); });
+    addLink(addSection(QStringLiteral("Fenster")), QStringLiteral("ImportClose"),
+            QStringLiteral("Schließen"), [this] { close(); });
 
     auto* right = new QVBoxLayout;
     right->setContentsMargins(0, 8, 0, 0);
@@ -181,7 +170,7 @@ ImportDialog::ImportDialog(ui::AppContext& context, store::CatalogStore& store,
     m_progress->setVisible(false);
     m_cancel->setVisible(false);
     right->addLayout(progressRow);
-    row->addLayout(right, 1);
+    workRow()->addLayout(right, 1);
 
     connect(m_cancel, &QPushButton::clicked, this,
             [this] { command([this] { m_cancelRequested = true; }); });
@@ -189,11 +178,6 @@ ImportDialog::ImportDialog(ui::AppContext& context, store::CatalogStore& store,
             [this] { command([this] { reparseCsv(); }); });
     connect(m_encoding, &QComboBox::currentIndexChanged, this,
             [this] { command([this] { reparseCsv(); }); });
-}
-
-void ImportDialog::command(const std::function<void()>& fn)
-{
-    ui::guarded(*m_ctx.boxes, this, fn);
 }
 
 void ImportDialog::reject()
@@ -381,7 +365,7 @@ void ImportDialog::runImport()
     m_closeRequested = false;
     // what the settings would change is read already: they stay as the entries were read
     const auto lock = [this](bool locked) {
-        m_panel->setEnabled(!locked);
+        taskPanel()->setEnabled(!locked);
         m_duplicates->setEnabled(!locked);
         m_csvBox->setEnabled(!locked);
     };

@@ -3,11 +3,10 @@
 #include "import/CsvReader.h"
 #include "import/ImportedEntry.h"
 
-#include <QByteArray>
-#include <QDialog>
-#include <QHash>
+#include "ui/TaskDialog.h"
 
-#include <functional>
+#include <QByteArray>
+#include <QHash>
 
 class QComboBox;
 class QGroupBox;
@@ -22,17 +21,12 @@ class CatalogStore;
 class EntryNumbers;
 } // namespace korvel::store
 
-namespace korvel::ui {
-struct AppContext;
-class TaskPanel;
-} // namespace korvel::ui
-
 namespace korvel::importing {
 
 // "Sammlung importieren": a Tellico collection or a CSV file read, previewed and written into
 // the open catalog in one go. For CSV the separator, the encoding and the column mapping can
 // be changed before importing.
-class ImportDialog : public QDialog
+class ImportDialog : public ui::TaskDialog
 {
     Q_OBJECT
 
@@ -50,7 +44,6 @@ class ImportDialog : public QDialog
     void reject() override;
 
   private:
-    void command(const std::function<void()>& fn);
     void chooseFile();
     void loadFile(const QString& path);
     void reparseCsv();
@@ -65,7 +58,6 @@ class ImportDialog : public QDialog
     ui::AppContext& m_ctx;
     store::CatalogStore& m_store;
     store::EntryNumbers& m_numbers;
-    ui::TaskPanel* m_panel = nullptr;
     QLabel* m_file = nullptr;
     QLabel* m_found = nullptr;
     QTableWidget* m_preview = nullptr;

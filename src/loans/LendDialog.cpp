@@ -1,39 +1,28 @@
 #include "loans/LendDialog.h"
 
-#include "ui/Look.h"
 #include "ui/TaskPanel.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 
 namespace korvel::loans {
 
-LendDialog::LendDialog(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)
+LendDialog::LendDialog(ui::MessageBoxes& boxes, QWidget* parent)
+    : ui::TaskDialog(boxes, parent,
+                     {.objectName = QStringLiteral("TForm6"),
+                      .caption = QStringLiteral("Filmverleih"),
+                      .size = {368, 177},
+                      .panelWidth = 130})
 {
-    setObjectName(QStringLiteral("TForm6"));
-    setFont(ui::programFont());
-    setWindowTitle(QStringLiteral("Filmverleih"));
     setWindowModality(Qt::ApplicationModal);
-    setFixedSize(368, 177);
-
-    auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(0, 0, 8, 8);
-    auto* panel = new ui::TaskPanel(this);
-    panel->setFixedWidth(130);
-    ui::TaskBox* tasks = panel->addBox(QStringLiteral("XPTask1"), QStringLiteral("Aufgaben"));
-    ui::TaskSection* dvd = tasks->addSection(QStringLiteral("DVD"));
-    ui::TaskSection* window = tasks->addSection(QStringLiteral("Fenster"));
-    connect(dvd->addLink(QStringLiteral("XPHoverLabel2"), QStringLiteral("Verleihen")),
-            &ui::HoverLink::clicked, this, &LendDialog::lendRequested);
-    connect(window->addLink(QStringLiteral("XPHoverLabel1"), QStringLiteral("Schließen")),
-            &ui::HoverLink::clicked, this, &QDialog::close);
-    panel->addStretch();
-    row->addWidget(panel);
+    ui::TaskSection* dvd = addSection(QStringLiteral("DVD"));
+    ui::TaskSection* window = addSection(QStringLiteral("Fenster"));
+    addLink(dvd, QStringLiteral("XPHoverLabel2"), QStringLiteral("Verleihen"),
+            [this] { emit lendRequested(); });
+    addLink(window, QStringLiteral("XPHoverLabel1"), QStringLiteral("Schließen"),
+            [this] { close(); });
 
     auto* group = new QGroupBox(QStringLiteral("Verleih"), this);
     group->setObjectName(QStringLiteral("GroupBox1"));
@@ -59,7 +48,7 @@ LendDialog::LendDialog(QWidget* parent)
     m_borrower = field(2, "Edit2", QStringLiteral("Verliehen an:"), BorrowerLength);
     m_remark = field(3, "Edit3", QStringLiteral("Bemerkungen:"), RemarkLength);
     grid->setRowStretch(4, 1);
-    row->addWidget(group, 1);
+    workRow()->addWidget(group, 1);
 }
 
 void LendDialog::openFor(const QString& titleLine, const QString& date, QPoint topLeft)

@@ -2,7 +2,7 @@
 
 #include "loans/LentSet.h"
 
-#include <QDialog>
+#include "ui/TaskDialog.h"
 
 class QLabel;
 class QLineEdit;
@@ -12,7 +12,7 @@ namespace korvel::loans {
 // TForm6 "Filmverleih": borrower, date and remark for the entries selected in the movie
 // list. The dialog only collects the loan; the main window records it when "Verleihen" is
 // clicked and closes the dialog once the loan is stored.
-class LendDialog : public QDialog
+class LendDialog : public ui::TaskDialog
 {
     Q_OBJECT
 
@@ -21,7 +21,7 @@ class LendDialog : public QDialog
     static constexpr int BorrowerLength = 50;
     static constexpr int RemarkLength = 100;
 
-    explicit LendDialog(QWidget* parent = nullptr);
+    explicit LendDialog(ui::MessageBoxes& boxes, QWidget* parent = nullptr);
 
     // Empties the fields, shows the entry's title line and the proposed date, and shows the
     // dialog modally with its top left corner at topLeft.

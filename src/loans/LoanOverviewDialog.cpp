@@ -3,18 +3,16 @@
 #include "loans/Lending.h"
 #include "store/CatalogStore.h"
 #include "ui/AppContext.h"
-#include "ui/GridDelegate.h"
 #include "ui/Look.h"
 #include "ui/MessageBoxes.h"
+#include "ui/ReportList.h"
 #include "ui/TaskPanel.h"
 #include "ui/WaitCursor.h"
 
 #include <algorithm>
 
-#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QScopedValueRollback>
-#include <QShowEvent>
 #include <QTreeWidget>
 
 namespace korvel::loans {
@@ -27,8 +25,11 @@ constexpr int kColumnWidths[] = {140, 80, 70, 200};
 
 LoanOverviewDialog::LoanOverviewDialog(ui::AppContext& context, store::CatalogStore& store,
                                        QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
+    : ui::TaskDialog(*context.boxes, parent,
+                     {.objectName = QStringLiteral("TForm16"),
+                      .caption = QStringLiteral("Übersicht Verleih"),
+                      .size = {465, 178},
+                      .panelWidth = 130}),
       m_ctx(context), m_store(store)
 {
     const auto follow = [this] {
@@ -39,61 +40,31 @@ LoanOverviewDialog::LoanOverviewDialog(ui::AppContext& context, store::CatalogSt
     connect(&events, &store::CatalogEvents::loansChanged, this, follow);
     connect(&events, &store::CatalogEvents::entriesDeleted, this, follow);
     connect(&events, &store::CatalogEvents::catalogOpened, this, follow);
-    setObjectName(QStringLiteral("TForm16"));
-    setWindowTitle(QStringLiteral("Übersicht Verleih"));
     setWindowModality(Qt::ApplicationModal);
-    setFixedSize(465, 178);
-    setFont(ui::programFont());
+    ui::TaskSection* dvd = addSection(QStringLiteral("DVD"));
+    ui::TaskSection* window = addSection(QStringLiteral("Fenster"));
+    addLink(dvd, QStringLiteral("XPHoverLabel2"), QStringLiteral("Retourniert"),
+            [this] { returnSelected(); });
+    addLink(window, QStringLiteral("XPHoverLabel1"), QStringLiteral("Schließen"),
+            [this] { close(); });
 
-    auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(0, 0, 8, 8);
-    auto* panel = new ui::TaskPanel(this);
-    panel->setFixedWidth(130);
-    ui::TaskBox* tasks = panel->addBox(QStringLiteral("XPTask1"), QStringLiteral("Aufgaben"));
-    ui::TaskSection* dvd = tasks->addSection(QStringLiteral("DVD"));
-    ui::TaskSection* window = tasks->addSection(QStringLiteral("Fenster"));
-    connect(dvd->addLink(QStringLiteral("XPHoverLabel2"), QStringLiteral("Retourniert")),
-            &ui::HoverLink::clicked, this, [this] { command([this] { returnSelected(); }); });
-    connect(window->addLink(QStringLiteral("XPHoverLabel1"), QStringLiteral("Schließen")),
-            &ui::HoverLink::clicked, this, &QDialog::close);
-    panel->addStretch();
-    row->addWidget(panel);
-
-    m_list = new QTreeWidget(this);
-    m_list->setObjectName(QStringLiteral("ListView1"));
-    m_list->setRootIsDecorated(false);
-    m_list->setUniformRowHeights(true);
-    m_list->setAllColumnsShowFocus(true);
-    m_list->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    m_list->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_list->setHeaderLabels({QStringLiteral("Titel"), QStringLiteral("An"), QStringLiteral("Datum"),
+    m_list = ui::reportList(this, QStringLiteral("ListView1"), QAbstractItemView::ExtendedSelection,
+                            {QStringLiteral("Titel"), QStringLiteral("An"), QStringLiteral("Datum"),
                              QStringLiteral("Anmerkungen"), QStringLiteral("Nummer")});
-    m_list->setItemDelegate(new ui::GridDelegate(m_list));
+    ui::showAsSortableTable(m_list);
     QHeaderView* header = m_list->header();
-    header->setStretchLastSection(false);
-    header->setSectionsMovable(false);
-    header->setSectionsClickable(true);
     for (int c = 0; c < kKeyColumn; ++c)
         header->resizeSection(c, kColumnWidths[c]);
     m_list->setColumnHidden(kKeyColumn, true);
     connect(header, &QHeaderView::sectionClicked, this, [this](int section) {
         command([this, section] { reload(LoanOverview::Column(section)); });
     });
-    row->addWidget(m_list, 1);
+    workRow()->addWidget(m_list, 1);
 }
 
-void LoanOverviewDialog::command(const std::function<void()>& fn)
+void LoanOverviewDialog::firstShow()
 {
-    ui::guarded(*m_ctx.boxes, this, fn);
-}
-
-void LoanOverviewDialog::showEvent(QShowEvent* event)
-{
-    QDialog::showEvent(event);
-    // restoring the window from the task bar keeps the user's order and selection
-    if (!event->spontaneous())
-        command([this] { reload(LoanOverview::Column::An); });
+    reload(LoanOverview::Column::An);
 }
 
 void LoanOverviewDialog::reload(LoanOverview::Column order)

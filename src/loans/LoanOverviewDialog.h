@@ -2,26 +2,18 @@
 
 #include "loans/LoanOverview.h"
 
-#include <QDialog>
+#include "ui/TaskDialog.h"
 
 #include <functional>
 
 class QTreeWidget;
-
-namespace korvel::store {
-class CatalogStore;
-}
-
-namespace korvel::ui {
-struct AppContext;
-}
 
 namespace korvel::loans {
 
 // TForm16 "Übersicht Verleih": every lent entry with borrower, date and remark, sorted by
 // borrower or by the column whose header was clicked; "Retourniert" takes the selected
 // entries back.
-class LoanOverviewDialog : public QDialog
+class LoanOverviewDialog : public ui::TaskDialog
 {
     Q_OBJECT
 
@@ -38,10 +30,9 @@ class LoanOverviewDialog : public QDialog
     void returnSelected();
 
   protected:
-    void showEvent(QShowEvent* event) override;
+    void firstShow() override;
 
   private:
-    void command(const std::function<void()>& fn);
     void colourRows();
     void fitColumns();
 

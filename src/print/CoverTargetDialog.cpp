@@ -1,39 +1,26 @@
 #include "print/CoverTargetDialog.h"
 
-#include "ui/Look.h"
 #include "ui/TaskPanel.h"
 
 #include <QButtonGroup>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QRadioButton>
 #include <QVBoxLayout>
 
 namespace korvel::print {
 
 CoverTargetDialog::CoverTargetDialog(ui::MessageBoxes& boxes, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)
+    : ui::TaskDialog(boxes, parent,
+                     {.objectName = QStringLiteral("TForm18"),
+                      .caption = QStringLiteral("Druckoptionen"),
+                      .size = {kClientWidth, kClientHeight},
+                      .panelWidth = 130})
 {
-    setObjectName(QStringLiteral("TForm18"));
-    setFont(ui::programFont());
-    setWindowTitle(QStringLiteral("Druckoptionen"));
     setWindowModality(Qt::ApplicationModal);
-    setFixedSize(kClientWidth, kClientHeight);
-
-    auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(0, 0, 8, 8);
-    auto* panel = new ui::TaskPanel(this);
-    panel->setFixedWidth(130);
-    ui::TaskBox* tasks = panel->addBox(QStringLiteral("XPTask1"), QStringLiteral("Aufgaben"));
-    tasks->addSection(QStringLiteral("Cover"))
-        ->addCommand(QStringLiteral("XPHoverLabel2"), QStringLiteral("Drucken"), boxes,
-                     [this] { printChosen(); });
-    tasks->addSection(QStringLiteral("Fenster"))
-        ->addCommand(QStringLiteral("XPHoverLabel1"), QStringLiteral("Schließen"), boxes,
-                     [this] { close(); });
-    panel->addStretch();
-    row->addWidget(panel);
+    addLink(addSection(QStringLiteral("Cover")), QStringLiteral("XPHoverLabel2"),
+            QStringLiteral("Drucken"), [this] { printChosen(); });
+    addLink(addSection(QStringLiteral("Fenster")), QStringLiteral("XPHoverLabel1"),
+            QStringLiteral("Schließen"), [this] { close(); });
 
     auto* group = new QGroupBox(QStringLiteral("Ziel"), this);
     group->setObjectName(QStringLiteral("RadioGroup1"));
@@ -46,7 +33,7 @@ CoverTargetDialog::CoverTargetDialog(ui::MessageBoxes& boxes, QWidget* parent)
     }
     column->addStretch(1);
     m_choices->button(int(CoverInsert::DvdCase))->setChecked(true);
-    row->addWidget(group, 1);
+    workRow()->addWidget(group, 1);
 }
 
 std::optional<CoverInsert> CoverTargetDialog::choose(QWidget* owner, QPoint topLeft)

@@ -2,21 +2,17 @@
 
 #include "print/CoverPrint.h"
 
-#include <QDialog>
+#include "ui/TaskDialog.h"
 
 #include <optional>
 
 class QButtonGroup;
 
-namespace korvel::ui {
-class MessageBoxes;
-}
-
 namespace korvel::print {
 
 // TForm18 "Druckoptionen": which case insert a cover is printed for. One dialog lives as long
 // as its owner, so the radio group keeps the last choice for the next time.
-class CoverTargetDialog : public QDialog
+class CoverTargetDialog : public ui::TaskDialog
 {
     Q_OBJECT
 

@@ -11,6 +11,7 @@
 #include "ui/Look.h"
 #include "ui/MessageBoxes.h"
 #include "ui/PathLabel.h"
+#include "ui/ProfileChoice.h"
 #include "ui/SystemDialogs.h"
 #include "ui/TaskPanel.h"
 #include "ui/WaitCursor.h"
@@ -49,66 +50,43 @@ enum Column
 
 PrintDialog::PrintDialog(ui::AppContext& context, store::CatalogStore& store, entry::ListRows rows,
                          QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
+    : ui::TaskDialog(*context.boxes, parent,
+                     {.objectName = QStringLiteral("TForm17"),
+                      .caption = QStringLiteral("Druckoptionen"),
+                      .size = {617, 266},
+                      .white = true,
+                      .panelWidth = 170}),
       m_ctx(context), m_store(store), m_rows(std::move(rows))
 {
-    setObjectName(QStringLiteral("TForm17"));
-    setWindowTitle(QStringLiteral("Druckoptionen"));
-    setFixedSize(617, 266);
-    setFont(ui::programFont());
-    setAutoFillBackground(true);
-    QPalette white = palette();
-    white.setColor(QPalette::Window, Qt::white);
-    setPalette(white);
-
-    auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(0, 0, 8, 8);
-    auto* panel = new ui::TaskPanel(this);
-    panel->setFixedWidth(170);
-    ui::TaskBox* tasks = panel->addBox(QStringLiteral("XPTask1"), QStringLiteral("Aufgaben"));
-    // every link runs its command guarded, like all of the program's commands
-    const auto link = [this](ui::TaskSection* section, const char* name, const QString& text,
-                             std::function<void()> fn) {
-        return section->addCommand(QString::fromLatin1(name), text, *m_ctx.boxes, std::move(fn));
-    };
-    link(tasks->addSection(QStringLiteral("Infos")), "abschliessen", QStringLiteral("Drucken"),
-         [this] { printChosen(); });
-    ui::TaskSection* profiles = tasks->addSection(QStringLiteral("Profil"));
-    link(profiles, "XPHoverLabel1", QStringLiteral("Verwalten"), [this] { manageProfiles(); });
-    m_remove =
-        link(profiles, "XPHoverLabel2", QStringLiteral("Entfernen"), [this] { removeChosen(); });
+    rememberPlace(*m_ctx.settings, Settings::PrintDialogX, Settings::PrintDialogY);
+    addLink(addSection(QStringLiteral("Infos")), QStringLiteral("abschliessen"),
+            QStringLiteral("Drucken"), [this] { printChosen(); });
+    ui::TaskSection* profiles = addSection(QStringLiteral("Profil"));
+    addLink(profiles, QStringLiteral("XPHoverLabel1"), QStringLiteral("Verwalten"),
+            [this] { manageProfiles(); });
+    m_remove = addLink(profiles, QStringLiteral("XPHoverLabel2"), QStringLiteral("Entfernen"),
+                       [this] { removeChosen(); });
     m_remove->setEnabled(false);
-    link(tasks->addSection(QStringLiteral("Fenster")), "XPHoverLabel3", QStringLiteral("Schließen"),
-         [this] { close(); });
-    panel->addStretch();
-    row->addWidget(panel);
+    addLink(addSection(QStringLiteral("Fenster")), QStringLiteral("XPHoverLabel3"),
+            QStringLiteral("Schließen"), [this] { close(); });
 
-    auto* setup = new QGroupBox(QStringLiteral("Styles-Setup"), this);
-    setup->setObjectName(QStringLiteral("GroupBox1"));
-    auto* grid = new QGridLayout(setup);
-    grid->setContentsMargins(6, 4, 6, 4);
-    grid->setVerticalSpacing(3);
+    // a long file name is shortened, so that choosing a profile leaves the groups in place
+    auto* source = new ui::PathLabel(ui::PathLabel::Fit::Elide);
+    source->setCursor(Qt::PointingHandCursor);
+    m_choice = new ui::ProfileChoice(
+        {QStringLiteral("Styles-Setup"),
+         {QStringLiteral("Profile"), QStringLiteral("Beschreibung"), QStringLiteral("Quelle")},
+         QStringLiteral("Zu druckende Informationen"),
+         true},
+        source, this);
+    QGridLayout* grid = m_choice->grid();
+    QTreeWidget* list = m_choice->list();
+    list->setItemDelegate(new ui::GridDelegate(list));
+    list->setFixedSize(210, ListHeight);
+    list->viewport()->installEventFilter(this);
+    grid->addWidget(list, 0, 0, 2, 1, Qt::AlignTop);
 
-    m_list = new QTreeWidget(setup);
-    m_list->setObjectName(QStringLiteral("ListView1"));
-    m_list->setRootIsDecorated(false);
-    m_list->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_list->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_list->setHeaderLabels(
-        {QStringLiteral("Profile"), QStringLiteral("Beschreibung"), QStringLiteral("Quelle")});
-    m_list->header()->resizeSection(NameColumn, 200);
-    m_list->header()->setSectionsClickable(false);
-    m_list->header()->setStretchLastSection(false);
-    m_list->setColumnHidden(DescriptionColumn, true);
-    m_list->setColumnHidden(FileColumn, true);
-    m_list->setItemDelegate(new ui::GridDelegate(m_list));
-    m_list->setFixedSize(210, ListHeight);
-    m_list->viewport()->installEventFilter(this);
-    grid->addWidget(m_list, 0, 0, 2, 1, Qt::AlignTop);
-
-    auto* progressRow = new QWidget(setup);
+    auto* progressRow = new QWidget(m_choice);
     auto* progressLayout = new QHBoxLayout(progressRow);
     progressLayout->setContentsMargins(0, 0, 0, 0);
     m_progressLabel = new QLabel(QStringLiteral("Fortschritt:"), progressRow);
@@ -125,104 +103,39 @@ PrintDialog::PrintDialog(ui::AppContext& context, store::CatalogStore& store, en
     m_progressLabel->hide();
     m_progress->hide();
 
-    auto* describe = new QGroupBox(QStringLiteral("Beschreibung"), setup);
-    describe->setObjectName(QStringLiteral("GroupBox2"));
-    auto* describeLayout = new QGridLayout(describe);
-    describeLayout->setContentsMargins(4, 2, 4, 2);
-    m_memo = new QPlainTextEdit(describe);
-    m_memo->setObjectName(QStringLiteral("Memo2"));
-    m_memo->setReadOnly(true);
-    m_memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    describeLayout->addWidget(m_memo, 0, 0, 1, 2);
-    describeLayout->addWidget(new QLabel(QStringLiteral("Quelle:"), describe), 1, 0);
-    // a long file name is shortened, so that choosing a profile leaves the groups in place
-    m_source = new ui::PathLabel(ui::PathLabel::Fit::Elide, describe);
-    m_source->setObjectName(QStringLiteral("quelle"));
-    m_source->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    m_source->setCursor(Qt::PointingHandCursor);
-    describeLayout->addWidget(m_source, 1, 1);
-    describeLayout->setColumnStretch(1, 1);
-    grid->addWidget(describe, 0, 1);
-
-    auto* choice = new QGroupBox(QStringLiteral("Zu druckende Informationen"), setup);
-    choice->setObjectName(QStringLiteral("RadioGroup1"));
-    auto* choiceLayout = new QVBoxLayout(choice);
-    choiceLayout->setContentsMargins(4, 0, 4, 0);
-    choiceLayout->setSpacing(0);
-    m_all = new QRadioButton(QStringLiteral("Gesamte Übersicht"), choice);
-    m_all->setObjectName(QStringLiteral("RadioItem0"));
-    m_selected = new QRadioButton(QStringLiteral("Nur markierte Filme"), choice);
-    m_selected->setObjectName(QStringLiteral("RadioItem1"));
-    choiceLayout->addWidget(m_all);
-    choiceLayout->addWidget(m_selected);
-    grid->addWidget(choice, 1, 1, 2, 1);
-    grid->setColumnStretch(1, 1);
+    m_choice->memo()->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    grid->addWidget(m_choice->choice(), 1, 1, 2, 1);
     grid->setRowStretch(0, 1);
-    row->addWidget(setup, 1);
+    workRow()->addWidget(m_choice, 1);
 
-    connect(m_list, &QTreeWidget::itemSelectionChanged, this, [this] { rowChosen(); });
-    connect(m_list, &QTreeWidget::itemDoubleClicked, this,
+    connect(list, &QTreeWidget::itemSelectionChanged, this, [this] { rowChosen(); });
+    connect(list, &QTreeWidget::itemDoubleClicked, this,
             [this] { command([this] { printChosen(); }); });
 }
 
 PrintDialog::~PrintDialog() = default;
-
-void PrintDialog::command(const std::function<void()>& fn)
-{
-    ui::guarded(*m_ctx.boxes, this, fn);
-}
 
 QString PrintDialog::profileFolder() const
 {
     return QDir(m_ctx.programDir).filePath(QStringLiteral("Druckprofile"));
 }
 
-void PrintDialog::showEvent(QShowEvent* event)
+void PrintDialog::firstShow()
 {
-    QDialog::showEvent(event);
-    if (!event->spontaneous())
-        command([this] { reset(); });
-}
-
-void PrintDialog::reset()
-{
-    // A stored edge wins over the place the opener chose; each edge on its own.
-    QPoint place = pos();
-    bool stored = false;
-    bool ok = false;
-    if (const int left = m_ctx.settings->text(Settings::PrintDialogX).toInt(&ok); ok) {
-        place.setX(left);
-        stored = true;
-    }
-    if (const int top = m_ctx.settings->text(Settings::PrintDialogY).toInt(&ok); ok) {
-        place.setY(top);
-        stored = true;
-    }
-    if (stored)
-        move(place);
-    (m_rows.selected.size() >= 2 ? m_selected : m_all)->setChecked(true);
+    m_choice->preselect(m_rows.selected.size());
     m_remove->setEnabled(false);
     load_template_list();
-}
-
-void PrintDialog::done(int result)
-{
-    if (isVisible())
-        command([this] {
-            m_ctx.settings->setText(Settings::PrintDialogX, QString::number(x()));
-            m_ctx.settings->setText(Settings::PrintDialogY, QString::number(y()));
-        });
-    QDialog::done(result);
 }
 
 void PrintDialog::load_template_list()
 {
     {
-        const QSignalBlocker quiet(m_list);
-        m_list->clear();
+        QTreeWidget* list = m_choice->list();
+        const QSignalBlocker quiet(list);
+        list->clear();
         int i = 0;
         for (const ProfileListEntry& e : print::load_template_list(profileFolder())) {
-            auto* item = new QTreeWidgetItem(m_list);
+            auto* item = new QTreeWidgetItem(list);
             item->setText(NameColumn, e.name);
             item->setText(DescriptionColumn, e.description);
             item->setText(FileColumn, e.fileName);
@@ -235,45 +148,36 @@ void PrintDialog::load_template_list()
 bool PrintDialog::eventFilter(QObject* watched, QEvent* event)
 {
     // A click beside the rows leaves no profile chosen.
-    if (watched == m_list->viewport() && event->type() == QEvent::MouseButtonPress) {
+    QTreeWidget* list = m_choice->list();
+    if (watched == list->viewport() && event->type() == QEvent::MouseButtonPress) {
         const auto* mouse = static_cast<QMouseEvent*>(event);
-        if (!m_list->itemAt(mouse->position().toPoint()))
-            m_list->clearSelection();
+        if (!list->itemAt(mouse->position().toPoint()))
+            list->clearSelection();
     }
-    return QDialog::eventFilter(watched, event);
-}
-
-QTreeWidgetItem* PrintDialog::chosenItem() const
-{
-    const QList<QTreeWidgetItem*> items = m_list->selectedItems();
-    return items.isEmpty() ? nullptr : items.first();
+    return ui::TaskDialog::eventFilter(watched, event);
 }
 
 void PrintDialog::clearChoice()
 {
-    m_memo->clear();
-    m_source->clear();
-    m_source->setEnabled(false);
-    m_remove->setEnabled(chosenItem() != nullptr);
+    m_choice->clearChosen();
+    m_remove->setEnabled(m_choice->chosenItem() != nullptr);
 }
 
 void PrintDialog::rowChosen()
 {
-    const QTreeWidgetItem* item = chosenItem();
+    const QTreeWidgetItem* item = m_choice->chosenItem();
     if (!item) {
         clearChoice();
         return;
     }
-    m_memo->setPlainText(item->text(DescriptionColumn));
-    m_source->setText(item->text(FileColumn));
-    m_source->setEnabled(true);
+    m_choice->showChosen(item->text(DescriptionColumn), item->text(FileColumn));
     m_remove->setEnabled(true);
 }
 
 QList<qint64> PrintDialog::chosenKeys() const
 {
     // "Nur markierte Filme" without a selected row prints the heading alone.
-    return m_selected->isChecked() ? m_rows.selected : m_rows.all;
+    return m_choice->onlySelected()->isChecked() ? m_rows.selected : m_rows.all;
 }
 
 void PrintDialog::showProgress(bool shown)
@@ -281,12 +185,12 @@ void PrintDialog::showProgress(bool shown)
     m_progress->setValue(0);
     m_progressLabel->setVisible(shown);
     m_progress->setVisible(shown);
-    m_list->setFixedHeight(shown ? ListHeightWhilePrinting : ListHeight);
+    m_choice->list()->setFixedHeight(shown ? ListHeightWhilePrinting : ListHeight);
 }
 
 void PrintDialog::printChosen()
 {
-    const QTreeWidgetItem* item = chosenItem();
+    const QTreeWidgetItem* item = m_choice->chosenItem();
     if (!item)
         return;
     const QString path = QDir(profileFolder()).filePath(item->text(FileColumn));
@@ -322,7 +226,7 @@ void PrintDialog::printChosen()
 
 void PrintDialog::removeChosen()
 {
-    const QTreeWidgetItem* item = chosenItem();
+    const QTreeWidgetItem* item = m_choice->chosenItem();
     if (!item)
         return;
     if (m_ctx.boxes->show(this, ui::MessageBoxes::Kind::Confirmation, RemoveText,

@@ -5,11 +5,13 @@
 #include "print/PrintPreviewWindow.h"
 #include "print/RecordedPages.h"
 #include "ui/AppContext.h"
+#include "ui/ClickLabel.h"
 #include "ui/FileChooser.h"
 #include "ui/GridDelegate.h"
 #include "ui/Look.h"
 #include "ui/MessageBoxes.h"
 #include "ui/ProgressWindow.h"
+#include "ui/ReportList.h"
 #include "ui/SystemDialogs.h"
 #include "ui/TaskPanel.h"
 #include "ui/WaitCursor.h"
@@ -81,34 +83,27 @@ class SwatchDelegate : public ui::GridDelegate
     }
 };
 
-// A label that runs a command when clicked (the font labels and the colour swatches).
-class ClickLabel : public QLabel
+namespace {
+
+// A colour swatch: a framed label filled with the colour.
+void setSwatch(ui::ClickLabel* swatch, const QColor& colour)
 {
-  public:
-    ClickLabel(const QString& objectName, QWidget* parent) : QLabel(parent)
-    {
-        setObjectName(objectName);
-        setCursor(Qt::PointingHandCursor);
-    }
-    std::function<void()> onClick;
+    swatch->setAutoFillBackground(true);
+    QPalette p = swatch->palette();
+    p.setColor(QPalette::Window, colour);
+    swatch->setPalette(p);
+}
 
-    void setSwatch(const QColor& colour)
-    {
-        setAutoFillBackground(true);
-        QPalette p = palette();
-        p.setColor(QPalette::Window, colour);
-        setPalette(p);
-    }
-    QColor swatch() const { return palette().color(QPalette::Window); }
+// The font labels and the colour swatches run a command when clicked.
+ui::ClickLabel* clickLabel(const QString& objectName, QWidget* parent)
+{
+    auto* label = new ui::ClickLabel(parent);
+    label->setObjectName(objectName);
+    label->setCursor(Qt::PointingHandCursor);
+    return label;
+}
 
-  protected:
-    void mouseReleaseEvent(QMouseEvent* event) override
-    {
-        QLabel::mouseReleaseEvent(event);
-        if (onClick && rect().contains(event->position().toPoint()))
-            onClick();
-    }
-};
+} // namespace
 
 // The field list: its selected rows are dragged within it, Delete removes them.
 class FieldList : public QTreeWidget
@@ -117,14 +112,8 @@ class FieldList : public QTreeWidget
     explicit FieldList(QWidget* parent) : QTreeWidget(parent)
     {
         setObjectName(QStringLiteral("ListView1"));
-        setRootIsDecorated(false);
-        setSelectionMode(QAbstractItemView::ExtendedSelection);
-        setSelectionBehavior(QAbstractItemView::SelectRows);
-        setEditTriggers(QAbstractItemView::NoEditTriggers);
-        setDragEnabled(true);
-        setAcceptDrops(true);
-        setDropIndicatorShown(true);
-        setDragDropMode(QAbstractItemView::DragDrop);
+        ui::setUpReportList(this, QAbstractItemView::ExtendedSelection);
+        ui::allowRowDrags(this);
         // The editor moves the rows itself; the view must not remove them as well.
         setDefaultDropAction(Qt::CopyAction);
     }
@@ -206,43 +195,33 @@ QString ProfileEditor::offerText(int freeWidth)
 
 ProfileEditor::ProfileEditor(ui::AppContext& context, store::CatalogStore& store,
                              QList<qint64> keys, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
+    : ui::TaskDialog(*context.boxes, parent,
+                     {.objectName = QStringLiteral("TForm27"),
+                      .caption = QStringLiteral("Drucken - Profileditor"),
+                      .size = {816, 384},
+                      .panelWidth = 170}),
       m_ctx(context), m_store(store), m_keys(std::move(keys))
 {
-    setObjectName(QStringLiteral("TForm27"));
-    setWindowTitle(QStringLiteral("Drucken - Profileditor"));
-    setFixedSize(816, 384);
-    setFont(ui::programFont());
-
-    auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(0, 0, 8, 8);
-    auto* panel = new ui::TaskPanel(this);
-    panel->setFixedWidth(170);
-    ui::TaskBox* tasks = panel->addBox(QStringLiteral("XPTask1"), QStringLiteral("Aufgaben"));
-    // every link runs its command guarded, like all of the program's commands
-    const auto link = [this](ui::TaskSection* section, const char* name, const QString& text,
-                             std::function<void()> fn) {
-        return section->addCommand(QString::fromLatin1(name), text, *m_ctx.boxes, std::move(fn));
-    };
-    ui::TaskSection* field = tasks->addSection(QStringLiteral("Feld"));
-    m_put = link(field, "XPHoverLabel2", QStringLiteral("Hinzufügen"), [this] { putField(); });
-    link(field, "XPHoverLabel5", QStringLiteral("Entfernen"), [this] { removeSelected(); });
-    ui::TaskSection* profile = tasks->addSection(QStringLiteral("Profil"));
-    link(profile, "XPHoverLabel8", QStringLiteral("Öffnen"), [this] { openProfile(); });
-    link(profile, "XPHoverLabel9", QStringLiteral("Speichern"), [this] { saveProfile(); });
-    link(tasks->addSection(QStringLiteral("Liste")), "XPHoverLabel1", QStringLiteral("Vorschau"),
-         [this] { preview(); });
-    link(tasks->addSection(QStringLiteral("Fenster")), "XPHoverLabel3", QStringLiteral("Schließen"),
-         [this] { close(); });
-    panel->addStretch();
-    row->addWidget(panel);
+    ui::TaskSection* field = addSection(QStringLiteral("Feld"));
+    m_put = addLink(field, QStringLiteral("XPHoverLabel2"), QStringLiteral("Hinzufügen"),
+                    [this] { putField(); });
+    addLink(field, QStringLiteral("XPHoverLabel5"), QStringLiteral("Entfernen"),
+            [this] { removeSelected(); });
+    ui::TaskSection* profile = addSection(QStringLiteral("Profil"));
+    addLink(profile, QStringLiteral("XPHoverLabel8"), QStringLiteral("Öffnen"),
+            [this] { openProfile(); });
+    addLink(profile, QStringLiteral("XPHoverLabel9"), QStringLiteral("Speichern"),
+            [this] { saveProfile(); });
+    addLink(addSection(QStringLiteral("Liste")), QStringLiteral("XPHoverLabel1"),
+            QStringLiteral("Vorschau"), [this] { preview(); });
+    addLink(addSection(QStringLiteral("Fenster")), QStringLiteral("XPHoverLabel3"),
+            QStringLiteral("Schließen"), [this] { close(); });
 
     auto* work = new QWidget(this);
     auto* grid = new QGridLayout(work);
     grid->setContentsMargins(0, 6, 0, 0);
     grid->setSpacing(4);
-    row->addWidget(work, 1);
+    workRow()->addWidget(work, 1);
 
     m_list = new FieldList(work);
     m_list->setHeaderLabels({QStringLiteral("Feld"), QStringLiteral("Größe"),
@@ -296,25 +275,29 @@ ProfileEditor::ProfileEditor(ui::AppContext& context, store::CatalogStore& store
     // Schrift: Qt's font dialog has no colour, so the colour swatch opens a colour dialog.
     auto* fontBox = new QGroupBox(QStringLiteral("Schrift"), work);
     auto* fontLayout = new QGridLayout(fontBox);
-    m_fontName = new ClickLabel(QStringLiteral("Label1"), fontBox);
-    m_fontSize = new ClickLabel(QStringLiteral("Label2"), fontBox);
-    m_fontColourSwatch = new ClickLabel(QStringLiteral("Shape3"), fontBox);
+    m_fontName = clickLabel(QStringLiteral("Label1"), fontBox);
+    m_fontSize = clickLabel(QStringLiteral("Label2"), fontBox);
+    m_fontColourSwatch = clickLabel(QStringLiteral("Shape3"), fontBox);
     m_fontColourSwatch->setFixedSize(24, 24);
     m_fontColourSwatch->setFrameShape(QFrame::Box);
     fontLayout->addWidget(m_fontName, 0, 0);
     fontLayout->addWidget(m_fontSize, 1, 0);
     fontLayout->addWidget(m_fontColourSwatch, 0, 1, 2, 1);
-    m_fontName->onClick = [this] { command([this] { chooseFont(); }); };
-    m_fontSize->onClick = [this] { command([this] { chooseFont(); }); };
-    m_fontColourSwatch->onClick = [this] { command([this] { chooseFontColour(); }); };
+    connect(m_fontName, &ui::ClickLabel::clicked, this,
+            [this] { command([this] { chooseFont(); }); });
+    connect(m_fontSize, &ui::ClickLabel::clicked, this,
+            [this] { command([this] { chooseFont(); }); });
+    connect(m_fontColourSwatch, &ui::ClickLabel::clicked, this,
+            [this] { command([this] { chooseFontColour(); }); });
     grid->addWidget(fontBox, 1, 2);
 
     auto* backgroundBox = new QGroupBox(QStringLiteral("Hintergrund"), work);
     auto* backgroundLayout = new QVBoxLayout(backgroundBox);
-    m_backgroundSwatch = new ClickLabel(QStringLiteral("Shape2"), backgroundBox);
+    m_backgroundSwatch = clickLabel(QStringLiteral("Shape2"), backgroundBox);
     m_backgroundSwatch->setFixedSize(40, 24);
     m_backgroundSwatch->setFrameShape(QFrame::Box);
-    m_backgroundSwatch->onClick = [this] { command([this] { chooseBackground(); }); };
+    connect(m_backgroundSwatch, &ui::ClickLabel::clicked, this,
+            [this] { command([this] { chooseBackground(); }); });
     backgroundLayout->addWidget(m_backgroundSwatch, 0, Qt::AlignCenter);
     grid->addWidget(backgroundBox, 1, 3);
 
@@ -372,10 +355,11 @@ ProfileEditor::ProfileEditor(ui::AppContext& context, store::CatalogStore& store
     auto* lentLayout = new QHBoxLayout(lentBox);
     m_mark = new QCheckBox(QStringLiteral("Markieren"), lentBox);
     m_mark->setObjectName(QStringLiteral("CheckBox1"));
-    m_markSwatch = new ClickLabel(QStringLiteral("Shape4"), lentBox);
+    m_markSwatch = clickLabel(QStringLiteral("Shape4"), lentBox);
     m_markSwatch->setFixedSize(24, 24);
     m_markSwatch->setFrameShape(QFrame::Box);
-    m_markSwatch->onClick = [this] { command([this] { chooseMarkColour(); }); };
+    connect(m_markSwatch, &ui::ClickLabel::clicked, this,
+            [this] { command([this] { chooseMarkColour(); }); });
     lentLayout->addWidget(m_mark);
     lentLayout->addWidget(m_markSwatch);
     grid->addWidget(lentBox, 2, 3);
@@ -406,11 +390,6 @@ ProfileEditor::ProfileEditor(ui::AppContext& context, store::CatalogStore& store
 }
 
 ProfileEditor::~ProfileEditor() = default;
-
-void ProfileEditor::command(const std::function<void()>& fn)
-{
-    ui::guarded(*m_ctx.boxes, this, fn);
-}
 
 QString ProfileEditor::profileFolder() const
 {
@@ -531,7 +510,7 @@ bool ProfileEditor::eventFilter(QObject* watched, QEvent* event)
             });
         }
     }
-    return QDialog::eventFilter(watched, event);
+    return ui::TaskDialog::eventFilter(watched, event);
 }
 
 ProfileFont ProfileEditor::dialogFont() const
@@ -579,19 +558,19 @@ void ProfileEditor::chooseMarkColour()
 void ProfileEditor::setFontColour(const QColor& colour)
 {
     m_fontColour = colour;
-    m_fontColourSwatch->setSwatch(colour);
+    setSwatch(m_fontColourSwatch, colour);
 }
 
 void ProfileEditor::setBackground(const QColor& colour)
 {
     m_background = colour;
-    m_backgroundSwatch->setSwatch(colour);
+    setSwatch(m_backgroundSwatch, colour);
 }
 
 void ProfileEditor::setMarkColour(const QColor& colour)
 {
     m_markColour = colour;
-    m_markSwatch->setSwatch(colour);
+    setSwatch(m_markSwatch, colour);
 }
 
 void ProfileEditor::putField()

@@ -2,12 +2,11 @@
 
 #include "print/ProfileEditorState.h"
 
+#include "ui/TaskDialog.h"
+
 #include <QColor>
-#include <QDialog>
 #include <QFont>
 #include <QList>
-
-#include <functional>
 
 class QCheckBox;
 class QComboBox;
@@ -16,25 +15,19 @@ class QLineEdit;
 class QPlainTextEdit;
 class QRadioButton;
 
-namespace korvel::store {
-class CatalogStore;
-}
-
 namespace korvel::ui {
-struct AppContext;
-class HoverLink;
+class ClickLabel;
 class ProgressWindow;
 } // namespace korvel::ui
 
 namespace korvel::print {
 
 class FieldList;
-class ClickLabel;
 
 // TForm27 "Drucken - Profileditor": builds a print profile's columns (caption, width, font,
 // line limit, colours), its orientation, lent mark, name and description; opens, saves and
 // previews profiles. The preview prints the entries the print dialog has chosen.
-class ProfileEditor : public QDialog
+class ProfileEditor : public ui::TaskDialog
 {
     Q_OBJECT
 
@@ -67,7 +60,6 @@ class ProfileEditor : public QDialog
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
-    void command(const std::function<void()>& fn);
     void resetInputs();
     void showFields();
     void showProfileSettings();
@@ -99,23 +91,23 @@ class ProfileEditor : public QDialog
     QColor m_background = Qt::white;
     QColor m_markColour;
 
-    ui::HoverLink* m_put = nullptr;           // XPHoverLabel2 "Hinzufügen" / "Ändern"
-    FieldList* m_list = nullptr;              // ListView1
-    QComboBox* m_caption = nullptr;           // ComboBox1
-    QLineEdit* m_width = nullptr;             // Edit1
-    QLineEdit* m_lines = nullptr;             // Edit2
-    ClickLabel* m_fontName = nullptr;         // Label1
-    ClickLabel* m_fontSize = nullptr;         // Label2
-    ClickLabel* m_fontColourSwatch = nullptr; // Shape3
-    ClickLabel* m_backgroundSwatch = nullptr; // Shape2
-    QLineEdit* m_name = nullptr;              // Edit3
-    QPlainTextEdit* m_description = nullptr;  // Memo1
+    ui::HoverLink* m_put = nullptr;               // XPHoverLabel2 "Hinzufügen" / "Ändern"
+    FieldList* m_list = nullptr;                  // ListView1
+    QComboBox* m_caption = nullptr;               // ComboBox1
+    QLineEdit* m_width = nullptr;                 // Edit1
+    QLineEdit* m_lines = nullptr;                 // Edit2
+    ui::ClickLabel* m_fontName = nullptr;         // Label1
+    ui::ClickLabel* m_fontSize = nullptr;         // Label2
+    ui::ClickLabel* m_fontColourSwatch = nullptr; // Shape3
+    ui::ClickLabel* m_backgroundSwatch = nullptr; // Shape2
+    QLineEdit* m_name = nullptr;                  // Edit3
+    QPlainTextEdit* m_description = nullptr;      // Memo1
     QRadioButton* m_portrait = nullptr;
     QRadioButton* m_landscape = nullptr;
-    QCheckBox* m_mark = nullptr;        // CheckBox1
-    ClickLabel* m_markSwatch = nullptr; // Shape4
-    QRadioButton* m_grey = nullptr;     // RadioGroup2 "Graustufen"
-    QRadioButton* m_colour = nullptr;   // RadioGroup2 "Farbe"
+    QCheckBox* m_mark = nullptr;            // CheckBox1
+    ui::ClickLabel* m_markSwatch = nullptr; // Shape4
+    QRadioButton* m_grey = nullptr;         // RadioGroup2 "Graustufen"
+    QRadioButton* m_colour = nullptr;       // RadioGroup2 "Farbe"
     ui::ProgressWindow* m_progress = nullptr;
     QString m_shownName;        // Edit3's text before the edit being checked
     QString m_shownDescription; // Memo1's

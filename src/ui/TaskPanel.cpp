@@ -2,53 +2,39 @@
 
 #include "ui/MessageBoxes.h"
 
+#include <QEnterEvent>
 #include <QLinearGradient>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QVBoxLayout>
 
 namespace korvel::ui {
 
 HoverLink::HoverLink(const QString& objectName, const QString& text, QWidget* parent)
-    : QLabel(text, parent)
+    : ClickLabel(objectName, text, parent)
 {
-    setObjectName(objectName);
     setCursor(Qt::PointingHandCursor);
     updateStyle();
-}
-
-void HoverLink::click()
-{
-    if (isEnabled())
-        emit clicked();
 }
 
 void HoverLink::enterEvent(QEnterEvent* event)
 {
     m_hover = true;
     updateStyle();
-    QLabel::enterEvent(event);
+    ClickLabel::enterEvent(event);
 }
 
 void HoverLink::leaveEvent(QEvent* event)
 {
     m_hover = false;
     updateStyle();
-    QLabel::leaveEvent(event);
-}
-
-void HoverLink::mouseReleaseEvent(QMouseEvent* event)
-{
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
-        click();
-    QLabel::mouseReleaseEvent(event);
+    ClickLabel::leaveEvent(event);
 }
 
 void HoverLink::changeEvent(QEvent* event)
 {
     if (event->type() == QEvent::EnabledChange)
         updateStyle();
-    QLabel::changeEvent(event);
+    ClickLabel::changeEvent(event);
 }
 
 void HoverLink::updateStyle()
@@ -174,8 +160,13 @@ TaskPanel::TaskPanel(QWidget* parent) : QWidget(parent)
 
 TaskBox* TaskPanel::addBox(const QString& objectName, const QString& title)
 {
+    return insertBox(m_layout->count(), objectName, title);
+}
+
+TaskBox* TaskPanel::insertBox(int index, const QString& objectName, const QString& title)
+{
     auto* box = new TaskBox(objectName, title, this);
-    m_layout->addWidget(box);
+    m_layout->insertWidget(index, box);
     return box;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/ClickLabel.h"
+
 #include <QFrame>
 #include <QLabel>
 #include <QWidget>
@@ -13,22 +15,16 @@ namespace korvel::ui {
 class MessageBoxes;
 
 // A link in a task panel: underlined while the mouse is over it, hand cursor, clicked().
-class HoverLink : public QLabel
+class HoverLink : public ClickLabel
 {
     Q_OBJECT
 
   public:
     HoverLink(const QString& objectName, const QString& text, QWidget* parent = nullptr);
-    // Clicks a link as the user would (ignored while disabled).
-    void click();
-
-  signals:
-    void clicked();
 
   protected:
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
     void changeEvent(QEvent* event) override;
 
   private:
@@ -81,7 +77,10 @@ class TaskPanel : public QWidget
 
   public:
     explicit TaskPanel(QWidget* parent = nullptr);
+    // A box below the ones before it (and below the stretch, when it was added already).
     TaskBox* addBox(const QString& objectName, const QString& title);
+    // A box at a place of the panel's column (0: on top).
+    TaskBox* insertBox(int index, const QString& objectName, const QString& title);
     void addStretch();
 
   protected:

@@ -1,6 +1,5 @@
 #include "wishlist/BrowserHelpDialog.h"
 
-#include "ui/Look.h"
 #include "wishlist/PartnerWindow.h"
 
 #include <QDialogButtonBox>
@@ -61,19 +60,14 @@ QWidget* screenshot(const QString& name, const QString& picture, const QString& 
 }
 } // namespace
 
-BrowserHelpDialog::BrowserHelpDialog(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)
+BrowserHelpDialog::BrowserHelpDialog(ui::MessageBoxes& boxes, QWidget* parent)
+    : ui::TaskDialog(boxes, parent,
+                     {.objectName = QStringLiteral("TForm24"),
+                      .caption = QStringLiteral("Hilfe zum Browser"),
+                      .size = {826, 472},
+                      .white = true})
 {
     loadWishlistPictures();
-    setObjectName(QStringLiteral("TForm24"));
-    setWindowTitle(QStringLiteral("Hilfe zum Browser"));
-    setFont(ui::programFont());
-    setFixedSize(826, 472);
-    setAutoFillBackground(true);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, Qt::white);
-    setPalette(pal);
 
     auto* grid = new QGridLayout(this);
     grid->setContentsMargins(16, 12, 16, 12);

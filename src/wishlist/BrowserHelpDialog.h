@@ -1,16 +1,16 @@
 #pragma once
 
-#include <QDialog>
+#include "ui/TaskDialog.h"
 
 namespace korvel::wishlist {
 
 // TForm24 "Hilfe zum Browser": how the partner browser is used, with two pictures of it.
-class BrowserHelpDialog : public QDialog
+class BrowserHelpDialog : public ui::TaskDialog
 {
     Q_OBJECT
 
   public:
-    explicit BrowserHelpDialog(QWidget* parent = nullptr);
+    explicit BrowserHelpDialog(ui::MessageBoxes& boxes, QWidget* parent = nullptr);
 };
 
 } // namespace korvel::wishlist

@@ -91,7 +91,7 @@ PartnerBrowser::PartnerBrowser(ui::AppContext& context, BrowserSession& session,
     m_view->setPage(new WatchedPage(m_profile, m_session, m_view));
     layout->addWidget(m_view, 1);
 
-    m_help = new BrowserHelpDialog(this);
+    m_help = new BrowserHelpDialog(*m_ctx.boxes, this);
 }
 
 PartnerBrowser::~PartnerBrowser()

@@ -3,9 +3,9 @@
 #include "online/LookupService.h"
 #include "ui/AppContext.h"
 #include "ui/Desktop.h"
-#include "ui/GridDelegate.h"
 #include "ui/Look.h"
 #include "ui/MessageBoxes.h"
+#include "ui/ReportList.h"
 #include "ui/TaskPanel.h"
 #include "ui/WaitCursor.h"
 #include "wishlist/PartnerWindow.h"
@@ -45,57 +45,36 @@ QLabel* caption(const QString& text, QWidget* parent)
 
 WishlistDialog::WishlistDialog(ui::AppContext& context, store::CatalogStore& store,
                                online::LookupService& lookup, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
+    : ui::TaskDialog(*context.boxes, parent,
+                     {.objectName = QStringLiteral("TForm22"),
+                      .caption = QStringLiteral("DVD Wunschliste"),
+                      .size = {699, 260},
+                      .panelWidth = 130}),
       m_ctx(context), m_store(store),
       m_session(lookup, *context.boxes,
                 [this](const PartnerPages::TakeOverFields& f) { addTakenOver(f); })
 {
     loadWishlistPictures();
-    setObjectName(QStringLiteral("TForm22"));
-    setWindowTitle(QStringLiteral("DVD Wunschliste"));
-    setFont(ui::programFont());
     setWindowModality(Qt::ApplicationModal);
-    setFixedSize(699, 260);
+    workRow()->setSpacing(8);
+    ui::TaskSection* changes = addSection(QStringLiteral("Änderungen"));
+    addLink(changes, QStringLiteral("XPHoverLabel1"), QStringLiteral("Speichern"),
+            [this] { save(); });
+    addLink(changes, QStringLiteral("XPHoverLabel2"), QStringLiteral("Entfernen"),
+            [this] { removeSelected(); });
+    addLink(addSection(QStringLiteral("Internet")), QStringLiteral("XPHoverLabel9"),
+            QStringLiteral("Stöbern"), [this] { browse(); });
+    addLink(addSection(QStringLiteral("Fenster")), QStringLiteral("XPHoverLabel3"),
+            QStringLiteral("Schließen"), [this] { close(); });
 
-    auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(0, 0, 8, 8);
-    row->setSpacing(8);
-    auto* panel = new ui::TaskPanel(this);
-    panel->setFixedWidth(130);
-    ui::TaskBox* tasks = panel->addBox(QStringLiteral("XPTask1"), QStringLiteral("Aufgaben"));
-    ui::TaskSection* changes = tasks->addSection(QStringLiteral("Änderungen"));
-    changes->addCommand(QStringLiteral("XPHoverLabel1"), QStringLiteral("Speichern"), *m_ctx.boxes,
-                        [this] { save(); });
-    changes->addCommand(QStringLiteral("XPHoverLabel2"), QStringLiteral("Entfernen"), *m_ctx.boxes,
-                        [this] { removeSelected(); });
-    ui::TaskSection* internet = tasks->addSection(QStringLiteral("Internet"));
-    internet->addCommand(QStringLiteral("XPHoverLabel9"), QStringLiteral("Stöbern"), *m_ctx.boxes,
-                         [this] { browse(); });
-    ui::TaskSection* window = tasks->addSection(QStringLiteral("Fenster"));
-    window->addCommand(QStringLiteral("XPHoverLabel3"), QStringLiteral("Schließen"), *m_ctx.boxes,
-                       [this] { close(); });
-    panel->addStretch();
-    row->addWidget(panel);
-
-    m_list = new QTreeWidget(this);
-    m_list->setObjectName(QStringLiteral("ListView1"));
-    m_list->setRootIsDecorated(false);
-    m_list->setUniformRowHeights(true);
-    m_list->setAllColumnsShowFocus(true);
-    m_list->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    m_list->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_list->setItemDelegate(new ui::GridDelegate(m_list));
     QStringList captions;
     for (Column c : {Column::Nummer, Column::Titel, Column::Release, Column::Preis,
                      Column::Kauflink, Column::Link})
         captions << Wishlist::captionOf(c);
-    m_list->setHeaderLabels(captions);
+    m_list = ui::reportList(this, QStringLiteral("ListView1"), QAbstractItemView::ExtendedSelection,
+                            captions);
+    ui::showAsSortableTable(m_list);
     QHeaderView* header = m_list->header();
-    header->setStretchLastSection(false);
-    header->setSectionsMovable(false);
-    header->setSectionsClickable(true);
     header->resizeSection(col(Column::Titel), 180);
     header->resizeSection(col(Column::Release), 70);
     header->resizeSection(col(Column::Preis), 60);
@@ -109,7 +88,7 @@ WishlistDialog::WishlistDialog(ui::AppContext& context, store::CatalogStore& sto
             [this] { command([this] { selectionChanged(); }); });
     connect(m_list, &QTreeWidget::itemDoubleClicked, this,
             [this] { command([this] { openInfoPage(); }); });
-    row->addWidget(m_list, 1);
+    workRow()->addWidget(m_list, 1);
 
     // the entry fields on a white panel
     auto* entries = new QFrame(this);
@@ -164,7 +143,7 @@ WishlistDialog::WishlistDialog(ui::AppContext& context, store::CatalogStore& sto
     grid->addWidget(m_shop, 7, 2, Qt::AlignRight | Qt::AlignBottom);
     grid->setRowStretch(7, 1);
     grid->setColumnStretch(0, 1);
-    row->addWidget(entries);
+    workRow()->addWidget(entries);
 }
 
 WishlistDialog::~WishlistDialog()
@@ -172,11 +151,6 @@ WishlistDialog::~WishlistDialog()
     // The partner window refers to m_session, a member that dies before the children would.
     delete dynamic_cast<QObject*>(m_partner);
     m_partner = nullptr;
-}
-
-void WishlistDialog::command(const std::function<void()>& fn)
-{
-    ui::guarded(*m_ctx.boxes, this, fn);
 }
 
 PartnerWindow* WishlistDialog::partnerWindow()
@@ -187,14 +161,11 @@ PartnerWindow* WishlistDialog::partnerWindow()
     return m_partner;
 }
 
-void WishlistDialog::showEvent(QShowEvent* event)
+void WishlistDialog::firstShow()
 {
-    QDialog::showEvent(event);
-    if (event->spontaneous()) // restored from the task bar: the list stays as the user left it
-        return;
     // The fields are left as the user left them: reopening the window goes on with the entry
     // begun before.
-    command([this] { reload(Column::Release); });
+    reload(Column::Release);
 }
 
 void WishlistDialog::reload(Column order)

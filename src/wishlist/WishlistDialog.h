@@ -3,7 +3,7 @@
 #include "wishlist/BrowserSession.h"
 #include "wishlist/Wishlist.h"
 
-#include <QDialog>
+#include "ui/TaskDialog.h"
 
 #include <functional>
 
@@ -17,14 +17,6 @@ namespace korvel::online {
 class LookupService;
 }
 
-namespace korvel::store {
-class CatalogStore;
-}
-
-namespace korvel::ui {
-struct AppContext;
-}
-
 namespace korvel::wishlist {
 
 class PartnerWindow;
@@ -32,7 +24,7 @@ class PartnerWindow;
 // TForm22 "DVD Wunschliste": the wanted DVDs with release date, price and links. Without a
 // selected row the entry fields add a new entry; with one row selected they change it (the
 // title stays); with several only "Entfernen" acts. The partner's pages open from here.
-class WishlistDialog : public QDialog
+class WishlistDialog : public ui::TaskDialog
 {
     Q_OBJECT
 
@@ -62,10 +54,9 @@ class WishlistDialog : public QDialog
     void addTakenOver(const PartnerPages::TakeOverFields& fields);
 
   protected:
-    void showEvent(QShowEvent* event) override;
+    void firstShow() override;
 
   private:
-    void command(const std::function<void()>& fn);
     void selectionChanged();
     QList<QTreeWidgetItem*> selectedRows() const;
     void setCells(QTreeWidgetItem* item, const WishEntry& entry);
