@@ -16,6 +16,7 @@
 #include <QTreeView>
 
 using namespace korvel;
+using namespace Qt::StringLiterals;
 
 class TestCatalogFollowing : public QObject
 {
@@ -50,10 +51,10 @@ class TestCatalogFollowing : public QObject
         m_env = std::make_unique<test::TestEnvironment>();
         m_env->clearSettings();
         const QString catalog = m_env->makeCatalog();
-        test::TestEnvironment::addEntry(catalog,
-                                        {{"nummer", 7}, {"visiblenr", 7}, {"titel", "Alpha"}});
-        test::TestEnvironment::addEntry(catalog,
-                                        {{"nummer", 8}, {"visiblenr", 8}, {"titel", "Beta"}});
+        test::TestEnvironment::addEntry(
+            catalog, {{u"nummer"_s, 7}, {u"visiblenr"_s, 7}, {u"titel"_s, u"Alpha"_s}});
+        test::TestEnvironment::addEntry(
+            catalog, {{u"nummer"_s, 8}, {u"visiblenr"_s, 8}, {u"titel"_s, u"Beta"_s}});
         m_main = app::startMainWindow(m_env->context, {});
         m_main->show();
         QVERIFY(QTest::qWaitForWindowActive(m_main.get()));

@@ -91,10 +91,11 @@ class TestMovieListWindow : public QObject
         QVERIFY(test::movieList(*w)->header()->isVisible());
         QVERIFY(test::movieList(*w)->header()->height() >
                 10); // the captions can be read and clicked
-        QCOMPARE(column(*w, QStringLiteral("Titel")),
-                 (QStringList{"Alien", "Brazil", "Die Ärzte live", "Matrix", "Zorro"}));
+        QCOMPARE(
+            column(*w, QStringLiteral("Titel")),
+            (QStringList{u"Alien"_s, u"Brazil"_s, u"Die Ärzte live"_s, u"Matrix"_s, u"Zorro"_s}));
         QCOMPARE(column(*w, QStringLiteral("Spieldauer")),
-                 (QStringList{"", "", "95 min.", "131 min.", "88 min."}));
+                 (QStringList{u""_s, u""_s, u"95 min."_s, u"131 min."_s, u"88 min."_s}));
         QCOMPARE(test::statusText(*w, test::StatusPanel::EntryCount),
                  QStringLiteral("Datenbank: 5 Filme vorhanden"));
         QCOMPARE(test::searchField(*w)->count(), 8);

@@ -157,16 +157,16 @@ class TestQuicklinksWindow : public QObject
 
         test::trigger(*m_main, QStringLiteral("Neuhinzufgen1"));
         ui::QuicklinkPanel* add = test::addDialog(*m_main)->quicklinkPanel();
-        QCOMPARE(names(add), (QStringList{"Bilder", "Suche"}));
+        QCOMPARE(names(add), (QStringList{u"Bilder"_s, u"Suche"_s}));
         QCOMPARE(tops(add), (QList<int>{8, 32}));
         test::addDialog(*m_main)->close();
 
         select(0);
         test::trigger(*m_main, QStringLiteral("Bearbeiten1"));
-        QCOMPARE(names(test::editDialog(*m_main)->quicklinkPanel()), QStringList{"Ändern"});
+        QCOMPARE(names(test::editDialog(*m_main)->quicklinkPanel()), QStringList{u"Ändern"_s});
         test::editDialog(*m_main)->form()->title()->setText(QStringLiteral("Alien 2"));
         test::editDialog(*m_main)->quicklinkPanel()->labels().value(0)->click();
-        QCOMPARE(m_env->desktop.urls, QList<QUrl>{QUrl("http://e.de/Alien 2")});
+        QCOMPARE(m_env->desktop.urls, QList<QUrl>{QUrl(u"http://e.de/Alien 2"_s)});
         m_env->boxes.answers.enqueue(ui::MessageBoxes::No);
         test::editDialog(*m_main)->close();
     }
@@ -298,7 +298,7 @@ class TestQuicklinksWindow : public QObject
             QCOMPARE(m_env->boxes.shown.first().buttons,
                      ui::MessageBoxes::Buttons(ui::MessageBoxes::Ok));
         }
-        QCOMPARE(names(mainPanel()), (QStringList{"Kaputt", "Zweiter"}));
+        QCOMPARE(names(mainPanel()), (QStringList{u"Kaputt"_s, u"Zweiter"_s}));
         QCOMPARE(test::movieList(*m_main)->selectedRows(), QList<int>{0});
 
         // a link the desktop does open says nothing
@@ -389,7 +389,7 @@ class TestQuicklinksWindow : public QObject
         ui::Quicklinks::add(m_main->store().favoritendb(), 1, QStringLiteral("Neu"),
                             QStringLiteral("http://n.de"));
         test::trigger(*m_main, QStringLiteral("Neuhinzufgen1"));
-        QCOMPARE(names(panel), (QStringList{"Neu", "Suche", "Zwei"}));
+        QCOMPARE(names(panel), (QStringList{u"Neu"_s, u"Suche"_s, u"Zwei"_s}));
         QCOMPARE(dialog->quicklinkScroll(), 0);
         QCOMPARE(tops(panel), (QList<int>{8, 32, 56}));
         dialog->close();
@@ -432,7 +432,7 @@ class TestQuicklinksWindow : public QObject
                 ->setText(QStringLiteral("http://neu.de"));
             dialog->addLink();
             QCOMPARE(names(test::quicklinkPanel(*m_main)),
-                     QStringList{"Alt"}); // not before closing
+                     QStringList{u"Alt"_s}); // not before closing
             dialog->close();
         });
         action->trigger();

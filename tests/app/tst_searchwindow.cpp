@@ -123,7 +123,7 @@ class TestSearchWindow : public QObject
         QCOMPARE(test::movieModel(*w)->rowCount(), 8); // not yet
         QTRY_COMPARE(test::movieModel(*w)->rowCount(), 3);
         // Mathilde, Matrix, The Matrix; Matrix matches twice but is listed once
-        QCOMPARE(titles(*w), (QStringList{"Mathilde", "Matrix", "The Matrix"}));
+        QCOMPARE(titles(*w), (QStringList{u"Mathilde"_s, u"Matrix"_s, u"The Matrix"_s}));
         QCOMPARE(test::statusText(*w, test::StatusPanel::EntryCount),
                  QStringLiteral("Datenbank: 3 Filme vorhanden"));
 
@@ -148,7 +148,7 @@ class TestSearchWindow : public QObject
 
         QTest::keyClicks(test::searchBox(*w), QStringLiteral("drama"));
         QTRY_COMPARE(test::movieModel(*w)->rowCount(), 3);
-        QCOMPARE(titles(*w), (QStringList{"Alien", "Mathilde", "Stalker"}));
+        QCOMPARE(titles(*w), (QStringList{u"Alien"_s, u"Mathilde"_s, u"Stalker"_s}));
 
         // a typed selector text that names no column matches nothing
         chooseSelector(*w, QStringLiteral("Alle"));
@@ -184,7 +184,7 @@ class TestSearchWindow : public QObject
                  QStringLiteral("Datenbank: 8 Filme vorhanden"));
         QVERIFY(test::searchController(*w)->searchTimer().isActive());
         QTRY_COMPARE(test::movieModel(*w)->rowCount(), 3);
-        QCOMPARE(titles(*w), (QStringList{"Mathilde", "Matrix", "The Matrix"}));
+        QCOMPARE(titles(*w), (QStringList{u"Mathilde"_s, u"Matrix"_s, u"The Matrix"_s}));
     }
 
     void searchesTheFormattedCells_data()

@@ -132,8 +132,9 @@ class TestViewSetupDialog : public QObject
             click(d, "XPHoverLabel1"); // "Speichern"
         });
         MovieListModel* model = test::movieModel(*w);
-        QCOMPARE(model->shownCaptions(), (QStringList{"Preis", "Titel", "Darsteller", "Regie",
-                                                      "Musik", "Genre", "Spieldauer", "Nummer"}));
+        QCOMPARE(model->shownCaptions(),
+                 (QStringList{u"Preis"_s, u"Titel"_s, u"Darsteller"_s, u"Regie"_s, u"Musik"_s,
+                              u"Genre"_s, u"Spieldauer"_s, u"Nummer"_s}));
         QCOMPARE(model->keyCaption(), QStringLiteral("keines"));
         QCOMPARE(test::movieList(*w)->header()->sectionSize(0), 0);
         QCOMPARE(test::movieList(*w)->header()->sectionSize(1), 150);
@@ -145,7 +146,7 @@ class TestViewSetupDialog : public QObject
                      Qt::AlignHorizontal_Mask,
                  Qt::AlignLeft);
         // the settings get the new layout at shutdown
-        QCOMPARE(test::listColumns(*w).first(), (ListColumn{"Preis", 150}));
+        QCOMPARE(test::listColumns(*w).first(), (ListColumn{u"Preis"_s, 150}));
     }
 
     void titelAndNummerStayShown()

@@ -132,7 +132,7 @@ class TestAddDialog : public QObject
         m_dialog->close();
         QCOMPARE(test::movieModel(*m_main)->rowCount(), 2);
         QCOMPARE(test::movieModel(*m_main)->query().lines(),
-                 (QStringList{"select *from haupt", "order by titel"}));
+                 (QStringList{u"select *from haupt"_s, u"order by titel"_s}));
         QCOMPARE(test::movieModel(*m_main)->cell(0, 0), QStringLiteral("Alien"));
     }
 
