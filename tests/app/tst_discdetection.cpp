@@ -32,13 +32,16 @@
 #include <QToolButton>
 #include <functional>
 
+using namespace Qt::StringLiterals;
+
 using namespace korvel;
 
 namespace {
 const QByteArray baseTable =
     "1 0 8:1 / / rw,relatime shared:1 - ext4 /dev/sda1 rw\n"
     "22 1 0:21 / /proc rw,nosuid,nodev,noexec,relatime shared:5 - proc proc rw\n";
-const QList<QStringList> filmAudio{{"Deutsch", "Dolby-AC3", "5.1"}, {"Englisch", "MPEG-1", "2.0"}};
+const QList<QStringList> filmAudio{{u"Deutsch"_s, u"Dolby-AC3"_s, u"5.1"_s},
+                                   {u"Englisch"_s, u"MPEG-1"_s, u"2.0"_s}};
 } // namespace
 
 // Disc detection on the main window, with mount tables written by the test: a disc mounted,
@@ -142,7 +145,8 @@ class TestDiscDetection : public QObject
             m_wake = std::move(wake);
         };
         const QString catalog = m_env->makeCatalog();
-        test::TestEnvironment::addEntry(catalog, {{"nummer", 1}, {"visiblenr", 1}, {"titel", "A"}});
+        test::TestEnvironment::addEntry(
+            catalog, {{u"nummer"_s, 1}, {u"visiblenr"_s, 1}, {u"titel"_s, u"A"_s}});
         // a lookup started here must never leave the machine: nothing listens on port 9
         m_env->settings().setText(online::LookupService::kMakerAddress,
                                   QStringLiteral("http://127.0.0.1:9"));
@@ -535,7 +539,7 @@ class TestDiscDetection : public QObject
         QTest::addColumn<bool>("detectionOn");
         QTest::addColumn<QStringList>("handled");
         const Qt::KeyboardModifiers ctrlAlt = Qt::ControlModifier | Qt::AltModifier;
-        const QStringList both{"ZWEITE", "ERSTE"};
+        const QStringList both{u"ZWEITE"_s, u"ERSTE"_s};
         QTest::newRow("main window") << false << ctrlAlt << true << both;
         QTest::newRow("add dialog") << true << ctrlAlt << true << both;
         QTest::newRow("with Shift too")

@@ -22,6 +22,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+using namespace Qt::StringLiterals;
+
 using namespace korvel;
 
 // The ways to cover printing from the main window's windows, used as a user does.
@@ -124,16 +126,18 @@ class TestCoverPrintWindows : public QObject
         test::pictureFile(*m_dir, QStringLiteral("zeta.png"), {200, 200}, QColor(60, 60, 60));
         m_env->settings().setText(Settings::CoverFolder, m_dir->path());
         const QString catalog = m_env->makeCatalog();
-        test::TestEnvironment::addEntry(catalog,
-                                        {{"nummer", 7}, {"visiblenr", 7}, {"titel", "Alpha"}});
         test::TestEnvironment::addEntry(
-            catalog, {{"nummer", 8}, {"visiblenr", 8}, {"titel", "Beta"}, {"cover", beta}});
+            catalog, {{u"nummer"_s, 7}, {u"visiblenr"_s, 7}, {u"titel"_s, u"Alpha"_s}});
         test::TestEnvironment::addEntry(
-            catalog, {{"nummer", 9}, {"visiblenr", 9}, {"titel", "Gamma"}, {"cover", gamma}});
-        test::TestEnvironment::addEntry(catalog, {{"nummer", 10},
-                                                  {"visiblenr", 10},
-                                                  {"titel", "Zeta"},
-                                                  {"cover", "/gibt-es-nicht/alt/zeta.png"}});
+            catalog,
+            {{u"nummer"_s, 8}, {u"visiblenr"_s, 8}, {u"titel"_s, u"Beta"_s}, {u"cover"_s, beta}});
+        test::TestEnvironment::addEntry(
+            catalog,
+            {{u"nummer"_s, 9}, {u"visiblenr"_s, 9}, {u"titel"_s, u"Gamma"_s}, {u"cover"_s, gamma}});
+        test::TestEnvironment::addEntry(catalog, {{u"nummer"_s, 10},
+                                                  {u"visiblenr"_s, 10},
+                                                  {u"titel"_s, u"Zeta"_s},
+                                                  {u"cover"_s, u"/gibt-es-nicht/alt/zeta.png"_s}});
         m_main = app::startMainWindow(m_env->context, {});
         m_main->show();
         QVERIFY(QTest::qWaitForWindowActive(m_main.get()));

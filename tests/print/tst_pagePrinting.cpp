@@ -15,6 +15,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+using namespace Qt::StringLiterals;
+
 using namespace korvel;
 
 namespace {
@@ -81,11 +83,11 @@ class TestPagePrinting : public QObject
         const QString catalog = env.makeCatalog();
         QList<qint64> keys;
         for (int i = 1; i <= 140; ++i) {
-            test::TestEnvironment::addEntry(catalog, {{"nummer", i},
-                                                      {"visiblenr", i},
-                                                      {"titel", QStringLiteral("Film%1").arg(i)},
-                                                      {"darsteller", "Anna Berg (Rolle)"},
-                                                      {"genre", "Drama"}});
+            test::TestEnvironment::addEntry(catalog, {{u"nummer"_s, i},
+                                                      {u"visiblenr"_s, i},
+                                                      {u"titel"_s, QStringLiteral("Film%1").arg(i)},
+                                                      {u"darsteller"_s, u"Anna Berg (Rolle)"_s},
+                                                      {u"genre"_s, u"Drama"_s}});
             keys << i;
         }
         store::CatalogStore s;
@@ -102,7 +104,7 @@ class TestPagePrinting : public QObject
         QCOMPARE(printer.docName(), QStringLiteral("DVD Korvel MovieList"));
 
         int code = -1;
-        const QString text = run(QStringLiteral("pdftotext"), {"-layout", pdf, "-"}, &code);
+        const QString text = run(QStringLiteral("pdftotext"), {u"-layout"_s, pdf, u"-"_s}, &code);
         QCOMPARE(code, 0);
         QStringList pdfPages = text.split(QLatin1Char('\f'));
         if (pdfPages.last().trimmed().isEmpty())
@@ -126,8 +128,8 @@ class TestPagePrinting : public QObject
 
         // Paper, positions and font size land as laid out: the heading "Nummer" starts at
         // 64 tenths of a millimetre and is 40 units high (its box about a line high).
-        const QString boxes =
-            run(QStringLiteral("pdftotext"), {"-bbox", "-f", "1", "-l", "1", pdf, "-"});
+        const QString boxes = run(QStringLiteral("pdftotext"),
+                                  {u"-bbox"_s, u"-f"_s, u"1"_s, u"-l"_s, u"1"_s, pdf, u"-"_s});
         const QRegularExpression page(
             QStringLiteral("<page width=\"([\\d.]+)\" height=\"([\\d.]+)\""));
         const auto pm = page.match(boxes);
@@ -147,7 +149,9 @@ class TestPagePrinting : public QObject
 
         const QString png = m_dir.filePath(QStringLiteral("page"));
         run(QStringLiteral("pdftoppm"),
-            {"-r", "50", "-gray", "-png", "-f", "1", "-l", "1", "-singlefile", pdf, png}, &code);
+            {u"-r"_s, u"50"_s, u"-gray"_s, u"-png"_s, u"-f"_s, u"1"_s, u"-l"_s, u"1"_s,
+             u"-singlefile"_s, pdf, png},
+            &code);
         QCOMPARE(code, 0);
         QVERIFY(QFileInfo(png + QStringLiteral(".png")).size() > 0);
     }
@@ -204,7 +208,9 @@ class TestPagePrinting : public QObject
         print::PrintTable table = print::createprintlist(prof);
         for (int i = 1; i <= 140; ++i)
             table.rows << print::PrintTable::Row{
-                i, {QString::number(i), QStringLiteral("Film%1").arg(i), "Jemand", "Drama"}, {}};
+                i,
+                {QString::number(i), QStringLiteral("Film%1").arg(i), u"Jemand"_s, u"Drama"_s},
+                {}};
         const print::RecordedPages pages = print::layOutTable(table, prof);
         QCOMPARE(pages.pages().size(), 3);
 
@@ -215,7 +221,7 @@ class TestPagePrinting : public QObject
         printer.setPrintRange(QPrinter::PageRange);
         printer.setFromTo(2, 3);
         QCOMPARE(print::printPages(pages, printer), print::PrintOutcome::Printed);
-        QStringList printed = run(QStringLiteral("pdftotext"), {"-layout", pdf, "-"})
+        QStringList printed = run(QStringLiteral("pdftotext"), {u"-layout"_s, pdf, u"-"_s})
                                   .split(QLatin1Char('\f'), Qt::SkipEmptyParts);
         if (printed.last().trimmed().isEmpty())
             printed.removeLast();
@@ -278,7 +284,9 @@ class TestPagePrinting : public QObject
         print::PrintTable table = print::createprintlist(prof);
         for (int i = 1; i <= 120; ++i)
             table.rows << print::PrintTable::Row{
-                i, {QString::number(i), QStringLiteral("Film%1").arg(i), "Jemand", "Drama"}, {}};
+                i,
+                {QString::number(i), QStringLiteral("Film%1").arg(i), u"Jemand"_s, u"Drama"_s},
+                {}};
         const print::RecordedPages pages = print::layOutTable(table, prof);
         const test::PageLog log = test::replay(pages, 0);
         QString lastTitle;
@@ -298,8 +306,8 @@ class TestPagePrinting : public QObject
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(pdf);
         QCOMPARE(print::printPages(pages, printer), print::PrintOutcome::Printed);
-        const QString boxes =
-            run(QStringLiteral("pdftotext"), {"-bbox", "-f", "1", "-l", "1", pdf, "-"});
+        const QString boxes = run(QStringLiteral("pdftotext"),
+                                  {u"-bbox"_s, u"-f"_s, u"1"_s, u"-l"_s, u"1"_s, pdf, u"-"_s});
         QVERIFY(boxes.contains(QStringLiteral("<page width=\"612.000000\" height=\"792.000000\"")));
         const double toUnits = 254.0 / 72.0;
         const double heading = wordTop(boxes, QStringLiteral("Nummer"));
@@ -318,14 +326,14 @@ class TestPagePrinting : public QObject
         print::PrintProfile prof = portraitDefault();
         prof.orientation = 1;
         print::PrintTable table = print::createprintlist(prof);
-        table.rows << print::PrintTable::Row{1, {"1", "Quer", "Jemand", "Krimi"}, {}};
+        table.rows << print::PrintTable::Row{1, {u"1"_s, u"Quer"_s, u"Jemand"_s, u"Krimi"_s}, {}};
         const QString pdf = m_dir.filePath(QStringLiteral("quer.pdf"));
         QPrinter printer(QPrinter::HighResolution);
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(pdf);
         QCOMPARE(print::printPages(print::layOutTable(table, prof), printer),
                  print::PrintOutcome::Printed);
-        const QString boxes = run(QStringLiteral("pdftotext"), {"-bbox", pdf, "-"});
+        const QString boxes = run(QStringLiteral("pdftotext"), {u"-bbox"_s, pdf, u"-"_s});
         const QRegularExpression page(
             QStringLiteral("<page width=\"([\\d.]+)\" height=\"([\\d.]+)\""));
         const auto pm = page.match(boxes);

@@ -18,6 +18,8 @@
 #include <QTest>
 #include <QWheelEvent>
 
+using namespace Qt::StringLiterals;
+
 using namespace korvel;
 using korvel::test::child;
 
@@ -240,12 +242,14 @@ class TestPrintPreviewWindow : public QObject
         QTest::addColumn<int>("pages");
         QTest::addColumn<QStringList>("printed"); // titles that must be in the PDF
         QTest::addColumn<QStringList>("left");    // and those that must not
-        QTest::newRow("the page on show") << 1 << int(QPrinter::CurrentPage) << 0 << 0 << 1
-                                          << QStringList{} << QStringList{"Film 0", "Film 149"};
-        QTest::newRow("the first page on show") << 0 << int(QPrinter::CurrentPage) << 0 << 0 << 1
-                                                << QStringList{"Film 0"} << QStringList{"Film 149"};
+        QTest::newRow("the page on show")
+            << 1 << int(QPrinter::CurrentPage) << 0 << 0 << 1 << QStringList{}
+            << QStringList{u"Film 0"_s, u"Film 149"_s};
+        QTest::newRow("the first page on show")
+            << 0 << int(QPrinter::CurrentPage) << 0 << 0 << 1 << QStringList{u"Film 0"_s}
+            << QStringList{u"Film 149"_s};
         QTest::newRow("pages 2 to 3") << 0 << int(QPrinter::PageRange) << 2 << 3 << 2
-                                      << QStringList{"Film 149"} << QStringList{"Film 0"};
+                                      << QStringList{u"Film 149"_s} << QStringList{u"Film 0"_s};
         QTest::newRow("past the last page")
             << 0 << int(QPrinter::PageRange) << 4 << 5 << 0 << QStringList{} << QStringList{};
     }

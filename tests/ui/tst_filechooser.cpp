@@ -6,6 +6,8 @@
 #include <QTest>
 #include <QTimer>
 
+using namespace Qt::StringLiterals;
+
 using namespace korvel;
 
 // The real file chooser as the user sees it: the filter list shows each filter's caption once.
@@ -22,15 +24,15 @@ class TestFileChooser : public QObject
             << QStringLiteral("Jpeg-Dateien (*.jpg, *.jpeg) (*.jpg *.jpeg);;Bitmap-Dateien "
                               "(*.bmp) (*.bmp);;Alle Bilddateien (*.jpg,*.bmp) (*.jpg *.jpeg "
                               "*.bmp)")
-            << QStringList{"Jpeg-Dateien (*.jpg, *.jpeg)", "Bitmap-Dateien (*.bmp)",
-                           "Alle Bilddateien (*.jpg,*.bmp)"};
+            << QStringList{u"Jpeg-Dateien (*.jpg, *.jpeg)"_s, u"Bitmap-Dateien (*.bmp)"_s,
+                           u"Alle Bilddateien (*.jpg,*.bmp)"_s};
         QTest::newRow("cover filter of the edit dialog")
             << QStringLiteral("Jpeg-Dateien (*.jpg; *,jpeg) (*.jpg *.jpeg);;Bitmap-Dateien "
                               "(*.bmp) (*.bmp)")
-            << QStringList{"Jpeg-Dateien (*.jpg; *,jpeg)", "Bitmap-Dateien (*.bmp)"};
+            << QStringList{u"Jpeg-Dateien (*.jpg; *,jpeg)"_s, u"Bitmap-Dateien (*.bmp)"_s};
         QTest::newRow("masks named once stay as written")
             << QStringLiteral("Filmdatenbank (*.mdb);;Alle Dateien (*.*)")
-            << QStringList{"Filmdatenbank (*.mdb)", "Alle Dateien (*.*)"};
+            << QStringList{u"Filmdatenbank (*.mdb)"_s, u"Alle Dateien (*.*)"_s};
     }
     void filterCaptionsAreShownOnce()
     {
