@@ -6,6 +6,7 @@
 #include "ui/MessageBoxes.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QFileIconProvider>
 #include <QFileInfo>
 #include <QPainter>
@@ -72,8 +73,26 @@ QuicklinkPanel::QuicklinkPanel(ui::AppContext& context, store::CatalogStore& sto
     setObjectName(QStringLiteral("quicklinks%1").arg(formNumber));
     // the links follow the catalog's favourites wherever they are changed
     const auto reread = [this] { ui::guarded(*m_ctx.boxes, this, [this] { rebuild(); }); };
-    connect(&m_store.events(), &store::CatalogEvents::quicklinksChanged, this, reread);
     connect(&m_store.events(), &store::CatalogEvents::catalogOpened, this, reread);
+    // changed in the quicklinks dialog: the panels show the links once it has closed, not
+    // while the user is still editing them
+    connect(&m_store.events(), &store::CatalogEvents::quicklinksChanged, this, [this, reread] {
+        auto* modal = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!modal) {
+            reread();
+            return;
+        }
+        if (m_waitingFor == modal)
+            return;
+        m_waitingFor = modal;
+        connect(
+            modal, &QDialog::finished, this,
+            [this, reread] {
+                m_waitingFor = nullptr;
+                reread();
+            },
+            Qt::SingleShotConnection);
+    });
 }
 
 void QuicklinkPanel::clear()

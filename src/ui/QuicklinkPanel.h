@@ -5,7 +5,10 @@
 
 #include <QIcon>
 #include <QList>
+#include <QPointer>
 #include <QWidget>
+
+class QDialog;
 
 #include <functional>
 
@@ -79,6 +82,7 @@ class QuicklinkPanel : public QWidget
     bool m_ownWheel;
     int m_offset = 0;
     QList<QuicklinkLabel*> m_labels;
+    QPointer<QDialog> m_waitingFor; // the open dialog whose closing rebuilds the links
 };
 
 } // namespace korvel::ui

@@ -140,7 +140,7 @@ class TestEditDialog : public QObject
 
     void loadsCodedColumns()
     {
-        open({0});
+        open({0, 1}); // the second entry is the next one to step to
         QCOMPARE(m_dialog->windowTitle(), QStringLiteral("Infos zur DVD ändern"));
         QCOMPARE(m_form->title()->text(), QStringLiteral("Alpha"));
         QCOMPARE(m_form->number()->text(), QStringLiteral("11"));

@@ -1,5 +1,6 @@
 // What the catalog announces: every write path once, after its writes landed, nothing for
 // writes rolled back.
+#include "OldCatalogs.h"
 #include "detail/CoverRelocation.h"
 #include "entry/EntrySave.h"
 #include "entry/MovieEntry.h"
@@ -13,6 +14,7 @@
 #include "support/TempCatalog.h"
 #include "ui/Quicklinks.h"
 
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <functional>
@@ -143,6 +145,20 @@ class TestCatalogEvents : public QObject
         Heard heard(c.store().events());
         write(c, numbers);
         QCOMPARE(heard.lines, expected);
+    }
+
+    // An upgrade that changes the catalog (an old layout) has every view read it afresh.
+    void upgradeOfAnOldCatalogAnnouncesItOnce()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("alt.mdb"));
+        test::buildCatalog(path, test::oldLayoutStatements(test::OldLayout::First));
+        store::CatalogStore s;
+        s.database().setPath(path);
+        s.database().connect();
+        Heard heard(s.events());
+        store::CatalogLifecycle::upgradeCatalog(s);
+        QCOMPARE(heard.lines, QStringList{QStringLiteral("opened")});
     }
 
     // Writes that fail are rolled back and announce nothing: the views would show entries or
