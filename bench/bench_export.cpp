@@ -19,6 +19,8 @@
 
 #include <sqlite3.h>
 
+using namespace Qt::StringLiterals;
+
 using namespace korvel;
 
 namespace {
@@ -94,7 +96,7 @@ int main(int argc, char** argv)
         bench::bestOf(3, [&] { exporting::run_template_export(s, keys, page, target); });
     const double exportThumbs =
         bench::bestOf(1, [&] { exporting::run_template_export(s, keys, thumbPage, target); });
-    const int written = QDir(dir.filePath(QStringLiteral("out"))).entryList({"*.jpg"}).size();
+    const int written = QDir(dir.filePath(QStringLiteral("out"))).entryList({u"*.jpg"_s}).size();
 
     out << QStringLiteral("standard template over %1 entries: %2 ms; plain sqlite3_step over the "
                           "same rows %3 ms; ratio %4\n")

@@ -12,6 +12,8 @@
 #include <QTemporaryDir>
 #include <QTextStream>
 
+using namespace Qt::StringLiterals;
+
 using namespace korvel;
 
 int main(int argc, char** argv)
@@ -21,9 +23,16 @@ int main(int argc, char** argv)
     QTemporaryDir dir;
 
     constexpr int rows = 100000, columns = 10, perFile = 50000;
-    const QStringList words{
-        "Zorro",           "Müller",        "Der Pate",           "Kostüme", "12.5€", "95 min.",
-        "16:9 Widescreen", "Spitzenklasse", "Anna Maria Schmidt", "DVD-9"};
+    const QStringList words{u"Zorro"_s,
+                            u"Müller"_s,
+                            u"Der Pate"_s,
+                            u"Kostüme"_s,
+                            u"12.5€"_s,
+                            u"95 min."_s,
+                            u"16:9 Widescreen"_s,
+                            u"Spitzenklasse"_s,
+                            u"Anna Maria Schmidt"_s,
+                            u"DVD-9"_s};
     QList<QStringList> table;
     table.reserve(rows);
     for (int r = 0; r < rows; ++r) {

@@ -15,6 +15,8 @@
 
 #include <sqlite3.h>
 
+using namespace Qt::StringLiterals;
+
 using namespace korvel;
 
 int main(int argc, char** argv)
@@ -26,8 +28,9 @@ int main(int argc, char** argv)
     const bool withoutIndexes = args.contains(QStringLiteral("--without-indexes"));
     QTextStream out(stdout);
     QTemporaryDir dir;
-    const QStringList captions{"Titel", "Darsteller", "Regie",     "Genre",  "Spieldauer",
-                               "Preis", "Wertung",    "Medientyp", "Nummer", "Eingabedatum"};
+    const QStringList captions{u"Titel"_s,      u"Darsteller"_s,  u"Regie"_s,   u"Genre"_s,
+                               u"Spieldauer"_s, u"Preis"_s,       u"Wertung"_s, u"Medientyp"_s,
+                               u"Nummer"_s,     u"Eingabedatum"_s};
     for (int n : {10000, 100000}) {
         const QString path = dir.filePath(QStringLiteral("export%1.mdb").arg(n));
         bench::generateCollection(path, n);
