@@ -12,6 +12,8 @@
 #include <QTemporaryDir>
 #include <QTextStream>
 
+using namespace Qt::StringLiterals;
+
 using namespace korvel;
 using namespace Qt::StringLiterals;
 

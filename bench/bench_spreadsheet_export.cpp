@@ -15,6 +15,8 @@
 
 #include <sqlite3.h>
 
+using namespace Qt::StringLiterals;
+
 using namespace korvel;
 using namespace Qt::StringLiterals;
 
