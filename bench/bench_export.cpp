@@ -22,7 +22,6 @@
 using namespace Qt::StringLiterals;
 
 using namespace korvel;
-using namespace Qt::StringLiterals;
 
 namespace {
 

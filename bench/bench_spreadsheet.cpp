@@ -15,7 +15,6 @@
 using namespace Qt::StringLiterals;
 
 using namespace korvel;
-using namespace Qt::StringLiterals;
 
 int main(int argc, char** argv)
 {
