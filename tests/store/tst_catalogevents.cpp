@@ -111,9 +111,12 @@ class TestCatalogEvents : public QObject
                    detail::relocateCovers(c.store(), QStringLiteral("/neu/"));
                })
             << QStringList{QStringLiteral("changed:1,3")};
-        QTest::newRow("upgrade") << Write([](testsupport::TempCatalog& c, store::EntryNumbers&) {
-            store::CatalogLifecycle::upgradeCatalog(c.store());
-        }) << QStringList{QStringLiteral("opened")};
+        // a catalog that is up to date is left as it is: no view needs to read it again
+        QTest::newRow("upgrade with nothing to do")
+            << Write([](testsupport::TempCatalog& c, store::EntryNumbers&) {
+                   store::CatalogLifecycle::upgradeCatalog(c.store());
+               })
+            << QStringList{};
         QTest::newRow("quicklinks") << Write([](testsupport::TempCatalog& c, store::EntryNumbers&) {
             const int key = ui::Quicklinks::add(c.store().favoritendb(), 0, QStringLiteral("Suche"),
                                                 QStringLiteral("https://x/%TITEL%"));
