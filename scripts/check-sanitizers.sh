@@ -4,12 +4,22 @@
 # The build is what the sanitizers need and no more: -O1 (as AddressSanitizer recommends) with
 # line tables only (-g1: file and line in every report, a fraction of the debug information to
 # compile and link), and without the benchmarks, which the suite does not run.
+# With KORVEL_SANITIZE_SCOPE=core only the core library and its tests are built and run (into
+# build-sanitize-core/): the logic, file readers and store, in a fraction of the time. CI runs
+# that scope; the whole suite under the sanitizers takes longer than CI's budget on two cores.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 "$here/scripts/install-deps.sh"
-cmake -S "$here" -B "$here/build-sanitize" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" -DKORVEL_SANITIZE=ON -DKORVEL_BENCH=OFF
-cmake --build "$here/build-sanitize"
+scope=()
+build="$here/build-sanitize"
+if [ "${KORVEL_SANITIZE_SCOPE:-all}" = core ]; then
+  scope=(-DKORVEL_HEADLESS=ON)
+  build="$here/build-sanitize-core"
+fi
+cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" -DKORVEL_SANITIZE=ON -DKORVEL_BENCH=OFF \
+  "${scope[@]}"
+cmake --build "$build"
 supp="$here/tools/sanitizers"
 export QT_QPA_PLATFORM=offscreen QTWEBENGINE_DISABLE_SANDBOX=1
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:strict_string_checks=1"
@@ -25,12 +35,12 @@ engine_tests='tst_htmlExportBrowser|tst_partnerbrowser'
 # It is the longest test by far, so it runs beside the others instead of after them.
 slow_stack_tests='tst_lookupdialog'
 ASAN_OPTIONS="$ASAN_OPTIONS:fast_unwind_on_malloc=0" \
-  ctest --test-dir "$here/build-sanitize" --output-on-failure -R "$slow_stack_tests" "$@" &
+  ctest --test-dir "$build" --output-on-failure -R "$slow_stack_tests" "$@" &
 slow=$!
 status=0
-ctest --test-dir "$here/build-sanitize" --output-on-failure -j2 \
+ctest --test-dir "$build" --output-on-failure -j2 \
   -E "$engine_tests|$slow_stack_tests" "$@" || status=1
 ASAN_OPTIONS="$ASAN_OPTIONS:new_delete_type_mismatch=0" \
-  ctest --test-dir "$here/build-sanitize" --output-on-failure -R "$engine_tests" "$@" || status=1
+  ctest --test-dir "$build" --output-on-failure -R "$engine_tests" "$@" || status=1
 wait "$slow" || status=1
 exit $status
