@@ -57,10 +57,9 @@ void LentSet::follow(store::CatalogStore& store, Runner run)
     store::CatalogEvents& events = store.events();
     QObject::connect(&events, &store::CatalogEvents::catalogOpened, &m_follower,
                      [this, &store, run] { run([&] { reload(store); }); });
-    QObject::connect(&events, &store::CatalogEvents::loansChanged, &m_follower,
-                     [this, &store, run](const QList<int>& keys) {
-                         run([&] { reloadKeys(store, keys); });
-                     });
+    QObject::connect(
+        &events, &store::CatalogEvents::loansChanged, &m_follower,
+        [this, &store, run](const QList<int>& keys) { run([&] { reloadKeys(store, keys); }); });
     QObject::connect(&events, &store::CatalogEvents::entriesDeleted, &m_follower,
                      [this](const QList<int>& keys) {
                          for (int key : keys)
