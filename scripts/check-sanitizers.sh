@@ -32,9 +32,10 @@ engine_tests='tst_htmlExportBrowser|tst_partnerbrowser'
 # The lookup dialog's test has one suppression that matches on its own test function, which
 # the fast stack walk on allocation cannot see through Qt's frames: that test runs with whole
 # stacks (slower, so only there).
-# It is the longest test by far, so it runs beside the others instead of after them.
+# It is the longest test by far, so it runs beside the others instead of after them. Its
+# allocation stacks are kept deep enough to reach the test function under the dialog's frames.
 slow_stack_tests='tst_lookupdialog'
-ASAN_OPTIONS="$ASAN_OPTIONS:fast_unwind_on_malloc=0" \
+ASAN_OPTIONS="$ASAN_OPTIONS:fast_unwind_on_malloc=0:malloc_context_size=100" \
   ctest --test-dir "$build" --output-on-failure -R "$slow_stack_tests" "$@" &
 slow=$!
 status=0
