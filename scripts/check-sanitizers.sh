@@ -35,13 +35,19 @@ engine_tests='tst_htmlExportBrowser|tst_partnerbrowser'
 # It is the longest test by far, so it runs beside the others instead of after them. Its
 # allocation stacks are kept deep enough to reach the test function under the dialog's frames.
 slow_stack_tests='tst_lookupdialog'
-ASAN_OPTIONS="$ASAN_OPTIONS:fast_unwind_on_malloc=0:malloc_context_size=100" \
-  ctest --test-dir "$build" --output-on-failure -R "$slow_stack_tests" "$@" &
-slow=$!
 status=0
-ctest --test-dir "$build" --output-on-failure -j2 \
+if [ ${#scope[@]} -gt 0 ]; then
+  # The core scope builds none of the window tests above: one run, and its summary is the last
+  # thing printed.
+  ctest --test-dir "$build" --output-on-failure --no-tests=error -j2 "$@" || status=1
+  exit $status
+fi
+ASAN_OPTIONS="$ASAN_OPTIONS:fast_unwind_on_malloc=0:malloc_context_size=100" \
+  ctest --test-dir "$build" --output-on-failure --no-tests=error -R "$slow_stack_tests" "$@" &
+slow=$!
+ctest --test-dir "$build" --output-on-failure --no-tests=error -j2 \
   -E "$engine_tests|$slow_stack_tests" "$@" || status=1
 ASAN_OPTIONS="$ASAN_OPTIONS:new_delete_type_mismatch=0" \
-  ctest --test-dir "$build" --output-on-failure -R "$engine_tests" "$@" || status=1
+  ctest --test-dir "$build" --output-on-failure --no-tests=error -R "$engine_tests" "$@" || status=1
 wait "$slow" || status=1
 exit $status

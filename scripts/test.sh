@@ -6,4 +6,4 @@ here=$(cd "$(dirname "$0")/.." && pwd)
 cmake -S "$here" -B "$here/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKORVEL_WERROR=ON
 cmake --build "$here/build"
 export QT_QPA_PLATFORM=offscreen QTWEBENGINE_DISABLE_SANDBOX=1
-ctest --test-dir "$here/build" --output-on-failure -j2 "$@"
+ctest --test-dir "$here/build" --output-on-failure --no-tests=error -j2 "$@"
