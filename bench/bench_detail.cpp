@@ -116,7 +116,7 @@ int main(int argc, char** argv)
             QElapsedTimer t;
             t.start();
             const auto record = detail::loadDetailRecord(s, key);
-            window.showEntry(detail::detailContent(*record, QString()));
+            window.showEntry(detail::detailContent(*record, {}));
             window.repaint(); // the first paint, at once
             const double ms = t.nsecsElapsed() / 1e6;
             openTotal += ms;

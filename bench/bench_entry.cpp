@@ -55,7 +55,7 @@ Figures measure(const QString& path, const QList<int>& keys)
         sqlite3_finalize(st);
     });
     f.info = perKey(
-        keys, [&](int key) { sink += app::InfoPanel::load(s, key, QString()).description.size(); });
+        keys, [&](int key) { sink += app::InfoPanel::load(s, key, {}).description.size(); });
     QList<entry::MovieEntry> loaded;
     QList<int> visible;
     f.load = perKey(keys, [&](int key) {

@@ -1,7 +1,9 @@
 // The main window's commands on the catalog file as a whole.
 #include "app/CatalogCommands.h"
 
+#include "app/JetCatalogOpening.h"
 #include "common/Settings.h"
+#include "jet/JetConversion.h"
 #include "store/CatalogStore.h"
 #include "ui/AppContext.h"
 #include "ui/FileChooser.h"
@@ -88,8 +90,16 @@ void CatalogCommands::switchCatalog()
                                 folderOf(m_w.store.database().path()));
     if (chosen.isEmpty() || !QFileInfo(chosen).isFile())
         return;
+    // A catalog from Windows is converted into one of ours first, or not opened at all.
+    JetCatalogOpening jet(m_w.ctx, m_w.window);
+    QString path = chosen;
+    if (jet::isJetFile(chosen)) {
+        path = jet.catalogFor(chosen);
+        if (path.isEmpty())
+            return;
+    }
     ui::WaitCursor wait;
-    const L::SwitchOutcome outcome = L::switchCatalog(m_w.store, chosen);
+    const L::SwitchOutcome outcome = L::switchCatalog(m_w.store, path);
     if (outcome.result != L::SwitchOutcome::Result::Switched) {
         wait.release();
         showMessage(outcome.message);
@@ -100,6 +110,7 @@ void CatalogCommands::switchCatalog()
     m_w.ctx.settings->sync();
     emit switched();
     wait.release();
+    jet.tellConverted();
     warnIfReadOnly();
 }
 

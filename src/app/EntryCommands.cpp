@@ -174,7 +174,7 @@ void EntryCommands::showDetails()
     const auto record = detail::loadDetailRecord(m_w.store, keys.first());
     if (!record)
         return;
-    m_detail->showEntry(detail::detailContent(*record, m_w.state.coverFolder));
+    m_detail->showEntry(detail::detailContent(*record, m_w.coverFolders()));
 }
 
 void EntryCommands::detailClosed(bool edit)

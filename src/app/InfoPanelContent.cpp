@@ -3,6 +3,7 @@
 #include "common/Rounding.h"
 #include "entry/DomainLists.h"
 #include "entry/EntryRules.h"
+#include "entry/CoverFiles.h"
 #include "entry/Thumbnail.h"
 #include "store/CatalogStore.h"
 
@@ -30,14 +31,6 @@ QStringList languagesOf(store::RecordSet& rs, const QString& table, int key)
     return names;
 }
 
-QString fileNameOf(const QString& path)
-{
-    // the part after the last separator of either system
-    const int cut =
-        std::max({path.lastIndexOf(QLatin1Char('\\')), path.lastIndexOf(QLatin1Char('/')),
-                  path.lastIndexOf(QLatin1Char(':'))});
-    return path.mid(cut + 1);
-}
 } // namespace
 
 QString emptyHeading()
@@ -45,7 +38,8 @@ QString emptyHeading()
     return QStringLiteral("Infos zur DVD");
 }
 
-InfoPanelContent load(store::CatalogStore& store, int key, const QString& coverFolder, bool rebuild)
+InfoPanelContent load(store::CatalogStore& store, int key, const QStringList& coverFolders,
+                      bool rebuild)
 {
     InfoPanelContent c;
     c.heading = emptyHeading();
@@ -84,9 +78,7 @@ InfoPanelContent load(store::CatalogStore& store, int key, const QString& coverF
     c.thumbnail = q->readPicture(QStringLiteral("cover_thumb"));
     if (q->isNull(QStringLiteral("cover_thumb"))) {
         // thumbnail on demand; a picture that cannot be read just leaves the default cover
-        QString path = cover;
-        if (!rebuild && !QFileInfo(path).isFile() && !coverFolder.isEmpty())
-            path = QDir(coverFolder).filePath(fileNameOf(cover));
+        const QString path = rebuild ? cover : entry::findCoverFile(cover, coverFolders);
         try {
             const QByteArray thumb = entry::Thumbnail::fromFile(path);
             if (!thumb.isEmpty()) {
@@ -99,8 +91,8 @@ InfoPanelContent load(store::CatalogStore& store, int key, const QString& coverF
             q->cancel();
         }
     }
-    if (!rebuild && !cover.isEmpty() && QFileInfo(cover).isFile())
-        c.coverFile = cover;
+    if (!rebuild)
+        c.coverFile = entry::findCoverFile(cover, coverFolders);
     return c;
 }
 

@@ -4,6 +4,7 @@
 #include <QRect>
 #include <QSize>
 #include <QString>
+#include <QStringList>
 
 namespace korvel::store {
 class CatalogStore;
@@ -36,10 +37,11 @@ constexpr int kCoverHeight = 144;
 
 // Reads the entry with its audio and subtitle rows; the components' own queries are put
 // back. A missing thumbnail is made on demand from the cover file, or from a file of that
-// name in the cover folder, and stored (errors there are ignored). rebuild: the twin used
-// after the edit dialog saved the entry (heading with the number padded by the entry key,
-// thumbnail only from the stored path).
-InfoPanelContent load(store::CatalogStore& store, int key, const QString& coverFolder,
+// name in one of the cover folders (the one set, the catalog's own), and stored (errors there
+// are ignored); the cover file is found the same way. rebuild: the twin used after the edit
+// dialog saved the entry (heading with the number padded by the entry key, thumbnail only
+// from the stored path).
+InfoPanelContent load(store::CatalogStore& store, int key, const QStringList& coverFolders,
                       bool rebuild = false);
 
 // Where a picture is drawn in the 217 x 144 cover area: scaled to fit, centred.

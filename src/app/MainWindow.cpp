@@ -1,5 +1,7 @@
 #include "app/MainWindow.h"
 
+#include "app/JetCatalogOpening.h"
+
 #include "app/CatalogCommands.h"
 #include "app/CollectionCommands.h"
 #include "app/DiscCommands.h"
@@ -282,11 +284,15 @@ void MainWindow::buildShortcuts()
 
 void MainWindow::start(const QStringList& arguments)
 {
-    m_state = Startup::open(*m_ctx.settings, m_store, arguments, m_ctx.programDir);
+    // a catalog from Windows is asked about before any window shows
+    JetCatalogOpening jet(m_ctx, nullptr);
+    m_state = Startup::open(*m_ctx.settings, m_store, arguments, m_ctx.programDir,
+                            [&jet](const QString& jetPath) { return jet.catalogFor(jetPath); });
     if (m_state.failed) {
         m_ctx.boxes->error(nullptr, StartFailedText);
         return;
     }
+    jet.tellConverted();
     m_status->setConnectedTo(m_state.catalogPath);
     m_list->model()->setQuery(m_state.listQuery);
     m_list->setListColumns(m_state.columns, m_state.columnsFromSettings ? QStringLiteral("keine")

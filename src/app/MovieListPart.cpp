@@ -303,20 +303,20 @@ void MovieListPart::showSelected()
     if (!key)
         m_infoPanel->clear();
     else
-        m_infoPanel->showContent(InfoPanel::load(m_w.store, *key, m_w.state.coverFolder), false);
+        m_infoPanel->showContent(InfoPanel::load(m_w.store, *key, m_w.coverFolders()), false);
     m_lastShownKey = key;
 }
 
 void MovieListPart::showEntry(int key)
 {
     m_lastShownKey.reset();
-    m_infoPanel->showContent(InfoPanel::load(m_w.store, key, m_w.state.coverFolder), false);
+    m_infoPanel->showContent(InfoPanel::load(m_w.store, key, m_w.coverFolders()), false);
     m_lastShownKey = key;
 }
 
 void MovieListPart::rebuildInfoPanel(int key)
 {
-    m_infoPanel->showContent(InfoPanel::load(m_w.store, key, QString(), true), true);
+    m_infoPanel->showContent(InfoPanel::load(m_w.store, key, {}, true), true);
 }
 
 void MovieListPart::clearshortinfo()

@@ -5,6 +5,7 @@
 #include "common/Settings.h"
 #include "entry/ColumnVocabulary.h"
 #include "export/StandardTemplates.h"
+#include "jet/JetConversion.h"
 #include "print/DefaultProfiles.h"
 #include "store/CatalogStore.h"
 #include "store/StoreError.h"
@@ -20,7 +21,7 @@ QString profileFolder(const QString& programDir)
 }
 
 StartupState open(Settings& settings, store::CatalogStore& store, const QStringList& arguments,
-                  const QString& programDir)
+                  const QString& programDir, const JetResolver& jetCatalog)
 {
     StartupState state;
     Settings::migrateLegacyKey();
@@ -28,8 +29,23 @@ StartupState open(Settings& settings, store::CatalogStore& store, const QStringL
     // the standard template set, where a user has not got it (never over a user's file)
     exporting::StandardTemplates::install(QDir(programDir).filePath(QStringLiteral("Templates")));
 
-    const CatalogChoice choice =
-        chooseCatalog(settings.text(Settings::Database), arguments, programDir);
+    CatalogChoice choice = chooseCatalog(settings.text(Settings::Database), arguments, programDir);
+    bool storeChoice = !choice.fromCommandLine;
+    if (QFileInfo(choice.path).isFile() && jet::isJetFile(choice.path)) {
+        const QString converted = jetCatalog ? jetCatalog(choice.path) : QString();
+        if (!converted.isEmpty()) {
+            // the Jet file is done with: the catalog converted from it is the one to open
+            choice.path = converted;
+            storeChoice = true;
+        } else {
+            // the setting keeps naming the Jet file, to be asked again next time
+            const QString fallback = defaultCatalogPath(programDir);
+            choice.path = QFileInfo(fallback).isFile() && !jet::isJetFile(fallback)
+                              ? fallback
+                              : QString();
+            storeChoice = false;
+        }
+    }
     state.catalogPath = choice.path;
     state.fromCommandLine = choice.fromCommandLine;
     if (!QFileInfo(choice.path).isFile()) {
@@ -47,7 +63,7 @@ StartupState open(Settings& settings, store::CatalogStore& store, const QStringL
     }
     // catalogs of older versions get the indexes of the one-entry lookups here
     store.database().tryEnsureEntryIndexes();
-    if (!choice.fromCommandLine)
+    if (storeChoice)
         settings.setText(Settings::Database, choice.path);
 
     const QString sortValue = settings.text(Settings::AnsichtSort);

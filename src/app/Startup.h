@@ -6,6 +6,8 @@
 
 #include <QStringList>
 
+#include <functional>
+
 namespace korvel::store {
 class CatalogStore;
 }
@@ -32,11 +34,17 @@ struct StartupState
 
 namespace Startup {
 
+// Given a Jet catalog the start would open: the catalog of ours to open in its place (converted
+// from it), or "" when there is none.
+using JetResolver = std::function<QString(const QString& jetPath)>;
+
 // The settings part of start-up: migrates the old settings key, writes the default print
 // profiles, chooses and opens the catalog, restores columns, options, sort (the list query's
-// order) and the cover folder.
+// order) and the cover folder. A Jet catalog chosen goes through jetCatalog; the catalog it
+// gives is opened and stored in the Database setting. Without one the start goes on as if the
+// Jet file were not there (with the default catalog), and the setting keeps naming it.
 StartupState open(Settings& settings, store::CatalogStore& store, const QStringList& arguments,
-                  const QString& programDir);
+                  const QString& programDir, const JetResolver& jetCatalog = {});
 
 // The settings part of shutdown: column layout, options and the sort read back from the
 // list query. The caller saves the geometry and then releases the catalog.

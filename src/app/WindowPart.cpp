@@ -1,5 +1,8 @@
 #include "app/WindowPart.h"
 
+#include "app/Startup.h"
+#include "entry/CoverFiles.h"
+#include "store/CatalogStore.h"
 #include "ui/AppContext.h"
 #include "ui/MessageBoxes.h"
 #include "ui/WindowShortcuts.h"
@@ -9,6 +12,11 @@
 #include <QMenu>
 
 namespace korvel::app {
+
+QStringList WindowPart::coverFolders() const
+{
+    return {state.coverFolder, entry::catalogCoverFolder(store.database().path())};
+}
 
 void WindowPart::command(const std::function<void()>& fn) const
 {

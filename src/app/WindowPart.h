@@ -2,6 +2,7 @@
 
 #include <QKeySequence>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -47,6 +48,9 @@ struct WindowPart
                         std::function<void()> fn) const;
     // A key of the main window that runs fn as a command.
     void addKey(ui::WindowShortcuts& keys, const QKeySequence& key, std::function<void()> fn) const;
+    // Where a cover whose stored path names no file here is looked for by its file name: the
+    // cover folder the settings name, then the "Cover" folder beside the open catalog.
+    QStringList coverFolders() const;
 };
 
 } // namespace korvel::app

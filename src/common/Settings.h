@@ -25,6 +25,9 @@ class Settings
     static inline const QString ProxyPassword = QStringLiteral("Proxy_Password");
     static inline const QString PrintDialogX = QStringLiteral("DRPRF_X");
     static inline const QString PrintDialogY = QStringLiteral("DRPRF_Y");
+    // The catalogs converted from Jet files: a line per Jet file, its path and the catalog's,
+    // separated by a tab.
+    static inline const QString JetConversions = QStringLiteral("Jet_Umgewandelt");
 
     static inline const QString Organization = QStringLiteral("Quarndesk");
     static inline const QString LegacyOrganization = QStringLiteral("Quarndsk");

@@ -1,5 +1,7 @@
 #include "detail/CoverRelocation.h"
 
+#include "entry/CoverFiles.h"
+
 #include "store/CatalogDatabase.h"
 #include "store/CatalogStore.h"
 #include "store/RecordSet.h"
@@ -8,14 +10,6 @@
 #include <algorithm>
 
 namespace korvel::detail {
-
-QString coverFileName(const QString& storedPath)
-{
-    qsizetype cut = -1;
-    for (const QChar separator : {QLatin1Char('\\'), QLatin1Char('/'), QLatin1Char(':')})
-        cut = std::max(cut, storedPath.lastIndexOf(separator));
-    return storedPath.mid(cut + 1);
-}
 
 QString coverFolderPrefix(const QString& folder)
 {
@@ -33,7 +27,7 @@ int relocateCovers(store::CatalogStore& store, const QString& folderPrefix)
         {
             store::BorrowedQuery q(store.haupt(), {QStringLiteral("select *from haupt")});
             for (; !q->atEnd(); q->next()) {
-                const QString name = coverFileName(q->text(QStringLiteral("cover")));
+                const QString name = entry::coverFileName(q->text(QStringLiteral("cover")));
                 if (name.isEmpty())
                     continue;
                 q->edit();

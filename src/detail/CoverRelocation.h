@@ -8,10 +8,6 @@ class CatalogStore;
 
 namespace korvel::detail {
 
-// The file name part of a stored cover path: the text after the last separator, where a
-// catalog made on Windows separates with "\" and a drive with ":". Empty for an empty path.
-QString coverFileName(const QString& storedPath);
-
 // A chosen folder as the prefix of cover paths: native separators, ending in one.
 QString coverFolderPrefix(const QString& folder);
 

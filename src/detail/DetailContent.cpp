@@ -1,6 +1,6 @@
 #include "detail/DetailContent.h"
 
-#include "detail/CoverRelocation.h"
+#include "entry/CoverFiles.h"
 #include "entry/MovieEntry.h"
 #include "store/CatalogStore.h"
 #include "store/RecordSet.h"
@@ -134,20 +134,13 @@ QString mediumText(const QString& dvdtyp, const QString& mastering)
     return QStringLiteral("Nicht näher spezifiziertes Medium");
 }
 
-QString coverFile(const QString& stored, const QString& coverFolder)
+QString coverFile(const QString& stored, const QStringList& coverFolders)
 {
-    if (stored.isEmpty() || QFileInfo(stored).isFile())
-        return stored;
-    const QString name = coverFileName(stored);
-    if (!coverFolder.isEmpty() && !name.isEmpty()) {
-        const QString inFolder = QDir(coverFolder).filePath(name);
-        if (QFileInfo(inFolder).isFile())
-            return inFolder;
-    }
-    return stored;
+    const QString found = entry::findCoverFile(stored, coverFolders);
+    return found.isEmpty() ? stored : found;
 }
 
-DetailContent detailContent(const DetailRecord& r, const QString& coverFolder)
+DetailContent detailContent(const DetailRecord& r, const QStringList& coverFolders)
 {
     DetailContent c;
     c.key = r.key;
@@ -179,7 +172,7 @@ DetailContent detailContent(const DetailRecord& r, const QString& coverFolder)
     c.tvStandard =
         wholeNumber(r.bildtyp).value_or(0) != 0 ? QStringLiteral("NTSC") : QStringLiteral("PAL");
     c.dvdformat = discTypeText(r.dvdtyp);
-    c.coverPath = coverFile(r.cover, coverFolder);
+    c.coverPath = coverFile(r.cover, coverFolders);
     c.coverThumb = r.coverThumb;
     c.beschreibung = r.beschreibung;
     c.footerRight = mediumText(r.dvdtyp, r.mastering);

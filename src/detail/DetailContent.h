@@ -107,8 +107,9 @@ struct DetailContent
     bool hasCover() const { return !coverThumb.isEmpty(); }
 };
 
-// The fill rules of the detail window.
-DetailContent detailContent(const DetailRecord& record, const QString& coverFolder);
+// The fill rules of the detail window. coverFolders: where a cover whose stored path names no
+// file here is looked for by its file name (the cover folder set, the catalog's own).
+DetailContent detailContent(const DetailRecord& record, const QStringList& coverFolders);
 
 // The parts of the fill that stand alone.
 std::array<Star, 5> starsFor(std::optional<qint64> wertung);
@@ -118,9 +119,9 @@ QString ageOverlay(const QString& fsk);
 std::optional<int> regionPicture(const QString& region);
 QString discTypeText(const QString& dvdtyp);
 QString mediumText(const QString& dvdtyp, const QString& mastering);
-// The file behind a stored cover path: the path itself, else the same file name in the
-// cover folder when it is there, else the path as stored.
-QString coverFile(const QString& stored, const QString& coverFolder);
+// The file behind a stored cover path: the path itself, else the same file name in the first
+// of the folders that has it, else the path as stored.
+QString coverFile(const QString& stored, const QStringList& coverFolders);
 
 // Reads the entry with its audio and subtitle rows through the shared components, putting
 // their queries back; nothing when no entry has the key.

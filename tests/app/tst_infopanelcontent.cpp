@@ -103,7 +103,7 @@ class TestInfoPanelContent : public QObject
         cat.insertEntry(1, 1, {{u"cover"_s, u"C:\\Alte Cover\\matrix.jpg"_s}});
         InfoPanelContent c = InfoPanel::load(cat.store(), 1, {});
         QVERIFY(c.thumbnail.isEmpty()); // no folder: the default cover
-        c = InfoPanel::load(cat.store(), 1, folder.path());
+        c = InfoPanel::load(cat.store(), 1, {folder.path()});
         QImage thumb;
         QVERIFY(thumb.loadFromData(c.thumbnail, "JPG"));
         QCOMPARE(thumb.size(), QSize(127, 169));

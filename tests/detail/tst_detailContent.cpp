@@ -1,5 +1,6 @@
 #include "detail/CoverRelocation.h"
 #include "detail/DetailContent.h"
+#include "entry/CoverFiles.h"
 #include "detail/DetailLayout.h"
 #include "detail/LocalHtmlDocument.h"
 #include "store/StoreError.h"
@@ -13,6 +14,7 @@
 
 using namespace korvel;
 using namespace korvel::detail;
+using namespace Qt::StringLiterals;
 
 Q_DECLARE_METATYPE(korvel::detail::AgeBadge)
 
@@ -181,7 +183,7 @@ class TestDetailContent : public QObject
                    {QStringLiteral("Italienisch"), QStringLiteral("Mono"), QString()}};
         r.subtitles = {{QStringLiteral("Deutsch"), QString()},
                        {QStringLiteral("Englisch"), QString()}};
-        const DetailContent c = detailContent(r, QString());
+        const DetailContent c = detailContent(r, {});
         QCOMPARE(c.caption, QStringLiteral("Details zur DVD #12 [Alien] - 3er Set"));
         QCOMPARE(c.titleLine, QStringLiteral("  Alien     "));
         QCOMPARE(c.fullTitle, QStringLiteral("Alien"));
@@ -214,7 +216,7 @@ class TestDetailContent : public QObject
         r.audio.resize(3);
         r.buch.clear();
         r.kostueme.clear();
-        const DetailContent d = detailContent(r, QString());
+        const DetailContent d = detailContent(r, {});
         QCOMPARE(d.caption, QStringLiteral("Details zur DVD #12 [Alien]"));
         QCOMPARE(d.bildformat, QStringLiteral("16:9 Widesrceen"));
         QCOMPARE(d.tvStandard, QStringLiteral("PAL"));
@@ -224,20 +226,28 @@ class TestDetailContent : public QObject
         QVERIFY(d.extraCredits.contains(QStringLiteral("unbekannter Designer")));
     }
 
-    // A cover file that has moved is found by its name in the cover folder.
-    void coverFallsBackToTheCoverFolder()
+    // A cover file that has moved is found by its name in the cover folders, in their order;
+    // a path written on Windows is found by the name after its last backslash.
+    void coverFallsBackToTheCoverFolders()
     {
         QTemporaryDir dir;
-        QDir(dir.path()).mkdir(QStringLiteral("neu"));
+        for (const char* folder : {"neu", "Cover"}) {
+            QDir(dir.path()).mkdir(QString::fromLatin1(folder));
+            QFile f(dir.filePath(QStringLiteral("%1/front.jpg").arg(QLatin1String(folder))));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+        }
+        const QString neu = dir.filePath(QStringLiteral("neu"));
+        const QString cover = dir.filePath(QStringLiteral("Cover"));
         const QString moved = dir.filePath(QStringLiteral("neu/front.jpg"));
-        QFile f(moved);
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.close();
         const QString stored = dir.filePath(QStringLiteral("alt/front.jpg"));
-        QCOMPARE(coverFile(stored, dir.filePath(QStringLiteral("neu"))), moved);
-        QCOMPARE(coverFile(stored, dir.path()), stored); // not there either: as stored
-        QCOMPARE(coverFile(moved, QString()), moved);
-        QCOMPARE(coverFile(QString(), dir.path()), QString());
+        const QString windows = u"C:\\Programme\\DVD Korvel\\Cover\\front.jpg"_s;
+        QCOMPARE(coverFile(stored, {neu, cover}), moved);
+        QCOMPARE(coverFile(stored, {QString(), cover}), dir.filePath(u"Cover/front.jpg"_s));
+        QCOMPARE(coverFile(windows, {cover, neu}), dir.filePath(u"Cover/front.jpg"_s));
+        QCOMPARE(coverFile(stored, {dir.path()}), stored); // not there either: as stored
+        QCOMPARE(coverFile(windows, {}), windows);
+        QCOMPARE(coverFile(moved, {}), moved);
+        QCOMPARE(coverFile(QString(), {dir.path()}), QString());
     }
 
     void titleShortening()
@@ -339,7 +349,7 @@ class TestDetailContent : public QObject
         QCOMPARE(r->preis, std::optional<double>(12.5));
         QCOMPARE(r->audio.size(), 1);
         QCOMPARE(r->audio[0].sprache, QStringLiteral("Deutsch"));
-        QCOMPARE(detailContent(*r, QString()).barCode.label, QStringLiteral("4006381333931"));
+        QCOMPARE(detailContent(*r, {}).barCode.label, QStringLiteral("4006381333931"));
         // the list's query is put back
         QCOMPARE(cat.store().haupt().sql(),
                  QStringList{QStringLiteral("select *from haupt order by titel")});
@@ -348,17 +358,17 @@ class TestDetailContent : public QObject
         QVERIFY(empty);
         QVERIFY(!empty->preis);
         QVERIFY(!empty->wertung);
-        QCOMPARE(detailContent(*empty, QString()).region, std::optional<int>(0));
+        QCOMPARE(detailContent(*empty, {}).region, std::optional<int>(0));
         QVERIFY(!loadDetailRecord(cat.store(), 99));
     }
 
     void coverPaths()
     {
-        QCOMPARE(coverFileName(QStringLiteral("C:\\Alt\\front.jpg")), QStringLiteral("front.jpg"));
-        QCOMPARE(coverFileName(QStringLiteral("/home/eva/cover/back.JPG")),
+        QCOMPARE(entry::coverFileName(QStringLiteral("C:\\Alt\\front.jpg")), QStringLiteral("front.jpg"));
+        QCOMPARE(entry::coverFileName(QStringLiteral("/home/eva/cover/back.JPG")),
                  QStringLiteral("back.JPG"));
-        QCOMPARE(coverFileName(QStringLiteral("D:front.jpg")), QStringLiteral("front.jpg"));
-        QCOMPARE(coverFileName(QStringLiteral("C:\\Alt\\")), QString());
+        QCOMPARE(entry::coverFileName(QStringLiteral("D:front.jpg")), QStringLiteral("front.jpg"));
+        QCOMPARE(entry::coverFileName(QStringLiteral("C:\\Alt\\")), QString());
         QCOMPARE(coverFolderPrefix(QStringLiteral("/srv/cover")), QStringLiteral("/srv/cover/"));
         QCOMPARE(coverFolderPrefix(QStringLiteral("/srv/cover/")), QStringLiteral("/srv/cover/"));
     }

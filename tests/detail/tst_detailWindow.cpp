@@ -73,7 +73,7 @@ class TestDetailWindow : public QObject
         }
         const auto record = loadDetailRecord(m_cat->store(), key);
         QVERIFY(record);
-        m_window->showEntry(detailContent(*record, QString()));
+        m_window->showEntry(detailContent(*record, {}));
         QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
     }
 

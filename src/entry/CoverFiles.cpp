@@ -1,0 +1,40 @@
+#include "entry/CoverFiles.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace korvel::entry {
+
+QString coverFileName(const QString& storedPath)
+{
+    qsizetype cut = -1;
+    for (const QChar separator : {QLatin1Char('\\'), QLatin1Char('/'), QLatin1Char(':')})
+        cut = std::max(cut, storedPath.lastIndexOf(separator));
+    return storedPath.mid(cut + 1);
+}
+
+QString catalogCoverFolder(const QString& catalogPath)
+{
+    return QFileInfo(catalogPath).absoluteDir().filePath(QStringLiteral("Cover"));
+}
+
+QString findCoverFile(const QString& storedPath, const QStringList& folders)
+{
+    if (storedPath.isEmpty())
+        return {};
+    if (QFileInfo(storedPath).isFile())
+        return storedPath;
+    const QString name = coverFileName(storedPath);
+    if (name.isEmpty())
+        return {};
+    for (const QString& folder : folders) {
+        if (folder.isEmpty())
+            continue;
+        const QString inFolder = QDir(folder).filePath(name);
+        if (QFileInfo(inFolder).isFile())
+            return inFolder;
+    }
+    return {};
+}
+
+} // namespace korvel::entry

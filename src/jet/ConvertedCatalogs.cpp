@@ -1,0 +1,90 @@
+#include "jet/ConvertedCatalogs.h"
+
+#include "common/Settings.h"
+#include "jet/JetConversion.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryFile>
+
+namespace korvel::jet {
+
+namespace {
+
+// Each line of the setting: the Jet file's path, a tab, the converted catalog's path.
+constexpr QChar kPairSeparator = u'\t';
+
+bool canMakeFileIn(const QString& folder)
+{
+    // the folder's permission bits do not tell (a read-only medium, a share): try it
+    QTemporaryFile probe(QDir(folder).filePath(QStringLiteral(".dvdkorvel-probe-XXXXXX")));
+    return probe.open();
+}
+
+} // namespace
+
+ConvertedCatalogs::ConvertedCatalogs(Settings& settings, QString dataFolder, FolderProbe probe)
+    : m_settings(settings), m_dataFolder(std::move(dataFolder)),
+      m_probe(probe ? std::move(probe) : FolderProbe(canMakeFileIn))
+{
+}
+
+QString ConvertedCatalogs::key(const QString& path)
+{
+    const QFileInfo info(path);
+    const QString canonical = info.canonicalFilePath();
+    return canonical.isEmpty() ? info.absoluteFilePath() : canonical;
+}
+
+QString ConvertedCatalogs::earlierConversion(const QString& jetPath) const
+{
+    const QString wanted = key(jetPath);
+    const QStringList lines =
+        m_settings.text(Settings::JetConversions).split(u'\n', Qt::SkipEmptyParts);
+    for (const QString& line : lines) {
+        const qsizetype cut = line.indexOf(kPairSeparator);
+        if (cut <= 0 || line.left(cut) != wanted)
+            continue;
+        const QString catalog = line.mid(cut + 1);
+        // a file that has since become something else (or a Jet file again) is no answer
+        if (QFileInfo(catalog).isFile() && !isJetFile(catalog))
+            return catalog;
+    }
+    return {};
+}
+
+QString ConvertedCatalogs::newTarget(const QString& jetPath) const
+{
+    const QFileInfo jet(jetPath);
+    QString folder = jet.absolutePath();
+    if (!m_probe(folder)) {
+        folder = m_dataFolder;
+        QDir().mkpath(folder);
+    }
+    const QString base = jet.completeBaseName().isEmpty() ? QStringLiteral("Katalog")
+                                                           : jet.completeBaseName();
+    for (int n = 1;; ++n) {
+        const QString name = n == 1 ? QStringLiteral("%1 (umgewandelt).mdb").arg(base)
+                                    : QStringLiteral("%1 (umgewandelt %2).mdb").arg(base).arg(n);
+        const QString path = QDir(folder).filePath(name);
+        // a dangling link is a name taken, too
+        if (!QFileInfo::exists(path) && !QFileInfo(path).isSymLink())
+            return path;
+    }
+}
+
+void ConvertedCatalogs::remember(const QString& jetPath, const QString& catalogPath)
+{
+    const QString jetKey = key(jetPath);
+    QStringList kept;
+    const QStringList lines =
+        m_settings.text(Settings::JetConversions).split(u'\n', Qt::SkipEmptyParts);
+    for (const QString& line : lines)
+        if (line.section(kPairSeparator, 0, 0) != jetKey)
+            kept << line;
+    kept << jetKey + kPairSeparator + QFileInfo(catalogPath).absoluteFilePath();
+    m_settings.setText(Settings::JetConversions, kept.join(u'\n'));
+    m_settings.sync();
+}
+
+} // namespace korvel::jet

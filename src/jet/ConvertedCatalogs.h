@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+namespace korvel {
+class Settings;
+}
+
+namespace korvel::jet {
+
+// Where the catalog converted from a Jet file goes, and which Jet file a catalog was converted
+// from, so that opening the same Jet file again offers that catalog instead of converting twice.
+// The pairs are kept in the settings: the Jet file itself is never written to.
+class ConvertedCatalogs
+{
+  public:
+    // Whether a new file can be made in a folder; tests stand in for a read-only medium.
+    using FolderProbe = std::function<bool(const QString& folder)>;
+
+    // dataFolder: the per-user data folder, taken where the Jet file's folder cannot be written.
+    explicit ConvertedCatalogs(Settings& settings, QString dataFolder, FolderProbe probe = {});
+
+    // The catalog converted from this Jet file before, when it still exists; else "".
+    QString earlierConversion(const QString& jetPath) const;
+
+    // A path for a new conversion of jetPath that names no existing file: beside the Jet file
+    // as "<name> (umgewandelt).mdb" (then " 2", " 3", ...), or in the data folder where the
+    // Jet file's folder cannot be written.
+    QString newTarget(const QString& jetPath) const;
+
+    // Records that catalogPath was converted from jetPath (one catalog per Jet file).
+    void remember(const QString& jetPath, const QString& catalogPath);
+
+  private:
+    static QString key(const QString& path);
+
+    Settings& m_settings;
+    QString m_dataFolder;
+    FolderProbe m_probe;
+};
+
+} // namespace korvel::jet
