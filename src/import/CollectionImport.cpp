@@ -213,23 +213,34 @@ QString placeCover(const ImportedEntry& in, CoverNames& names, WrittenFiles& wri
 constexpr int kBorrowerLength = 50;
 constexpr int kLoanNoteLength = 100;
 
-// The loan columns as the lend command writes them.
-void writeLoan(store::CatalogStore& store, int key, const ImportedLoan& loan)
+// What the entry form does not hold: the loan columns as the lend command writes them, the
+// other catalog's thumbnail where the entry got none from a cover file, and its entry date.
+void writeKept(store::CatalogStore& store, int key, const ImportedEntry& in)
 {
+    const bool thumbnail = !in.thumbnail.isEmpty();
+    if (!in.loan && !thumbnail && !in.added.isValid())
+        return;
     store::BorrowedQuery q(store.haupt(),
                            {QStringLiteral("select *from haupt where nummer = :nummer")},
                            {{QStringLiteral("nummer"), key}});
     if (q->atEnd())
         return;
     q->edit();
-    q->setText(QStringLiteral("verliehen"), QStringLiteral("Ja"));
-    store.events().announceLoans({key}); // heard with the import's commit, or never
-    // no longer than the lend dialog lets the user type them
-    q->setText(QStringLiteral("verliehen_an"), loan.borrower.left(kBorrowerLength));
-    q->setText(QStringLiteral("verliehen_datum"),
-               loan.date.isValid() ? loan.date.toString(QStringLiteral("dd.MM.yyyy"))
-                                   : loan.dateText.left(10));
-    q->setText(QStringLiteral("verliehen_kommentar"), loan.note.left(kLoanNoteLength));
+    if (in.loan) {
+        const ImportedLoan& loan = *in.loan;
+        q->setText(QStringLiteral("verliehen"), QStringLiteral("Ja"));
+        store.events().announceLoans({key}); // heard with the import's commit, or never
+        // no longer than the lend dialog lets the user type them
+        q->setText(QStringLiteral("verliehen_an"), loan.borrower.left(kBorrowerLength));
+        q->setText(QStringLiteral("verliehen_datum"),
+                   loan.date.isValid() ? loan.date.toString(QStringLiteral("dd.MM.yyyy"))
+                                       : loan.dateText.left(10));
+        q->setText(QStringLiteral("verliehen_kommentar"), loan.note.left(kLoanNoteLength));
+    }
+    if (thumbnail && q->isNull(QStringLiteral("cover_thumb")))
+        q->writePicture(QStringLiteral("cover_thumb"), in.thumbnail);
+    if (in.added.isValid())
+        q->setDate(QStringLiteral("eingabedatum"), in.added.startOfDay());
     q->post();
 }
 
@@ -380,8 +391,7 @@ ImportOutcome importEntries(store::CatalogStore& store, store::EntryNumbers& num
                 key = entry::saveNewEntry(store, working, e, key, options.today, options.thumbnail);
                 if (known)
                     known->add(titel);
-                if (in.loan)
-                    writeLoan(store, key, *in.loan);
+                writeKept(store, key, in);
                 ++key;
                 ++outcome.imported;
                 // every number below the one just given is in use: the next free one lies

@@ -1,15 +1,18 @@
 #include "import/ImportDialog.h"
 
 #include "entry/Thumbnail.h"
+#include "import/CatalogReader.h"
 #include "import/CollectionImport.h"
 #include "import/ImportValues.h"
 #include "import/TellicoReader.h"
+#include "jet/JetConversion.h"
 #include "store/CatalogLifecycle.h"
 #include "store/CatalogStore.h"
 #include "ui/AppContext.h"
 #include "ui/FileChooser.h"
 #include "ui/MessageBoxes.h"
 #include "ui/TaskPanel.h"
+#include "ui/WaitCursor.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -46,6 +49,7 @@ enum class FileKind
 {
     Tellico,
     Csv,
+    Jet,  // a catalog kept on Windows
     Other // a picture or another program's file, whatever its name
 };
 
@@ -58,6 +62,8 @@ FileKind kindOf(const QString& path)
     const QByteArray head = file.read(kHeadBytes);
     if (ImportValues::looksLikeTellico(head))
         return FileKind::Tellico;
+    if (jet::isJetFile(path))
+        return FileKind::Jet;
     return ImportValues::looksBinary(head) ? FileKind::Other : FileKind::Csv;
 }
 
@@ -79,7 +85,8 @@ QString outcomeText(const ImportOutcome& outcome, Duplicates duplicates)
 } // namespace
 
 const QString ImportDialog::FileFilter = QStringLiteral(
-    "Tellico-Sammlung (*.tc *.xml);;CSV-Datei (*.csv *.tsv *.txt);;Alle Dateien (*)");
+    "Tellico-Sammlung (*.tc *.xml);;CSV-Datei (*.csv *.tsv *.txt);;"
+    "Katalog aus Windows (*.mdb *.accdb);;Alle Dateien (*)");
 
 ImportDialog::ImportDialog(ui::AppContext& context, store::CatalogStore& store,
                            store::EntryNumbers& numbers, QWidget* parent)
@@ -220,12 +227,15 @@ void ImportDialog::loadFile(const QString& path)
     m_isCsv = kind == FileKind::Csv;
     m_csvBox->setVisible(m_isCsv);
     if (kind == FileKind::Other) {
-        m_ctx.boxes->error(
-            this, QStringLiteral("Die Datei ist weder eine Tellico-Sammlung noch eine CSV-Datei."));
+        m_ctx.boxes->error(this, QStringLiteral("Die Datei ist weder eine Tellico-Sammlung noch "
+                                                "eine CSV-Datei noch ein Katalog aus Windows."));
         return;
     }
     if (!m_isCsv) {
-        ReadResult read = TellicoReader::readFile(path);
+        ui::WaitCursor wait;
+        ReadResult read = kind == FileKind::Jet ? CatalogReader::readJetCatalog(path)
+                                                : TellicoReader::readFile(path);
+        wait.release();
         if (!read.error.isEmpty()) {
             m_ctx.boxes->error(this, read.error);
             return;

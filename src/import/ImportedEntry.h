@@ -37,6 +37,11 @@ struct ImportedEntry
     QString coverArchive;
     QString coverMember;
     std::optional<ImportedLoan> loan;
+    // What another catalog kept: its thumbnail (JPEG bytes, taken where no cover file comes
+    // with the entry to make one from) and the day the entry was added there (invalid: the
+    // import's day).
+    QByteArray thumbnail;
+    QDate added;
     // The comment is already in the comment editor's tagged form (this program's own export
     // writes it so); otherwise it is plain text and made into that form when written.
     bool commentTagged = false;
