@@ -115,7 +115,85 @@ class TestImportMenu : public QObject
         return rs.recordCount();
     }
 
+    static QByteArray jetFixture(const QString& name)
+    {
+        QFile f(QStringLiteral(KORVEL_TEST_DATA "/jet/") + name);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+
+    // The values of one column of what the query selects.
+    static QVariantList column(app::MainWindow& main, const QString& sql, const QString& name)
+    {
+        main.store().closeEntrySets();
+        store::RecordSet rs(main.store().database(), u"probe"_s, {sql});
+        rs.open();
+        QVariantList out;
+        for (; !rs.atEnd(); rs.next())
+            out << rs.value(name);
+        return out;
+    }
+
   private slots:
+    // A catalog kept on Windows imports next to the entries there, with its audio and
+    // subtitle rows, loans (an older layout's from its loan table), thumbnails and entry dates.
+    void jetCatalogImports_data()
+    {
+        QTest::addColumn<QString>("fixture");
+        QTest::addColumn<int>("entries");
+        QTest::addColumn<int>("audio");
+        QTest::addColumn<int>("subtitles");
+        QTest::addColumn<QList<int>>("lent");
+        QTest::addColumn<int>("thumbnails");
+        QTest::addColumn<QString>("firstAdded");
+        // keys 2, 3, ... in the order of the Windows catalog's keys
+        QTest::newRow("today's layout") << u"catalog-current.mdb"_s << 12 << 18 << 4
+                                        << QList<int>{3, 8, 13} << 6 << u"2004-02-02"_s;
+        QTest::newRow("oldest layout")
+            << u"catalog-oldest.mdb"_s << 6 << 6 << 0 << QList<int>{4} << 0 << QString();
+    }
+    void jetCatalogImports()
+    {
+        QFETCH(QString, fixture);
+        QFETCH(int, entries);
+        QFETCH(int, audio);
+        QFETCH(int, subtitles);
+        QFETCH(QList<int>, lent);
+        QFETCH(int, thumbnails);
+        QFETCH(QString, firstAdded);
+        test::TestEnvironment env;
+        env.context.today = [] { return QDate(2026, 12, 13); };
+        auto main = shownOn(env, {u"Alien"_s});
+        QVERIFY(main);
+        QVERIFY(importFile(env, *main, u"windows.mdb"_s, jetFixture(fixture)));
+        QCOMPARE(env.boxes.shown.size(), 1);
+        QCOMPARE(env.boxes.shown[0].text, u"%1 Filme wurden importiert."_s.arg(entries));
+        QCOMPARE(test::movieModel(*main)->rowCount(), entries + 1);
+        QCOMPARE(column(*main, u"select * from sprachen where nummer > 1"_s, u"nummer"_s).size(),
+                 audio);
+        QCOMPARE(column(*main, u"select * from untertitel where nummer > 1"_s, u"nummer"_s).size(),
+                 subtitles);
+        for (int key = 2; key <= entries + 1; ++key)
+            QCOMPARE(test::shownAsLent(*main, key), lent.contains(key));
+        if (lent == QList<int>{4}) {
+            const auto loan = test::storedLoans(main->store()).value(4);
+            QCOMPARE(loan.borrower, u"Max Müller"_s);
+        }
+        QFile expected(QStringLiteral(KORVEL_TEST_DATA "/jet/expected/thumbnail.jpg"));
+        QVERIFY(!thumbnails || expected.open(QIODevice::ReadOnly));
+        const QByteArray thumbnail = thumbnails ? expected.readAll() : QByteArray();
+        int same = 0;
+        for (const QVariant& v : column(*main, u"select * from haupt"_s, u"cover_thumb"_s))
+            same += !v.toByteArray().isEmpty() && v.toByteArray() == thumbnail;
+        QCOMPARE(same, thumbnails);
+        const QDate added =
+            column(*main, u"select * from haupt where nummer = 2"_s, u"eingabedatum"_s)
+                .value(0)
+                .toDate();
+        QCOMPARE(added, firstAdded.isEmpty() ? QDate(2026, 12, 13)
+                                             : QDate::fromString(firstAdded, Qt::ISODate));
+        QCOMPARE(test::storedNumbers(main->store()).size(), entries + 1);
+    }
+
     void importFillsListNumbersAndLoans()
     {
         test::TestEnvironment env;

@@ -92,7 +92,9 @@ class TestInfoPanelContent : public QObject
         QCOMPARE(c.loanDate, QStringLiteral("01.12.2026"));
     }
 
-    // A cover file moved into the cover folder gets its thumbnail on first selection.
+    // A cover file moved into a cover folder (the one set, or the catalog's own after a
+    // catalog came from Windows) gets its thumbnail on first selection, and is the file the
+    // detail window opens.
     void thumbnailOnDemandFromTheCoverFolder()
     {
         testsupport::TempCatalog cat;
@@ -103,11 +105,11 @@ class TestInfoPanelContent : public QObject
         cat.insertEntry(1, 1, {{u"cover"_s, u"C:\\Alte Cover\\matrix.jpg"_s}});
         InfoPanelContent c = InfoPanel::load(cat.store(), 1, {});
         QVERIFY(c.thumbnail.isEmpty()); // no folder: the default cover
-        c = InfoPanel::load(cat.store(), 1, {folder.path()});
+        c = InfoPanel::load(cat.store(), 1, {QString(), folder.path()});
         QImage thumb;
         QVERIFY(thumb.loadFromData(c.thumbnail, "JPG"));
         QCOMPARE(thumb.size(), QSize(127, 169));
-        QVERIFY(c.coverFile.isEmpty()); // the stored path itself names no file
+        QCOMPARE(c.coverFile, folder.filePath(QStringLiteral("matrix.jpg")));
         store::BorrowedQuery q(cat.store().haupt(), {QStringLiteral("select *from haupt")});
         QCOMPARE(q->readPicture(QStringLiteral("cover_thumb")), c.thumbnail); // stored
     }

@@ -1,0 +1,241 @@
+// A catalog kept on Windows (a Jet file) chosen in "Datenbank wechseln" or named at the start:
+// the user is asked, the catalog is converted beside it, and the window shows the new catalog.
+#include "app/MainWindow.h"
+#include "app/MovieListModel.h"
+#include "app/Program.h"
+#include "common/Settings.h"
+#include "support/MainWindowControls.h"
+#include "support/ScriptedDialogs.h"
+
+#include <QDir>
+#include <QFile>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace korvel;
+using namespace Qt::StringLiterals;
+using Kind = ui::MessageBoxes::Kind;
+
+namespace {
+
+QByteArray fixture(const QString& name)
+{
+    QFile f(QStringLiteral(KORVEL_TEST_DATA "/jet/") + name);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+QString native(const QString& path)
+{
+    return QDir::toNativeSeparators(path);
+}
+
+QString convertQuestion(const QString& name, const QString& target)
+{
+    return u"Die Datei „%1“ ist ein Katalog im Access-Format, wie ihn das Programm unter Windows "
+           u"anlegt.\n\nSoll er in einen neuen Katalog umgewandelt werden? Alle Einträge mit "
+           u"Sprachen und Untertiteln, die Ausleihen, Quicklinks und die Wunschliste kommen in die "
+           u"neue Datei\n%2\nDie Access-Datei selbst bleibt unverändert."_s.arg(name,
+                                                                               native(target));
+}
+
+QString earlierQuestion(const QString& name, const QString& catalog)
+{
+    return u"Die Datei „%1“ ist ein Katalog im Access-Format. Sie wurde bereits in diesen "
+           u"Katalog umgewandelt:\n%2\n\nSoll dieser Katalog geöffnet werden? Die Access-Datei "
+           u"bleibt unverändert."_s.arg(name, native(catalog));
+}
+
+const QString convertedPrefix = u"Der Katalog wurde umgewandelt und ist jetzt geöffnet. Er liegt "
+                                u"in:\n%1\n\n"_s;
+
+} // namespace
+
+class TestJetCatalogs : public QObject
+{
+    Q_OBJECT
+
+  private:
+    std::unique_ptr<test::TestEnvironment> m_env;
+    std::unique_ptr<app::MainWindow> m_main;
+    QString m_catalog;
+    std::unique_ptr<QTemporaryDir> m_windows; // the folder a collector brought from Windows
+
+    QString jetCopy(const QString& fixtureName, const QString& as = u"movies.mdb"_s)
+    {
+        const QString path = m_windows->filePath(as);
+        QFile f(path);
+        if (!f.open(QIODevice::WriteOnly) || f.write(fixture(fixtureName)) <= 0)
+            return {};
+        return path;
+    }
+    QStringList windowsFolder() const
+    {
+        return QDir(m_windows->path()).entryList(QDir::Files, QDir::Name);
+    }
+    void startOn(const QStringList& arguments)
+    {
+        m_main = app::startMainWindow(m_env->context, arguments);
+        if (m_main)
+            m_main->show();
+    }
+    void switchTo(const QString& path)
+    {
+        m_env->files.answers.enqueue(path);
+        test::trigger(*m_main, u"Datenbankwechseln1"_s);
+    }
+
+  private slots:
+    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+    void init()
+    {
+        m_env = std::make_unique<test::TestEnvironment>();
+        m_env->clearSettings();
+        m_windows = std::make_unique<QTemporaryDir>();
+        m_catalog = m_env->makeCatalog();
+        test::TestEnvironment::addEntry(
+            m_catalog, {{u"nummer"_s, 1}, {u"visiblenr"_s, 1}, {u"titel"_s, u"Alt"_s}});
+    }
+    void cleanup()
+    {
+        m_main.reset();
+        m_env.reset();
+        m_windows.reset();
+    }
+
+    // "Ja" converts beside the Jet file and switches to the new catalog; "Nein" changes
+    // nothing. The Jet file is never written to.
+    void switchAsksAndConverts_data()
+    {
+        QTest::addColumn<bool>("convert");
+        QTest::newRow("Ja") << true;
+        QTest::newRow("Nein") << false;
+    }
+    void switchAsksAndConverts()
+    {
+        QFETCH(bool, convert);
+        startOn({});
+        QVERIFY(m_main);
+        const QString jet = jetCopy(u"catalog-current.mdb"_s);
+        const QByteArray before = fixture(u"catalog-current.mdb"_s);
+        const QString target = m_windows->filePath(u"movies (umgewandelt).mdb"_s);
+        m_env->boxes.answers.enqueue(convert ? ui::MessageBoxes::Yes : ui::MessageBoxes::No);
+        switchTo(jet);
+
+        QVERIFY(!m_env->boxes.shown.isEmpty());
+        QCOMPARE(m_env->boxes.shown[0].kind, Kind::Confirmation);
+        QCOMPARE(m_env->boxes.shown[0].text, convertQuestion(u"movies.mdb"_s, target));
+        QFile jetFile(jet);
+        QVERIFY(jetFile.open(QIODevice::ReadOnly));
+        QCOMPARE(jetFile.readAll(), before);
+        if (!convert) {
+            QCOMPARE(m_env->boxes.shown.size(), 1);
+            QCOMPARE(m_main->store().database().path(), m_catalog);
+            QCOMPARE(test::movieModel(*m_main)->rowCount(), 1);
+            QCOMPARE(windowsFolder(), QStringList{u"movies.mdb"_s});
+            QCOMPARE(m_env->settings().text(Settings::Database), m_catalog);
+            return;
+        }
+        QCOMPARE(m_env->boxes.shown.size(), 2);
+        QCOMPARE(m_env->boxes.shown[1].kind, Kind::Information);
+        QVERIFY2(m_env->boxes.shown[1].text.startsWith(convertedPrefix.arg(native(target))),
+                 qPrintable(m_env->boxes.shown[1].text));
+        QCOMPARE(m_main->store().database().path(), target);
+        QCOMPARE(m_env->settings().text(Settings::Database), target);
+        QCOMPARE(test::movieModel(*m_main)->rowCount(), 12);
+        QCOMPARE(windowsFolder(), (QStringList{u"movies (umgewandelt).mdb"_s, u"movies.mdb"_s}));
+        // the second, seventh and twelfth film were lent on Windows
+        for (int key : {13, 28, 43})
+            QVERIFY(test::shownAsLent(*m_main, key));
+        QVERIFY(!test::shownAsLent(*m_main, 10));
+        QCOMPARE(test::storedLoans(m_main->store()).value(13).borrower, u"Jürgen Weiß"_s);
+        QCOMPARE(test::statusText(*m_main, test::StatusPanel::Connection).contains(target), true);
+    }
+
+    // The same Jet file again offers the catalog converted before; nothing is converted twice.
+    void theSameJetFileOffersTheEarlierConversion()
+    {
+        startOn({});
+        const QString jet = jetCopy(u"catalog-oldest.mdb"_s, u"alt.mdb"_s);
+        switchTo(jet);
+        const QString target = m_windows->filePath(u"alt (umgewandelt).mdb"_s);
+        QCOMPARE(m_main->store().database().path(), target);
+        // the converted catalog gets an entry, then the user goes back to his other catalog
+        switchTo(m_catalog);
+        QCOMPARE(m_main->store().database().path(), m_catalog);
+        test::TestEnvironment::addEntry(
+            target, {{u"nummer"_s, 7}, {u"visiblenr"_s, 7}, {u"titel"_s, u"Neu hier"_s}});
+        m_env->boxes.shown.clear();
+        switchTo(jet);
+        QCOMPARE(m_env->boxes.shown.size(), 1);
+        QCOMPARE(m_env->boxes.shown[0].text, earlierQuestion(u"alt.mdb"_s, target));
+        QCOMPARE(m_main->store().database().path(), target);
+        QCOMPARE(test::movieModel(*m_main)->rowCount(), 7);
+        QCOMPARE(windowsFolder(), (QStringList{u"alt (umgewandelt).mdb"_s, u"alt.mdb"_s}));
+    }
+
+    // A damaged Jet file is told, and the open catalog stays open with nothing written.
+    void damagedJetFileKeepsTheOpenCatalog()
+    {
+        startOn({});
+        const QString jet = jetCopy(u"catalog-current.mdb"_s);
+        QVERIFY(QFile::resize(jet, QFileInfo(jet).size() / 2));
+        switchTo(jet);
+        QCOMPARE(m_env->boxes.shown.size(), 2);
+        QCOMPARE(m_env->boxes.shown[1].kind, Kind::Error);
+        QVERIFY2(m_env->boxes.shown[1].text.contains(u"movies.mdb"_s),
+                 qPrintable(m_env->boxes.shown[1].text));
+        QCOMPARE(m_main->store().database().path(), m_catalog);
+        QVERIFY(m_main->store().database().isConnected());
+        QCOMPARE(test::movieModel(*m_main)->rowCount(), 1);
+        QCOMPARE(windowsFolder(), QStringList{u"movies.mdb"_s});
+        QCOMPARE(m_env->settings().text(Settings::Database), m_catalog);
+    }
+
+    // A start on a Jet file (named on the command line or by the setting) asks before any
+    // window shows; the setting then names the converted catalog.
+    void startOnAJetFileConverts_data()
+    {
+        QTest::addColumn<bool>("commandLine");
+        QTest::newRow("opendb=") << true;
+        QTest::newRow("setting") << false;
+    }
+    void startOnAJetFileConverts()
+    {
+        QFETCH(bool, commandLine);
+        const QString jet = jetCopy(u"catalog-textnr.mdb"_s, u"Sammlung.mdb"_s);
+        QStringList arguments;
+        if (commandLine)
+            arguments << u"opendb="_s + jet;
+        else
+            m_env->settings().setText(Settings::Database, jet);
+        startOn(arguments);
+        QVERIFY(m_main);
+        const QString target = m_windows->filePath(u"Sammlung (umgewandelt).mdb"_s);
+        QCOMPARE(m_env->boxes.shown.size(), 2);
+        QCOMPARE(m_env->boxes.shown[0].text, convertQuestion(u"Sammlung.mdb"_s, target));
+        QVERIFY(m_env->boxes.shown[1].text.startsWith(convertedPrefix.arg(native(target))));
+        QCOMPARE(m_main->store().database().path(), target);
+        QCOMPARE(test::movieModel(*m_main)->rowCount(), 4);
+        QCOMPARE(m_env->settings().text(Settings::Database), target);
+    }
+
+    // "Nein" at the start opens the default catalog, and the setting still names the Jet file,
+    // so that the next start asks again.
+    void startDeclinedOpensTheDefaultCatalog()
+    {
+        const QString jet = jetCopy(u"catalog-current.mdb"_s);
+        m_env->settings().setText(Settings::Database, jet);
+        m_env->boxes.answers.enqueue(ui::MessageBoxes::No);
+        startOn({});
+        QVERIFY(m_main);
+        QCOMPARE(m_env->boxes.shown.size(), 1);
+        QCOMPARE(m_main->store().database().path(), m_catalog);
+        QCOMPARE(test::movieModel(*m_main)->rowCount(), 1);
+        QCOMPARE(m_env->settings().text(Settings::Database), jet);
+        QCOMPARE(windowsFolder(), QStringList{u"movies.mdb"_s});
+    }
+};
+
+QTEST_MAIN(TestJetCatalogs)
+#include "tst_jetcatalogs.moc"
