@@ -7,6 +7,7 @@
 #include <cctype>
 #include <cerrno>
 #include <cmath>
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 
@@ -17,8 +18,10 @@ namespace {
 // Every value is copied into its column's buffer, cut silently at the buffer's size. A memo
 // that fills its buffer is read again with larger buffers; one larger than the last size is
 // not read at all.
-constexpr std::size_t kFirstBindSize = 256 * 1024;
 constexpr std::size_t kLastBindSize = 64 * 1024 * 1024;
+// Reading an OLE value copies its pieces into the column's buffer in the library's own default
+// size, whatever the bind size: no buffer is smaller.
+constexpr std::size_t kSmallestBuffer = std::max<std::size_t>(MDB_BIND_SIZE, 64 * 1024);
 
 constexpr char kDateFormat[] = "%Y-%m-%d %H:%M:%S";
 
@@ -154,7 +157,7 @@ RowResult readRows(MdbHandle* mdb, Table& table, std::size_t bindSize, TableSink
     mdb_set_bind_size(mdb, bindSize);
     for (std::size_t i = 0; i < n; ++i) {
         // allocated, not touched: only what a value fills is ever used
-        buffers[i].reset(static_cast<char*>(std::malloc(bindSize)));
+        buffers[i].reset(static_cast<char*>(std::malloc(std::max(bindSize, kSmallestBuffer))));
         if (!buffers[i])
             return RowResult::Damaged;
         buffers[i].get()[0] = '\0';
@@ -211,7 +214,28 @@ RowResult readRows(MdbHandle* mdb, Table& table, std::size_t bindSize, TableSink
     return rows == table.info.declaredRows ? RowResult::Done : RowResult::Damaged;
 }
 
-ReadOutcome readAll(MdbHandle* mdb, TableSink& sink)
+bool allObjectsReadable(MdbHandle* mdb)
+{
+    for (unsigned int i = 0; i < mdb->num_catalog; ++i) {
+        auto* entry = static_cast<MdbCatalogEntry*>(g_ptr_array_index(mdb->catalog, i));
+        if (entry->object_type != MDB_TABLE ||
+            std::string_view(entry->object_name) != std::string_view("MSysObjects"))
+            continue;
+        Table t;
+        t.def = mdb_read_table(entry);
+        if (!t.def || !mdb_read_columns(t.def))
+            return false;
+        mdb_rewind_table(t.def);
+        std::uint64_t rows = 0;
+        while (mdb_fetch_row(t.def))
+            if (++rows > t.def->num_rows)
+                return false;
+        return rows == t.def->num_rows;
+    }
+    return false;
+}
+
+ReadOutcome readAll(MdbHandle* mdb, TableSink& sink, std::size_t firstBindSize)
 {
     mdb_set_date_fmt(mdb, kDateFormat);
     mdb_set_shortdate_fmt(mdb, kDateFormat);
@@ -219,6 +243,10 @@ ReadOutcome readAll(MdbHandle* mdb, TableSink& sink)
     if (!mdb_read_catalog(mdb, MDB_TABLE))
         return {ReadStatus::Damaged, "catalog"};
     const bool jet3 = mdb->f->jet_version == MDB_VER_JET3;
+    // The table of all objects must be there and read whole: overwritten pages there lose
+    // tables without a word, and a damaged catalog would pass for one without them.
+    if (!allObjectsReadable(mdb))
+        return {ReadStatus::Damaged, "MSysObjects"};
 
     std::vector<std::unique_ptr<Table>> tables;
     for (unsigned int i = 0; i < mdb->num_catalog; ++i) {
@@ -250,7 +278,7 @@ ReadOutcome readAll(MdbHandle* mdb, TableSink& sink)
         if (!sink.beginTable(t->info))
             return {ReadStatus::SinkStopped, {}};
         std::uint64_t rows = 0;
-        for (std::size_t bindSize = kFirstBindSize;; bindSize *= 4) {
+        for (std::size_t bindSize = std::max<std::size_t>(firstBindSize, 16);; bindSize *= 4) {
             const RowResult r = readRows(mdb, *t, bindSize, sink, rows);
             if (r == RowResult::Done)
                 break;
@@ -269,7 +297,7 @@ ReadOutcome readAll(MdbHandle* mdb, TableSink& sink)
 
 } // namespace
 
-ReadOutcome readJetFile(const std::string& path, TableSink& sink)
+ReadOutcome readJetFile(const std::string& path, TableSink& sink, std::size_t firstBufferSize)
 {
     FILE* f = std::fopen(path.c_str(), "rb");
     if (!f)
@@ -288,10 +316,11 @@ ReadOutcome readJetFile(const std::string& path, TableSink& sink)
     h.mdb = mdb_open(path.c_str(), MDB_NOFLAGS); // read-only
     if (!h.mdb)
         return {ReadStatus::NotJet, {}};
-    return readAll(h.mdb, sink);
+    return readAll(h.mdb, sink, firstBufferSize);
 }
 
-ReadOutcome readJetBuffer(const void* data, std::size_t size, TableSink& sink)
+ReadOutcome readJetBuffer(const void* data, std::size_t size, TableSink& sink,
+                          std::size_t firstBufferSize)
 {
     const JetHeader header = readJetHeader(static_cast<const unsigned char*>(data), size);
     if (!header.isJet)
@@ -303,7 +332,7 @@ ReadOutcome readJetBuffer(const void* data, std::size_t size, TableSink& sink)
     h.mdb = mdb_open_buffer(const_cast<void*>(data), size, MDB_NOFLAGS);
     if (!h.mdb)
         return {ReadStatus::NotJet, {}};
-    return readAll(h.mdb, sink);
+    return readAll(h.mdb, sink, firstBufferSize);
 }
 
 } // namespace korvel::jet

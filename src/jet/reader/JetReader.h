@@ -74,8 +74,14 @@ struct ReadOutcome
     std::string detail; // which table, for a damaged file
 };
 
+// Values are read into buffers of this size first; a table with a longer value is read again
+// with larger ones.
+inline constexpr std::size_t kFirstBufferSize = 256 * 1024;
+
 // Reads a file (read-only) or a buffer of a whole file.
-ReadOutcome readJetFile(const std::string& path, TableSink& sink);
-ReadOutcome readJetBuffer(const void* data, std::size_t size, TableSink& sink);
+ReadOutcome readJetFile(const std::string& path, TableSink& sink,
+                        std::size_t firstBufferSize = kFirstBufferSize);
+ReadOutcome readJetBuffer(const void* data, std::size_t size, TableSink& sink,
+                          std::size_t firstBufferSize = kFirstBufferSize);
 
 } // namespace korvel::jet

@@ -240,7 +240,12 @@ int main(int argc, char** argv)
     int code = Done;
     {
         SqliteSink sink(db);
-        const korvel::jet::ReadOutcome outcome = korvel::jet::readJetFile(argv[1], sink);
+        // the tests make the first buffers small, to read long values the second time round
+        std::size_t firstBuffers = korvel::jet::kFirstBufferSize;
+        if (const char* size = std::getenv("KORVEL_JETREAD_BUFFER"))
+            firstBuffers = std::strtoull(size, nullptr, 10);
+        const korvel::jet::ReadOutcome outcome =
+            korvel::jet::readJetFile(argv[1], sink, firstBuffers);
         switch (outcome.status) {
         case korvel::jet::ReadStatus::Ok:
             code = sink.finish() ? Done : WriteFailed;
