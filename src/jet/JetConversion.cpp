@@ -207,8 +207,7 @@ ConversionSummary upgrade(const QString& jetPath, const QString& path)
     if (hasTableNamed(tables, QStringLiteral("untertitel")))
         summary.subtitleRows = int(count(db, "select count(*) from untertitel"));
     summary.loans = int(count(db, "select count(*) from haupt where verliehen = 'Ja'"));
-    summary.thumbnails =
-        int(count(db, "select count(*) from haupt where length(cover_thumb) > 0"));
+    summary.thumbnails = int(count(db, "select count(*) from haupt where length(cover_thumb) > 0"));
     db.disconnect();
     return summary;
 }
@@ -241,7 +240,8 @@ ConversionSummary convertJetCatalog(const QString& jetPath, const QString& targe
                         .arg(shown(targetPath)));
     QFile jet(jetPath);
     if (!jet.open(QIODevice::ReadOnly))
-        throw Error(QStringLiteral("Die Datei \"%1\" kann nicht gelesen werden.").arg(shown(jetPath)));
+        throw Error(
+            QStringLiteral("Die Datei \"%1\" kann nicht gelesen werden.").arg(shown(jetPath)));
     const QByteArray head = jet.read(qint64(kJetHeaderBytes));
     const JetHeader header = readJetHeader(reinterpret_cast<const unsigned char*>(head.constData()),
                                            std::size_t(head.size()));
@@ -253,8 +253,8 @@ ConversionSummary convertJetCatalog(const QString& jetPath, const QString& targe
 
     QString scratchName;
     {
-        QTemporaryFile probe(target.absoluteDir().filePath(QStringLiteral(".%1-XXXXXX.tmp")
-                                                               .arg(target.fileName())));
+        QTemporaryFile probe(
+            target.absoluteDir().filePath(QStringLiteral(".%1-XXXXXX.tmp").arg(target.fileName())));
         probe.setAutoRemove(false);
         if (!probe.open())
             throw Error(QStringLiteral("Im Ordner \"%1\" kann keine neue Datei angelegt werden.")

@@ -143,8 +143,8 @@ class Sqlite
             for (int i = 0; i < sqlite3_column_count(st); ++i)
                 values << (sqlite3_column_type(st, i) == SQLITE_NULL
                                ? QStringLiteral("NULL")
-                               : QString::fromUtf8(reinterpret_cast<const char*>(
-                                     sqlite3_column_text(st, i))));
+                               : QString::fromUtf8(
+                                     reinterpret_cast<const char*>(sqlite3_column_text(st, i))));
             rows << values.join(u'|');
         }
         sqlite3_finalize(st);
@@ -154,8 +154,8 @@ class Sqlite
     QList<DeclaredColumn> columns(const QString& table) const
     {
         QList<DeclaredColumn> out;
-        const QString all = text(QStringLiteral("select name, type from pragma_table_info('%1')")
-                                     .arg(table));
+        const QString all =
+            text(QStringLiteral("select name, type from pragma_table_info('%1')").arg(table));
         for (const QString& row : all.split(u';', Qt::SkipEmptyParts)) {
             const QStringList parts = row.split(u'|');
             // SQLite gives its own type names in upper case
@@ -179,8 +179,8 @@ class Sqlite
 
 // Compares a table of a catalog with its dump: the same columns in the same order (those named
 // in skip aside), the same rows in the same order, each value as the dump gives it: texts in
-// quotes, NULL as an empty bare field, doubles to the last bit, binary values as upper-case hex (quoted, like texts and dates).
-// Returns what differs first, or an empty text.
+// quotes, NULL as an empty bare field, doubles to the last bit, binary values as upper-case hex
+// (quoted, like texts and dates). Returns what differs first, or an empty text.
 inline QString compareWithDump(const Sqlite& db, const QString& table, const QString& csvPath,
                                const QStringList& skip = {})
 {
@@ -202,15 +202,17 @@ inline QString compareWithDump(const Sqlite& db, const QString& table, const QSt
     for (const QString& name : names)
         selected << QStringLiteral("\"%1\"").arg(name);
     sqlite3_stmt* st = nullptr;
-    const QByteArray sql =
-        QStringLiteral("select %1 from \"%2\" order by rowid").arg(selected.join(u','), table).toUtf8();
+    const QByteArray sql = QStringLiteral("select %1 from \"%2\" order by rowid")
+                               .arg(selected.join(u','), table)
+                               .toUtf8();
     if (sqlite3_prepare_v2(db.handle(), sql.constData(), -1, &st, nullptr) != SQLITE_OK)
         return QString::fromUtf8(sqlite3_errmsg(db.handle()));
     QString problem;
     qsizetype r = 1;
     for (; problem.isEmpty() && sqlite3_step(st) == SQLITE_ROW; ++r) {
         if (r >= dump.size()) {
-            problem = QStringLiteral("%1: more rows than the dump's %2").arg(table).arg(dump.size() - 1);
+            problem =
+                QStringLiteral("%1: more rows than the dump's %2").arg(table).arg(dump.size() - 1);
             break;
         }
         const Row& want = dump[r];
@@ -262,7 +264,10 @@ inline QString compareWithDump(const Sqlite& db, const QString& table, const QSt
     }
     sqlite3_finalize(st);
     if (problem.isEmpty() && r != dump.size())
-        problem = QStringLiteral("%1: %2 rows, the dump has %3").arg(table).arg(r - 1).arg(dump.size() - 1);
+        problem = QStringLiteral("%1: %2 rows, the dump has %3")
+                      .arg(table)
+                      .arg(r - 1)
+                      .arg(dump.size() - 1);
     return problem;
 }
 
@@ -270,9 +275,8 @@ inline QString compareWithDump(const Sqlite& db, const QString& table, const QSt
 inline QStringList dumpedTables(const QString& fixture)
 {
     QStringList names;
-    for (const QString& f :
-         QDir(dataDir() + QStringLiteral("/expected/") + fixture)
-             .entryList({QStringLiteral("*.csv")}, QDir::Files, QDir::Name))
+    for (const QString& f : QDir(dataDir() + QStringLiteral("/expected/") + fixture)
+                                .entryList({QStringLiteral("*.csv")}, QDir::Files, QDir::Name))
         names << f.chopped(4);
     return names;
 }

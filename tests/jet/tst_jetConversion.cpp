@@ -29,7 +29,8 @@ QString shown(const QString& path)
 
 QString readerProgram()
 {
-    return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("dvdkorvel-jetread"));
+    return QDir(QCoreApplication::applicationDirPath())
+        .filePath(QStringLiteral("dvdkorvel-jetread"));
 }
 
 bool writeFile(const QString& path, const QByteArray& bytes)
@@ -140,7 +141,8 @@ class TestJetConversion : public QObject
         QTest::addColumn<QByteArray>("firstBuffer"); // bytes; empty: as the program reads
         QTest::newRow("today's layout") << QStringLiteral("catalog-current") << QByteArray();
         QTest::newRow("oldest layout") << QStringLiteral("catalog-oldest") << QByteArray();
-        QTest::newRow("visible numbers as text") << QStringLiteral("catalog-textnr") << QByteArray();
+        QTest::newRow("visible numbers as text")
+            << QStringLiteral("catalog-textnr") << QByteArray();
         // values longer than the reader's buffers: read again, whole, and only once
         QTest::newRow("today's layout, values longer than the first buffers")
             << QStringLiteral("catalog-current") << QByteArray("40");
@@ -171,7 +173,8 @@ class TestJetConversion : public QObject
         have.sort();
         want.sort();
         QCOMPARE(have, want);
-        const auto schema = readSchema(dataDir() + QStringLiteral("/expected/%1/schema.txt").arg(name));
+        const auto schema =
+            readSchema(dataDir() + QStringLiteral("/expected/%1/schema.txt").arg(name));
         QCOMPARE(QStringList(schema.keys()), want);
         for (const QString& table : tables) {
             const QList<DeclaredColumn> got = db.columns(table);
@@ -365,7 +368,8 @@ class TestJetConversion : public QObject
             "werden. Es wurde nichts übernommen.");
         const QString current = QStringLiteral("catalog-current");
         QTest::newRow("cut inside a page") << current << Damage::CutMidPage << isDamaged;
-        QTest::newRow("cut at a page: tables read empty") << current << Damage::CutAtPage << isDamaged;
+        QTest::newRow("cut at a page: tables read empty")
+            << current << Damage::CutAtPage << isDamaged;
         QTest::newRow("data pages overwritten: rows missing")
             << current << Damage::ZeroedDataPages << isDamaged;
         QTest::newRow("table of objects overwritten")
@@ -384,8 +388,8 @@ class TestJetConversion : public QObject
         QFETCH(Damage, damage);
         QFETCH(QString, message);
 
-        const QByteArray bytes =
-            damaged(readAll(dataDir() + QLatin1Char('/') + fixture + QStringLiteral(".mdb")), damage);
+        const QByteArray bytes = damaged(
+            readAll(dataDir() + QLatin1Char('/') + fixture + QStringLiteral(".mdb")), damage);
         const QString jet = source(QStringLiteral("refused.mdb"), bytes);
         const QString folder = targetFolder();
         const QString target = QDir(folder).filePath(QStringLiteral("neu.mdb"));
@@ -473,12 +477,12 @@ class TestJetConversion : public QObject
         QTest::addColumn<QString>("fileName");
         QTest::addColumn<bool>("jet");
         QTest::newRow("catalog under another name")
-            << QStringLiteral("catalog-oldest") << Damage::None << QStringLiteral("filme.dat") << true;
+            << QStringLiteral("catalog-oldest") << Damage::None << QStringLiteral("filme.dat")
+            << true;
         QTest::newRow("other program's Jet file")
             << QStringLiteral("not-a-catalog") << Damage::None << QStringLiteral("x.mdb") << true;
-        QTest::newRow("text named .mdb")
-            << QStringLiteral("catalog-oldest") << Damage::NotJetText << QStringLiteral("movies.mdb")
-            << false;
+        QTest::newRow("text named .mdb") << QStringLiteral("catalog-oldest") << Damage::NotJetText
+                                         << QStringLiteral("movies.mdb") << false;
         QTest::newRow("empty") << QStringLiteral("catalog-oldest") << Damage::Empty
                                << QStringLiteral("leer.mdb") << false;
     }
@@ -488,9 +492,10 @@ class TestJetConversion : public QObject
         QFETCH(Damage, damage);
         QFETCH(QString, fileName);
         QFETCH(bool, jet);
-        const QString path = source(
-            fileName,
-            damaged(readAll(dataDir() + QLatin1Char('/') + fixture + QStringLiteral(".mdb")), damage));
+        const QString path =
+            source(fileName,
+                   damaged(readAll(dataDir() + QLatin1Char('/') + fixture + QStringLiteral(".mdb")),
+                           damage));
         QCOMPARE(korvel::jet::isJetFile(path), jet);
         QVERIFY(!korvel::jet::isJetFile(m_todayLayout)); // ours, SQLite
     }

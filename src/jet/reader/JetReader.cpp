@@ -4,10 +4,10 @@
 
 #include <mdbtools.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cmath>
-#include <algorithm>
 #include <cstdlib>
 #include <memory>
 
@@ -134,8 +134,7 @@ double storedReal(MdbHandle* mdb, const MdbColumn* col, double printed)
     else if (col->col_type == MDB_FLOAT && col->cur_value_len == 4) {
         stored = double(mdb_get_single(mdb->pg_buf, start));
         precision = 1e-5;
-    }
-    else
+    } else
         return printed;
     return std::fabs(stored - printed) <= precision * std::fabs(printed) ? stored : printed;
 }

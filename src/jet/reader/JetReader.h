@@ -62,9 +62,9 @@ class TableSink
 enum class ReadStatus
 {
     Ok,
-    NotJet,    // no Jet or ACE database, or one the library cannot open
-    Damaged,   // fewer or more rows than declared, a size that is no whole number of pages,
-               // a value that cannot be read
+    NotJet,  // no Jet or ACE database, or one the library cannot open
+    Damaged, // fewer or more rows than declared, a size that is no whole number of pages,
+             // a value that cannot be read
     SinkStopped
 };
 
