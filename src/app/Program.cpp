@@ -1,5 +1,6 @@
 #include "app/Program.h"
 
+#include "app/CommandLine.h"
 #include "app/MainWindow.h"
 #include "app/ProgramFolder.h"
 #include "common/Settings.h"
@@ -14,6 +15,7 @@
 #include <QIcon>
 #include <QLibraryInfo>
 #include <QStandardPaths>
+#include <QTextStream>
 #include <QTranslator>
 
 static void initAppResources()
@@ -34,6 +36,21 @@ std::unique_ptr<MainWindow> startMainWindow(ui::AppContext& context, const QStri
 
 int runProgram(int argc, char** argv)
 {
+    {
+        // Converting and the help need no window and no display: decided before the window
+        // system is started.
+        QStringList arguments;
+        for (int i = 1; i < argc; ++i)
+            arguments << QString::fromLocal8Bit(argv[i]);
+        if (CommandLine::isWindowless(arguments)) {
+            QCoreApplication application(argc, argv);
+            QCoreApplication::setApplicationName(QStringLiteral("DVD Korvel"));
+            QCoreApplication::setOrganizationName(Settings::Organization);
+            QTextStream out(stdout);
+            QTextStream err(stderr);
+            return CommandLine::run(QCoreApplication::arguments().mid(1), out, err);
+        }
+    }
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("DVD Korvel"));

@@ -34,6 +34,10 @@ using Progress = std::function<bool(qint64 done, qint64 total)>;
 ConversionSummary convertJetCatalog(const QString& jetPath, const QString& targetPath,
                                     const Progress& progress = {});
 
+// How long the reader may stay silent before it counts as hung (it reports progress several
+// times a second while it reads).
+void setReaderTimeout(int milliseconds);
+
 // The summary in German, a few lines, for the command line and the message after converting.
 QString summaryText(const ConversionSummary& summary);
 
