@@ -366,9 +366,9 @@ class TestImportDialog : public QObject
         QFETCH(QString, separator);
         QFETCH(QStringList, titles);
         QFETCH(QString, message);
-        QCOMPARE(
-            importing::ImportDialog::FileFilter,
-            u"Tellico-Sammlung (*.tc *.xml);;CSV-Datei (*.csv *.tsv *.txt);;Alle Dateien (*)"_s);
+        QCOMPARE(importing::ImportDialog::FileFilter,
+                 u"Tellico-Sammlung (*.tc *.xml);;CSV-Datei (*.csv *.tsv *.txt);;"
+                 u"Katalog aus Windows (*.mdb *.accdb);;Alle Dateien (*)"_s);
         choose(writeFile(name, bytes));
         QCOMPARE(boxTexts(Kind::Error), QStringList());
         QCOMPARE(test::child<QWidget>(*m_dialog, u"ImportCsv"_s)->isVisible(), csv);

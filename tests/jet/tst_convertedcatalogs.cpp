@@ -34,10 +34,10 @@ class TestConvertedCatalogs : public QObject
 
   private:
     QTemporaryDir m_settingsDir;
-    QTemporaryDir m_dir;
+    std::unique_ptr<QTemporaryDir> m_folder;
     std::unique_ptr<Settings> m_settings;
 
-    QString path(const QString& name) const { return m_dir.filePath(name); }
+    QString path(const QString& name) const { return m_folder->filePath(name); }
 
   private slots:
     void init()
@@ -45,6 +45,7 @@ class TestConvertedCatalogs : public QObject
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_settingsDir.path());
         m_settings = std::make_unique<Settings>();
         m_settings->raw().clear();
+        m_folder = std::make_unique<QTemporaryDir>();
         write(path(u"movies.mdb"_s), jetHead());
     }
 
@@ -70,12 +71,12 @@ class TestConvertedCatalogs : public QObject
                                               });
         QCOMPARE(catalogs.newTarget(path(u"movies.mdb"_s)),
                  path(u"daten/DVD Korvel/movies (umgewandelt).mdb"_s));
-        QCOMPARE(probed, QStringList{m_dir.path()});
+        QCOMPARE(probed, QStringList{m_folder->path()});
         QVERIFY(QFileInfo(path(u"daten/DVD Korvel"_s)).isDir());
         // the probe of the real folder leaves nothing behind
         const jet::ConvertedCatalogs real(*m_settings, path(u"daten"_s));
         QCOMPARE(real.newTarget(path(u"movies.mdb"_s)), path(u"movies (umgewandelt).mdb"_s));
-        QCOMPARE(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden),
+        QCOMPARE(QDir(m_folder->path()).entryList(QDir::Files | QDir::Hidden),
                  QStringList{u"movies.mdb"_s});
     }
 
@@ -92,7 +93,7 @@ class TestConvertedCatalogs : public QObject
         catalogs.remember(jetPath, path(u"erste.mdb"_s));
         catalogs.remember(path(u"andere.mdb"_s), path(u"andere (umgewandelt).mdb"_s));
         catalogs.remember(jetPath, path(u"zweite.mdb"_s)); // one catalog per Jet file
-        QCOMPARE(catalogs.earlierConversion(m_dir.path() + u"/./movies.mdb"_s),
+        QCOMPARE(catalogs.earlierConversion(m_folder->path() + u"/./movies.mdb"_s),
                  path(u"zweite.mdb"_s));
         // kept in the settings, for the next start
         QCOMPARE(jet::ConvertedCatalogs(*m_settings, {}).earlierConversion(jetPath),
