@@ -54,8 +54,8 @@ Figures measure(const QString& path, const QList<int>& keys)
                 sink += sqlite3_column_bytes(st, c);
         sqlite3_finalize(st);
     });
-    f.info = perKey(
-        keys, [&](int key) { sink += app::InfoPanel::load(s, key, {}).description.size(); });
+    f.info =
+        perKey(keys, [&](int key) { sink += app::InfoPanel::load(s, key, {}).description.size(); });
     QList<entry::MovieEntry> loaded;
     QList<int> visible;
     f.load = perKey(keys, [&](int key) {

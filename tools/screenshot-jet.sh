@@ -13,7 +13,7 @@ here=$(cd "$(dirname "$0")/.." && pwd)
 out=$(realpath -m "$1")
 scale=${2:-1}
 build=$(cd "${3:-$here/build}" && pwd)
-display=:${KORVEL_DISPLAY:-97}
+display=:${KORVEL_DISPLAY:-61}
 . "$(dirname "$0")/screenshot-lib.sh"
 screenshot_begin
 mkdir -p "$out"
@@ -40,10 +40,10 @@ await() {
 
 await "Bestätigung"
 import -window root "$out/jet-frage.png"
-xdotool windowactivate --sync "$win" key Return
+xdotool windowfocus --sync "$win" key Return
 await "Information"
 import -window root "$out/jet-umgewandelt.png"
-xdotool windowactivate --sync "$win" key Return
+xdotool windowfocus --sync "$win" key Return
 await "DVD Korvel"
 sleep 1
 import -window root "$out/jet-hauptfenster.png"

@@ -1,9 +1,9 @@
 #include "app/InfoPanelContent.h"
 
 #include "common/Rounding.h"
+#include "entry/CoverFiles.h"
 #include "entry/DomainLists.h"
 #include "entry/EntryRules.h"
-#include "entry/CoverFiles.h"
 #include "entry/Thumbnail.h"
 #include "store/CatalogStore.h"
 

@@ -40,9 +40,8 @@ StartupState open(Settings& settings, store::CatalogStore& store, const QStringL
         } else {
             // the setting keeps naming the Jet file, to be asked again next time
             const QString fallback = defaultCatalogPath(programDir);
-            choice.path = QFileInfo(fallback).isFile() && !jet::isJetFile(fallback)
-                              ? fallback
-                              : QString();
+            choice.path =
+                QFileInfo(fallback).isFile() && !jet::isJetFile(fallback) ? fallback : QString();
             storeChoice = false;
         }
     }

@@ -49,13 +49,10 @@ ReadResult read(store::CatalogStore& source, const QStringList& coverFolders)
     const auto text = [](const store::RecordSet& q, const char* column) {
         return q.hasColumn(QLatin1String(column)) ? q.text(QLatin1String(column)) : QString();
     };
-    const auto audio =
-        tracksByEntry<entry::AudioTrack>(source.sprachen(), QStringLiteral("sprachen"),
-                                         [&text](const store::RecordSet& q) {
-                                             return entry::AudioTrack{text(q, "sprache"),
-                                                                      text(q, "tonformat"),
-                                                                      text(q, "kanaele")};
-                                         });
+    const auto audio = tracksByEntry<entry::AudioTrack>(
+        source.sprachen(), QStringLiteral("sprachen"), [&text](const store::RecordSet& q) {
+            return entry::AudioTrack{text(q, "sprache"), text(q, "tonformat"), text(q, "kanaele")};
+        });
     const auto subtitles = tracksByEntry<entry::SubtitleTrack>(
         source.untertitel(), QStringLiteral("untertitel"), [&text](const store::RecordSet& q) {
             return entry::SubtitleTrack{text(q, "sprache"), text(q, "attribute")};
@@ -102,9 +99,10 @@ ReadResult readJetCatalog(const QString& jetPath)
 {
     QTemporaryDir work;
     if (!work.isValid())
-        return {{}, QStringLiteral("Für das Umwandeln der Datei \"%1\" kann kein vorläufiger "
-                                   "Ordner angelegt werden.")
-                        .arg(QDir::toNativeSeparators(jetPath))};
+        return {{},
+                QStringLiteral("Für das Umwandeln der Datei \"%1\" kann kein vorläufiger "
+                               "Ordner angelegt werden.")
+                    .arg(QDir::toNativeSeparators(jetPath))};
     const QString converted = work.filePath(QStringLiteral("katalog.mdb"));
     try {
         jet::convertJetCatalog(jetPath, converted);

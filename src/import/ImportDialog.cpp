@@ -84,9 +84,9 @@ QString outcomeText(const ImportOutcome& outcome, Duplicates duplicates)
 }
 } // namespace
 
-const QString ImportDialog::FileFilter = QStringLiteral(
-    "Tellico-Sammlung (*.tc *.xml);;CSV-Datei (*.csv *.tsv *.txt);;"
-    "Katalog aus Windows (*.mdb *.accdb);;Alle Dateien (*)");
+const QString ImportDialog::FileFilter =
+    QStringLiteral("Tellico-Sammlung (*.tc *.xml);;CSV-Datei (*.csv *.tsv *.txt);;"
+                   "Katalog aus Windows (*.mdb *.accdb);;Alle Dateien (*)");
 
 ImportDialog::ImportDialog(ui::AppContext& context, store::CatalogStore& store,
                            store::EntryNumbers& numbers, QWidget* parent)

@@ -61,8 +61,8 @@ QString ConvertedCatalogs::newTarget(const QString& jetPath) const
         folder = m_dataFolder;
         QDir().mkpath(folder);
     }
-    const QString base = jet.completeBaseName().isEmpty() ? QStringLiteral("Katalog")
-                                                           : jet.completeBaseName();
+    const QString base =
+        jet.completeBaseName().isEmpty() ? QStringLiteral("Katalog") : jet.completeBaseName();
     for (int n = 1;; ++n) {
         const QString name = n == 1 ? QStringLiteral("%1 (umgewandelt).mdb").arg(base)
                                     : QStringLiteral("%1 (umgewandelt %2).mdb").arg(base).arg(n);

@@ -36,7 +36,7 @@ QString convertQuestion(const QString& name, const QString& target)
            u"anlegt.\n\nSoll er in einen neuen Katalog umgewandelt werden? Alle Einträge mit "
            u"Sprachen und Untertiteln, die Ausleihen, Quicklinks und die Wunschliste kommen in die "
            u"neue Datei\n%2\nDie Access-Datei selbst bleibt unverändert."_s.arg(name,
-                                                                               native(target));
+                                                                                native(target));
 }
 
 QString earlierQuestion(const QString& name, const QString& catalog)

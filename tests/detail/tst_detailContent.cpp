@@ -1,8 +1,8 @@
 #include "detail/CoverRelocation.h"
 #include "detail/DetailContent.h"
-#include "entry/CoverFiles.h"
 #include "detail/DetailLayout.h"
 #include "detail/LocalHtmlDocument.h"
+#include "entry/CoverFiles.h"
 #include "store/StoreError.h"
 #include "support/TempCatalog.h"
 
@@ -364,7 +364,8 @@ class TestDetailContent : public QObject
 
     void coverPaths()
     {
-        QCOMPARE(entry::coverFileName(QStringLiteral("C:\\Alt\\front.jpg")), QStringLiteral("front.jpg"));
+        QCOMPARE(entry::coverFileName(QStringLiteral("C:\\Alt\\front.jpg")),
+                 QStringLiteral("front.jpg"));
         QCOMPARE(entry::coverFileName(QStringLiteral("/home/eva/cover/back.JPG")),
                  QStringLiteral("back.JPG"));
         QCOMPARE(entry::coverFileName(QStringLiteral("D:front.jpg")), QStringLiteral("front.jpg"));

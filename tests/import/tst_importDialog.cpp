@@ -292,7 +292,8 @@ class TestImportDialog : public QObject
             << u"kaputt.xml"_s << QByteArray("<?xml version=\"1.0\"?>\n<tellico>\n<collection")
             << u"Die Tellico-Datei enthält fehlerhaftes XML (Zeile 3)."_s;
         // neither a zip nor XML nor text, whatever its name
-        const QString neither = u"Die Datei ist weder eine Tellico-Sammlung noch eine CSV-Datei noch ein Katalog aus Windows."_s;
+        const QString neither =
+            u"Die Datei ist weder eine Tellico-Sammlung noch eine CSV-Datei noch ein Katalog aus Windows."_s;
         QTest::newRow("picture named as a collection") << u"bild.tc"_s << pngBytes() << neither;
         QTest::newRow("picture named as CSV") << u"bild.csv"_s << pngBytes() << neither;
         QTest::newRow("NUL bytes in the first kilobyte")
