@@ -194,6 +194,37 @@ class TestImportMenu : public QObject
         QCOMPARE(test::storedNumbers(main->store()).size(), entries + 1);
     }
 
+    // A damaged Jet file and one of another program are told, and nothing is imported.
+    void unusableJetFileImportsNothing_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("message");
+        const QByteArray current = jetFixture(u"catalog-current.mdb"_s);
+        QTest::newRow("cut off") << current.left(current.size() / 2)
+                                 << u"Die Access-Datenbank \"%1\" ist beschädigt und kann nicht "
+                                    u"vollständig gelesen werden. Es wurde nichts übernommen."_s;
+        QTest::newRow("another program's") << jetFixture(u"not-a-catalog.mdb"_s)
+                                           << u"Die Access-Datenbank \"%1\" ist keine "
+                                              u"Filmdatenbank: Ihr fehlt die Tabelle \"haupt\". "
+                                              u"Es wurde nichts übernommen."_s;
+    }
+    void unusableJetFileImportsNothing()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, message);
+        test::TestEnvironment env;
+        auto main = shownOn(env, {u"Alien"_s});
+        QVERIFY(main);
+        QVERIFY(importFile(env, *main, u"windows.mdb"_s, bytes));
+        // (the second box answers the click on "Importieren" with nothing read)
+        QCOMPARE(env.boxes.shown.size(), 2);
+        QCOMPARE(env.boxes.shown[0].kind, ui::MessageBoxes::Kind::Error);
+        QCOMPARE(env.boxes.shown[0].text,
+                 message.arg(QDir::toNativeSeparators(env.programDir() + u"/windows.mdb"_s)));
+        QCOMPARE(hauptRows(*main), 1);
+        QCOMPARE(test::movieModel(*main)->rowCount(), 1);
+    }
+
     void importFillsListNumbersAndLoans()
     {
         test::TestEnvironment env;
