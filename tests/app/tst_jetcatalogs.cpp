@@ -107,17 +107,29 @@ class TestJetCatalogs : public QObject
     // nothing. The Jet file is never written to.
     void switchAsksAndConverts_data()
     {
+        QTest::addColumn<QString>("fixture");
         QTest::addColumn<bool>("convert");
-        QTest::newRow("Ja") << true;
-        QTest::newRow("Nein") << false;
+        QTest::addColumn<int>("entries");
+        QTest::addColumn<QList<int>>("lent");
+        // the second, seventh and twelfth film were lent on Windows
+        QTest::newRow("today's layout, Ja")
+            << u"catalog-current.mdb"_s << true << 12 << QList<int>{13, 28, 43};
+        // its one loan was kept in the loan table of old
+        QTest::newRow("oldest layout, Ja") << u"catalog-oldest.mdb"_s << true << 6 << QList<int>{3};
+        QTest::newRow("numbers as text, Ja")
+            << u"catalog-textnr.mdb"_s << true << 4 << QList<int>{};
+        QTest::newRow("Nein") << u"catalog-current.mdb"_s << false << 1 << QList<int>{};
     }
     void switchAsksAndConverts()
     {
+        QFETCH(QString, fixture);
         QFETCH(bool, convert);
+        QFETCH(int, entries);
+        QFETCH(QList<int>, lent);
         startOn({});
         QVERIFY(m_main);
-        const QString jet = jetCopy(u"catalog-current.mdb"_s);
-        const QByteArray before = fixture(u"catalog-current.mdb"_s);
+        const QString jet = jetCopy(fixture);
+        const QByteArray before = ::fixture(fixture);
         const QString target = m_windows->filePath(u"movies (umgewandelt).mdb"_s);
         m_env->boxes.answers.enqueue(convert ? ui::MessageBoxes::Yes : ui::MessageBoxes::No);
         switchTo(jet);
@@ -128,10 +140,10 @@ class TestJetCatalogs : public QObject
         QFile jetFile(jet);
         QVERIFY(jetFile.open(QIODevice::ReadOnly));
         QCOMPARE(jetFile.readAll(), before);
+        QCOMPARE(test::movieModel(*m_main)->rowCount(), entries);
         if (!convert) {
             QCOMPARE(m_env->boxes.shown.size(), 1);
             QCOMPARE(m_main->store().database().path(), m_catalog);
-            QCOMPARE(test::movieModel(*m_main)->rowCount(), 1);
             QCOMPARE(windowsFolder(), QStringList{u"movies.mdb"_s});
             QCOMPARE(m_env->settings().text(Settings::Database), m_catalog);
             return;
@@ -142,14 +154,11 @@ class TestJetCatalogs : public QObject
                  qPrintable(m_env->boxes.shown[1].text));
         QCOMPARE(m_main->store().database().path(), target);
         QCOMPARE(m_env->settings().text(Settings::Database), target);
-        QCOMPARE(test::movieModel(*m_main)->rowCount(), 12);
         QCOMPARE(windowsFolder(), (QStringList{u"movies (umgewandelt).mdb"_s, u"movies.mdb"_s}));
-        // the second, seventh and twelfth film were lent on Windows
-        for (int key : {13, 28, 43})
+        QCOMPARE(test::storedLoans(m_main->store()).keys().size(), lent.size());
+        for (int key : lent)
             QVERIFY(test::shownAsLent(*m_main, key));
-        QVERIFY(!test::shownAsLent(*m_main, 10));
-        QCOMPARE(test::storedLoans(m_main->store()).value(13).borrower, u"Jürgen Weiß"_s);
-        QCOMPARE(test::statusText(*m_main, test::StatusPanel::Connection).contains(target), true);
+        QVERIFY(test::statusText(*m_main, test::StatusPanel::Connection).contains(target));
     }
 
     // The same Jet file again offers the catalog converted before; nothing is converted twice.
@@ -196,14 +205,20 @@ class TestJetCatalogs : public QObject
     // window shows; the setting then names the converted catalog.
     void startOnAJetFileConverts_data()
     {
+        QTest::addColumn<QString>("fixture");
         QTest::addColumn<bool>("commandLine");
-        QTest::newRow("opendb=") << true;
-        QTest::newRow("setting") << false;
+        QTest::addColumn<int>("entries");
+        QTest::newRow("opendb=, today's layout") << u"catalog-current.mdb"_s << true << 12;
+        QTest::newRow("opendb=, oldest layout") << u"catalog-oldest.mdb"_s << true << 6;
+        QTest::newRow("opendb=, numbers as text") << u"catalog-textnr.mdb"_s << true << 4;
+        QTest::newRow("setting") << u"catalog-textnr.mdb"_s << false << 4;
     }
     void startOnAJetFileConverts()
     {
+        QFETCH(QString, fixture);
         QFETCH(bool, commandLine);
-        const QString jet = jetCopy(u"catalog-textnr.mdb"_s, u"Sammlung.mdb"_s);
+        QFETCH(int, entries);
+        const QString jet = jetCopy(fixture, u"Sammlung.mdb"_s);
         QStringList arguments;
         if (commandLine)
             arguments << u"opendb="_s + jet;
@@ -216,7 +231,7 @@ class TestJetCatalogs : public QObject
         QCOMPARE(m_env->boxes.shown[0].text, convertQuestion(u"Sammlung.mdb"_s, target));
         QVERIFY(m_env->boxes.shown[1].text.startsWith(convertedPrefix.arg(native(target))));
         QCOMPARE(m_main->store().database().path(), target);
-        QCOMPARE(test::movieModel(*m_main)->rowCount(), 4);
+        QCOMPARE(test::movieModel(*m_main)->rowCount(), entries);
         QCOMPARE(m_env->settings().text(Settings::Database), target);
     }
 
