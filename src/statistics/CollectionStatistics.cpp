@@ -1,0 +1,539 @@
+#include "statistics/CollectionStatistics.h"
+
+#include "common/GermanCollation.h"
+#include "entry/DomainLists.h"
+#include "store/CatalogStore.h"
+
+#include <QHash>
+#include <QLocale>
+#include <QRegularExpression>
+#include <QSet>
+
+#include <algorithm>
+#include <cmath>
+
+namespace korvel::statistics {
+
+namespace {
+
+const QString kValue = QStringLiteral("v");
+const QString kCount = QStringLiteral("n");
+
+// The value each chart groups by, as one expression over haupt; the entries of a bar are
+// found again through the same expression, so both agree on every stored form (NULL and
+// empty are one, blanks around a genre do not count).
+QString valueExpression(ChartKind kind)
+{
+    switch (kind) {
+    case ChartKind::Genre:
+        return QStringLiteral("trim(coalesce(genre, ''))");
+    case ChartKind::Decade:
+        return QStringLiteral("coalesce(datum, '')");
+    case ChartKind::AgeRating:
+        return QStringLiteral("trim(coalesce(fsk, ''))");
+    case ChartKind::MediumType:
+        return QStringLiteral("trim(coalesce(dvdtyp, ''))");
+    case ChartKind::Rating:
+        return QStringLiteral("coalesce(wertung, '')");
+    case ChartKind::AudioLanguage:
+        return QStringLiteral("trim(coalesce(sprache, ''))");
+    case ChartKind::AddedPerYear:
+        return QStringLiteral("coalesce(substr(eingabedatum, 1, 4), '')");
+    }
+    return {};
+}
+
+QLocale german()
+{
+    return QLocale(QLocale::German, QLocale::Germany);
+}
+
+// A query of its own over the connection: no shared component is touched.
+struct Query
+{
+    Query(store::CatalogStore& store, const QString& sql, const QVariantMap& params = {})
+        : rs(store.database(), QStringLiteral("statistik"), {sql})
+    {
+        for (auto it = params.cbegin(); it != params.cend(); ++it)
+            rs.bind(it.key(), it.value());
+        rs.open();
+    }
+    store::RecordSet rs;
+};
+
+// Distinct stored values with their counts, as the engine grouped them (byte for byte).
+struct Group
+{
+    QString value;
+    int count = 0;
+};
+
+QList<Group> exactGroups(store::CatalogStore& store, const QString& sql)
+{
+    QList<Group> groups;
+    Query q(store, sql);
+    const int value = q.rs.fieldIndex(kValue);
+    const int count = q.rs.fieldIndex(kCount);
+    for (; !q.rs.atEnd(); q.rs.next())
+        groups.append({q.rs.text(value), q.rs.text(count).toInt()});
+    return groups;
+}
+
+// Values that the catalog's text order holds equal ("Drama", "drama") become one bar, named
+// by the spelling most entries use.
+QList<Bar> mergeEqualTexts(QList<Group> groups)
+{
+    std::sort(groups.begin(), groups.end(), [](const Group& a, const Group& b) {
+        const int c = GermanCollation::compare(a.value, b.value);
+        return c != 0 ? c < 0 : a.value < b.value;
+    });
+    QList<Bar> bars;
+    int labelCount = 0;
+    for (const Group& g : groups) {
+        if (bars.isEmpty() || GermanCollation::compare(bars.last().label, g.value) != 0) {
+            bars.append({g.value, 0, {}});
+            labelCount = 0;
+        }
+        Bar& bar = bars.last();
+        bar.count += g.count;
+        bar.members << g.value;
+        if (g.count > labelCount) {
+            bar.label = g.value;
+            labelCount = g.count;
+        }
+    }
+    return bars;
+}
+
+void byCountDescending(QList<Bar>& bars)
+{
+    std::stable_sort(bars.begin(), bars.end(),
+                     [](const Bar& a, const Bar& b) { return a.count > b.count; });
+}
+
+// The empty value gets a name and goes last.
+void nameEmpty(QList<Bar>& bars, const QString& name)
+{
+    for (qsizetype i = 0; i < bars.size(); ++i) {
+        if (bars[i].label.isEmpty()) {
+            Bar empty = bars.takeAt(i);
+            empty.label = name;
+            bars.append(empty);
+            return;
+        }
+    }
+}
+
+// The values of a domain list first, in its order, then the others in text order.
+void inListOrder(QList<Bar>& bars, const QStringList& list)
+{
+    const auto rank = [&list](const Bar& b) {
+        for (qsizetype i = 0; i < list.size(); ++i)
+            if (GermanCollation::compare(list[i], b.label) == 0)
+                return i;
+        return list.size();
+    };
+    std::stable_sort(bars.begin(), bars.end(),
+                     [&rank](const Bar& a, const Bar& b) { return rank(a) < rank(b); });
+}
+
+Chart textChart(store::CatalogStore& store, ChartKind kind, const QString& emptyName)
+{
+    Chart chart{kind, {}};
+    chart.bars = mergeEqualTexts(exactGroups(
+        store, QStringLiteral("select %1 as v, count(*) as n from haupt group by cast(v as blob)")
+                   .arg(valueExpression(kind))));
+    switch (kind) {
+    case ChartKind::Genre: {
+        byCountDescending(chart.bars);
+        if (chart.bars.size() > kLargestGenres) {
+            Bar rest{QStringLiteral("Weitere"), 0, {}};
+            for (qsizetype i = kLargestGenres; i < chart.bars.size(); ++i) {
+                rest.count += chart.bars[i].count;
+                rest.members << chart.bars[i].members;
+            }
+            chart.bars.resize(kLargestGenres);
+            for (Bar& b : chart.bars)
+                if (b.label.isEmpty())
+                    b.label = emptyName;
+            chart.bars.append(rest);
+            return chart;
+        }
+        break;
+    }
+    case ChartKind::AgeRating:
+        inListOrder(chart.bars, entry::DomainLists::ageRatings());
+        break;
+    case ChartKind::MediumType:
+        inListOrder(chart.bars, entry::DomainLists::mediumTypes());
+        break;
+    default:
+        break;
+    }
+    nameEmpty(chart.bars, emptyName);
+    return chart;
+}
+
+Chart audioChart(store::CatalogStore& store)
+{
+    Chart chart{ChartKind::AudioLanguage, {}};
+    // An entry counts once per language, however many tracks it has in it.
+    chart.bars = mergeEqualTexts(
+        exactGroups(store, QStringLiteral("select %1 as v, count(distinct nummer) as n from "
+                                          "sprachen group by cast(v as blob)")
+                               .arg(valueExpression(ChartKind::AudioLanguage))));
+    // Spellings merged into one language may meet in one entry ("Deutsch" and "deutsch"):
+    // such a language is counted again as a whole.
+    for (Bar& bar : chart.bars) {
+        if (bar.members.size() < 2)
+            continue;
+        Query q(store,
+                QStringLiteral("select count(distinct nummer) as n from sprachen where %1 = :v")
+                    .arg(valueExpression(ChartKind::AudioLanguage)),
+                {{kValue, bar.label}});
+        bar.count = q.rs.text(kCount).toInt();
+    }
+    byCountDescending(chart.bars);
+    nameEmpty(chart.bars, QStringLiteral("ohne Angabe"));
+    return chart;
+}
+
+Chart decadeChart(store::CatalogStore& store)
+{
+    Chart chart{ChartKind::Decade, {}};
+    const QList<Group> groups = exactGroups(
+        store, QStringLiteral("select %1 as v, count(*) as n from haupt group by cast(v as blob)")
+                   .arg(valueExpression(ChartKind::Decade)));
+    QMap<int, Bar> decades;
+    Bar none{QStringLiteral("ohne Jahr"), 0, {}};
+    for (const Group& g : groups) {
+        const std::optional<int> year = yearIn(g.value);
+        Bar& bar = year ? decades[*year / 10 * 10] : none;
+        bar.count += g.count;
+        bar.members << g.value;
+    }
+    for (auto it = decades.begin(); it != decades.end(); ++it) {
+        it->label = QStringLiteral("%1er").arg(it.key());
+        chart.bars.append(*it);
+    }
+    if (none.count > 0)
+        chart.bars.append(none);
+    return chart;
+}
+
+// A rating as the entry dialogs read it: a whole number 0 to 10, anything else none (0).
+int ratingOf(const QString& stored)
+{
+    bool ok = false;
+    const int n = stored.trimmed().toInt(&ok);
+    return ok && n >= 0 && n <= 10 ? n : 0;
+}
+
+std::optional<int> yearOfStoredDate(const QString& year)
+{
+    static const QRegularExpression fourDigits(QStringLiteral("^[0-9]{4}$"));
+    if (!fourDigits.match(year).hasMatch())
+        return std::nullopt;
+    return year.toInt();
+}
+
+// One pass over the entries gives the figures, the ratings and the years added: grouped by
+// rating, year added and loan date, which together take few values, so the columns stored
+// behind the cover picture are read once.
+void figuresPass(store::CatalogStore& store, const QDate& today, Overview& out)
+{
+    static const QString sql =
+        QStringLiteral("select %1 as w, %2 as y, "
+                       "case when verliehen = 'Ja' then coalesce(verliehen_datum, '') end as l, "
+                       "count(*) as n, sum(coalesce(medienanzahl, 1)) as discs, "
+                       "total(preis) as value, count(case when preis > 0 then 1 end) as priced, "
+                       "total(case when preis > 0 then preis end) as pricedsum, "
+                       "total(case when trim(laufzeit) <> '' and trim(laufzeit) not glob "
+                       "'*[^0-9]*' then cast(trim(laufzeit) as integer) end) as minutes, "
+                       "min(nummer) as k "
+                       "from haupt group by cast(w as blob), cast(y as blob), cast(l as blob)")
+            .arg(valueExpression(ChartKind::Rating), valueExpression(ChartKind::AddedPerYear));
+    Figures& f = out.figures;
+    std::array<Bar, 11> ratings;
+    for (int i = 0; i < 11; ++i)
+        ratings[size_t(i)].label = i == 0 ? QStringLiteral("keine") : QString::number(i);
+    QMap<int, Bar> years;
+    Bar noYear{QStringLiteral("ohne Datum"), 0, {}};
+    double pricedSum = 0, ratingSum = 0;
+    int rated = 0;
+    std::optional<QDate> oldest;
+    int oldestKey = 0;
+    {
+        Query q(store, sql);
+        store::RecordSet& r = q.rs;
+        const int w = r.fieldIndex(QStringLiteral("w")), y = r.fieldIndex(QStringLiteral("y")),
+                  l = r.fieldIndex(QStringLiteral("l"));
+        for (; !r.atEnd(); r.next()) {
+            const int n = int(r.value(kCount).toLongLong());
+            f.entries += n;
+            f.discs += r.value(QStringLiteral("discs")).toLongLong();
+            f.value += r.value(QStringLiteral("value")).toDouble();
+            f.pricedEntries += int(r.value(QStringLiteral("priced")).toLongLong());
+            pricedSum += r.value(QStringLiteral("pricedsum")).toDouble();
+            f.runningMinutes += qint64(r.value(QStringLiteral("minutes")).toDouble());
+
+            const QString ratingText = r.text(w);
+            const int rating = ratingOf(ratingText);
+            Bar& ratingBar = ratings[size_t(rating)];
+            ratingBar.count += n;
+            if (!ratingBar.members.contains(ratingText))
+                ratingBar.members << ratingText;
+            if (rating > 0) {
+                rated += n;
+                ratingSum += double(rating) * n;
+            }
+
+            const QString yearText = r.text(y);
+            const std::optional<int> year = yearOfStoredDate(yearText);
+            Bar& yearBar = year ? years[*year] : noYear;
+            yearBar.count += n;
+            if (!yearBar.members.contains(yearText))
+                yearBar.members << yearText;
+            if (year == today.year())
+                f.addedThisYear += n;
+            else if (year == today.year() - 1)
+                f.addedLastYear += n;
+
+            if (!r.isNull(QStringLiteral("l"))) {
+                f.lent += n;
+                const std::optional<QDate> since = loanDate(r.text(l));
+                const int key = int(r.value(QStringLiteral("k")).toLongLong());
+                if (since &&
+                    (!oldest || *since < *oldest || (*since == *oldest && key < oldestKey))) {
+                    oldest = since;
+                    oldestKey = key;
+                }
+            }
+        }
+    }
+    if (f.pricedEntries > 0)
+        f.averagePrice = pricedSum / f.pricedEntries;
+    if (rated > 0)
+        f.averageRating = ratingSum / rated;
+    if (oldest) {
+        Query q(store,
+                QStringLiteral("select titel, verliehen_an from haupt where nummer = :nummer"),
+                {{QStringLiteral("nummer"), oldestKey}});
+        if (!q.rs.atEnd())
+            f.longestLoan = Figures::Loan{oldestKey, q.rs.text(QStringLiteral("titel")),
+                                          q.rs.text(QStringLiteral("verliehen_an")), *oldest};
+    }
+
+    Chart rating{ChartKind::Rating, {}};
+    for (const Bar& b : ratings)
+        rating.bars.append(b);
+    Chart added{ChartKind::AddedPerYear, {}};
+    for (auto it = years.begin(); it != years.end(); ++it) {
+        it->label = QString::number(it.key());
+        added.bars.append(*it);
+    }
+    if (noYear.count > 0)
+        added.bars.append(noYear);
+    out.charts.append(rating);
+    out.charts.append(added);
+}
+
+void wishes(store::CatalogStore& store, Figures& f)
+{
+    if (!store.database().hasTable(QStringLiteral("wunschliste")))
+        return;
+    Query q(store, QStringLiteral("select count(*) as n, total(preis) as p from wunschliste"));
+    f.wishes = int(q.rs.value(kCount).toLongLong());
+    f.wishValue = q.rs.value(QStringLiteral("p")).toDouble();
+}
+
+QString numberText(qint64 n)
+{
+    return german().toString(n);
+}
+
+} // namespace
+
+int Chart::total() const
+{
+    int sum = 0;
+    for (const Bar& b : bars)
+        sum += b.count;
+    return sum;
+}
+
+const Chart& Overview::chart(ChartKind kind) const
+{
+    for (const Chart& c : charts)
+        if (c.kind == kind)
+            return c;
+    static const Chart none;
+    return none;
+}
+
+QString chartTitle(ChartKind kind)
+{
+    switch (kind) {
+    case ChartKind::Genre:
+        return QStringLiteral("Filme je Genre");
+    case ChartKind::Decade:
+        return QStringLiteral("Filme je Jahrzehnt");
+    case ChartKind::AgeRating:
+        return QStringLiteral("Filme je Altersfreigabe");
+    case ChartKind::MediumType:
+        return QStringLiteral("Filme je Medientyp");
+    case ChartKind::Rating:
+        return QStringLiteral("Filme je Wertung");
+    case ChartKind::AudioLanguage:
+        return QStringLiteral("Filme je Tonsprache");
+    case ChartKind::AddedPerYear:
+        return QStringLiteral("Neu erfasste Filme je Jahr");
+    }
+    return {};
+}
+
+QString categoryAxisTitle(ChartKind kind)
+{
+    switch (kind) {
+    case ChartKind::Genre:
+        return QStringLiteral("Genre");
+    case ChartKind::Decade:
+        return QStringLiteral("Jahrzehnt (Datum)");
+    case ChartKind::AgeRating:
+        return QStringLiteral("Altersfreigabe (FSK)");
+    case ChartKind::MediumType:
+        return QStringLiteral("Medientyp");
+    case ChartKind::Rating:
+        return QStringLiteral("Wertung (0 bis 10)");
+    case ChartKind::AudioLanguage:
+        return QStringLiteral("Tonsprache");
+    case ChartKind::AddedPerYear:
+        return QStringLiteral("Jahr der Erfassung");
+    }
+    return {};
+}
+
+QString countAxisTitle(ChartKind)
+{
+    return QStringLiteral("Anzahl Filme");
+}
+
+Overview compute(store::CatalogStore& store, const QDate& today)
+{
+    Overview out;
+    figuresPass(store, today, out); // gives the rating and year charts
+    const Chart rating = out.charts.takeFirst();
+    const Chart added = out.charts.takeFirst();
+    out.charts = {textChart(store, ChartKind::Genre, QStringLiteral("ohne Genre")),
+                  decadeChart(store),
+                  textChart(store, ChartKind::AgeRating, QStringLiteral("ohne Angabe")),
+                  textChart(store, ChartKind::MediumType, QStringLiteral("ohne Angabe")),
+                  rating,
+                  audioChart(store),
+                  added};
+    wishes(store, out.figures);
+    return out;
+}
+
+QList<BarEntry> entriesOf(store::CatalogStore& store, ChartKind kind, const Bar& bar)
+{
+    const QSet<QString> members(bar.members.cbegin(), bar.members.cend());
+    const QString sql =
+        kind == ChartKind::AudioLanguage
+            ? QStringLiteral("select h.nummer as k, h.titel as t, h.visiblenr as nr, "
+                             "trim(coalesce(s.sprache, '')) as v from haupt h join sprachen s "
+                             "on s.nummer = h.nummer order by h.titel, h.nummer")
+            : QStringLiteral("select nummer as k, titel as t, visiblenr as nr, %1 as v from "
+                             "haupt order by titel, nummer")
+                  .arg(valueExpression(kind));
+    QList<BarEntry> out;
+    QSet<int> seen;
+    Query q(store, sql);
+    store::RecordSet& r = q.rs;
+    const int k = r.fieldIndex(QStringLiteral("k")), t = r.fieldIndex(QStringLiteral("t")),
+              nr = r.fieldIndex(QStringLiteral("nr")), v = r.fieldIndex(kValue);
+    for (; !r.atEnd(); r.next()) {
+        if (!members.contains(r.text(v)))
+            continue;
+        const int key = r.text(k).toInt();
+        if (seen.contains(key))
+            continue;
+        seen.insert(key);
+        out.append({key, r.text(t), r.text(nr)});
+    }
+    return out;
+}
+
+std::optional<int> yearIn(const QString& text)
+{
+    static const QRegularExpression standalone(QStringLiteral("(?<![0-9])[0-9]{4}(?![0-9])"));
+    auto it = standalone.globalMatch(text);
+    while (it.hasNext()) {
+        const int year = it.next().captured().toInt();
+        if (year >= 1850 && year <= 2199)
+            return year;
+    }
+    return std::nullopt;
+}
+
+std::optional<QDate> loanDate(const QString& text)
+{
+    static const QRegularExpression german(
+        QStringLiteral(R"(^\s*([0-9]{1,2})\.([0-9]{1,2})\.([0-9]{4})\s*$)"));
+    static const QRegularExpression iso(
+        QStringLiteral(R"(^\s*([0-9]{4})-([0-9]{2})-([0-9]{2})\s*$)"));
+    QDate d;
+    if (const auto m = german.match(text); m.hasMatch())
+        d = QDate(m.captured(3).toInt(), m.captured(2).toInt(), m.captured(1).toInt());
+    else if (const auto m2 = iso.match(text); m2.hasMatch())
+        d = QDate(m2.captured(1).toInt(), m2.captured(2).toInt(), m2.captured(3).toInt());
+    if (!d.isValid())
+        return std::nullopt;
+    return d;
+}
+
+QString moneyText(double amount)
+{
+    // cents as the catalog means them: 8.130000000000001 is 8,13
+    const double cents = std::round(amount * 100.0) / 100.0;
+    return german().toString(cents, 'f', 2) + QStringLiteral(" €");
+}
+
+QList<std::pair<QString, QString>> figureLines(const Figures& f, const QDate& today)
+{
+    const QLocale de = german();
+    const QString none = QStringLiteral("–");
+    QList<std::pair<QString, QString>> lines;
+    lines.append({QStringLiteral("Filme"), numberText(f.entries)});
+    lines.append({QStringLiteral("Datenträger"), numberText(f.discs)});
+    lines.append({QStringLiteral("Wert der Sammlung"), moneyText(f.value)});
+    lines.append({QStringLiteral("Durchschnittspreis"),
+                  f.averagePrice ? QStringLiteral("%1 (%2 Filme mit Preis)")
+                                       .arg(moneyText(*f.averagePrice), numberText(f.pricedEntries))
+                                 : none});
+    lines.append({QStringLiteral("Durchschnittliche Wertung"),
+                  f.averageRating
+                      ? QStringLiteral("%1 von 10").arg(de.toString(*f.averageRating, 'f', 1))
+                      : none});
+    lines.append({QStringLiteral("Gesamtlaufzeit"),
+                  QStringLiteral("%1 Stunden").arg(de.toString(f.runningMinutes / 60.0, 'f', 1))});
+    lines.append({QStringLiteral("Verliehen"), numberText(f.lent)});
+    QString longest = none;
+    if (f.longestLoan) {
+        const Figures::Loan& loan = *f.longestLoan;
+        const qint64 days = loan.since.daysTo(today);
+        longest = QStringLiteral("%1 an %2, seit %3 (%4 Tage)")
+                      .arg(loan.title, loan.borrower,
+                           loan.since.toString(QStringLiteral("dd.MM.yyyy")), numberText(days));
+    }
+    lines.append({QStringLiteral("Am längsten verliehen"), longest});
+    lines.append({QStringLiteral("Neu erfasst %1").arg(today.year()), numberText(f.addedThisYear)});
+    lines.append(
+        {QStringLiteral("Neu erfasst %1").arg(today.year() - 1), numberText(f.addedLastYear)});
+    lines.append(
+        {QStringLiteral("Wünsche"),
+         QStringLiteral("%1 (zusammen %2)").arg(numberText(f.wishes), moneyText(f.wishValue))});
+    return lines;
+}
+
+} // namespace korvel::statistics
