@@ -3,8 +3,11 @@
 #include "common/GermanCollation.h"
 #include "entry/DomainLists.h"
 #include "store/CatalogStore.h"
+#include "store/Tally.h"
 
 #include <QHash>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QLocale>
 #include <QRegularExpression>
 #include <QSet>
@@ -24,23 +27,32 @@ const QString kCount = QStringLiteral("n");
 // empty are one, blanks around a genre do not count).
 QString valueExpression(ChartKind kind)
 {
+    QString e;
     switch (kind) {
     case ChartKind::Genre:
-        return QStringLiteral("trim(coalesce(genre, ''))");
+        e = QStringLiteral("trim(coalesce(genre, ''))");
+        break;
     case ChartKind::Decade:
-        return QStringLiteral("coalesce(datum, '')");
+        e = QStringLiteral("coalesce(datum, '')");
+        break;
     case ChartKind::AgeRating:
-        return QStringLiteral("trim(coalesce(fsk, ''))");
+        e = QStringLiteral("trim(coalesce(fsk, ''))");
+        break;
     case ChartKind::MediumType:
-        return QStringLiteral("trim(coalesce(dvdtyp, ''))");
+        e = QStringLiteral("trim(coalesce(dvdtyp, ''))");
+        break;
     case ChartKind::Rating:
-        return QStringLiteral("coalesce(wertung, '')");
+        e = QStringLiteral("coalesce(wertung, '')");
+        break;
     case ChartKind::AudioLanguage:
-        return QStringLiteral("trim(coalesce(sprache, ''))");
+        e = QStringLiteral("trim(coalesce(sprache, ''))");
+        break;
     case ChartKind::AddedPerYear:
-        return QStringLiteral("coalesce(substr(eingabedatum, 1, 4), '')");
+        e = QStringLiteral("coalesce(substr(eingabedatum, 1, 4), '')");
+        break;
     }
-    return {};
+    // as text, the form in which the tallies compare values
+    return QStringLiteral("cast(%1 as text)").arg(e);
 }
 
 QLocale german()
@@ -61,21 +73,18 @@ struct Query
     store::RecordSet rs;
 };
 
-// Distinct stored values with their counts, as the engine grouped them (byte for byte).
+// Distinct stored values with their counts, as the catalog tallied them (byte for byte).
 struct Group
 {
     QString value;
     int count = 0;
 };
 
-QList<Group> exactGroups(store::CatalogStore& store, const QString& sql)
+QList<Group> groupsOf(const QVariant& tally)
 {
     QList<Group> groups;
-    Query q(store, sql);
-    const int value = q.rs.fieldIndex(kValue);
-    const int count = q.rs.fieldIndex(kCount);
-    for (; !q.rs.atEnd(); q.rs.next())
-        groups.append({q.rs.text(value), q.rs.text(count).toInt()});
+    for (const store::TallyItem& item : store::readTally(tally.toByteArray()))
+        groups.append({item.value, int(item.count)});
     return groups;
 }
 
@@ -137,12 +146,10 @@ void inListOrder(QList<Bar>& bars, const QStringList& list)
                      [&rank](const Bar& a, const Bar& b) { return rank(a) < rank(b); });
 }
 
-Chart textChart(store::CatalogStore& store, ChartKind kind, const QString& emptyName)
+Chart textChart(const QList<Group>& groups, ChartKind kind, const QString& emptyName)
 {
     Chart chart{kind, {}};
-    chart.bars = mergeEqualTexts(exactGroups(
-        store, QStringLiteral("select %1 as v, count(*) as n from haupt group by cast(v as blob)")
-                   .arg(valueExpression(kind))));
+    chart.bars = mergeEqualTexts(groups);
     switch (kind) {
     case ChartKind::Genre: {
         byCountDescending(chart.bars);
@@ -177,33 +184,31 @@ Chart textChart(store::CatalogStore& store, ChartKind kind, const QString& empty
 Chart audioChart(store::CatalogStore& store)
 {
     Chart chart{ChartKind::AudioLanguage, {}};
-    // An entry counts once per language, however many tracks it has in it.
-    chart.bars = mergeEqualTexts(
-        exactGroups(store, QStringLiteral("select %1 as v, count(distinct nummer) as n from "
-                                          "sprachen group by cast(v as blob)")
-                               .arg(valueExpression(ChartKind::AudioLanguage))));
+    // An entry counts once per language, however many tracks it has in it: the tally sees
+    // each entry's rows together (the entry key's index gives them in that order).
+    Query q(store, QStringLiteral("select korvel_tally_per_entry(v, nummer) as t from (select "
+                                  "nummer, %1 as v from sprachen order by nummer)")
+                       .arg(valueExpression(ChartKind::AudioLanguage)));
+    chart.bars = mergeEqualTexts(groupsOf(q.rs.value(QStringLiteral("t"))));
     // Spellings merged into one language may meet in one entry ("Deutsch" and "deutsch"):
     // such a language is counted again as a whole.
     for (Bar& bar : chart.bars) {
         if (bar.members.size() < 2)
             continue;
-        Query q(store,
-                QStringLiteral("select count(distinct nummer) as n from sprachen where %1 = :v")
-                    .arg(valueExpression(ChartKind::AudioLanguage)),
-                {{kValue, bar.label}});
-        bar.count = q.rs.text(kCount).toInt();
+        Query again(store,
+                    QStringLiteral("select count(distinct nummer) as n from sprachen where %1 = :v")
+                        .arg(valueExpression(ChartKind::AudioLanguage)),
+                    {{kValue, bar.label}});
+        bar.count = again.rs.text(kCount).toInt();
     }
     byCountDescending(chart.bars);
     nameEmpty(chart.bars, QStringLiteral("ohne Angabe"));
     return chart;
 }
 
-Chart decadeChart(store::CatalogStore& store)
+Chart decadeChart(const QList<Group>& groups)
 {
     Chart chart{ChartKind::Decade, {}};
-    const QList<Group> groups = exactGroups(
-        store, QStringLiteral("select %1 as v, count(*) as n from haupt group by cast(v as blob)")
-                   .arg(valueExpression(ChartKind::Decade)));
     QMap<int, Bar> decades;
     Bar none{QStringLiteral("ohne Jahr"), 0, {}};
     for (const Group& g : groups) {
@@ -237,105 +242,123 @@ std::optional<int> yearOfStoredDate(const QString& year)
     return year.toInt();
 }
 
-// One pass over the entries gives the figures, the ratings and the years added: grouped by
-// rating, year added and loan date, which together take few values, so the columns stored
-// behind the cover picture are read once.
-void figuresPass(store::CatalogStore& store, const QDate& today, Overview& out)
+Chart ratingChart(const QList<Group>& groups)
+{
+    Chart chart{ChartKind::Rating, {}};
+    for (int i = 0; i <= 10; ++i)
+        chart.bars.append({i == 0 ? QStringLiteral("keine") : QString::number(i), 0, {}});
+    for (const Group& g : groups) {
+        Bar& bar = chart.bars[ratingOf(g.value)];
+        bar.count += g.count;
+        bar.members << g.value;
+    }
+    return chart;
+}
+
+Chart addedChart(const QList<Group>& groups)
+{
+    Chart chart{ChartKind::AddedPerYear, {}};
+    QMap<int, Bar> years;
+    Bar none{QStringLiteral("ohne Datum"), 0, {}};
+    for (const Group& g : groups) {
+        const std::optional<int> year = yearOfStoredDate(g.value);
+        Bar& bar = year ? years[*year] : none;
+        bar.count += g.count;
+        bar.members << g.value;
+    }
+    for (auto it = years.begin(); it != years.end(); ++it) {
+        it->label = QString::number(it.key());
+        chart.bars.append(*it);
+    }
+    if (none.count > 0)
+        chart.bars.append(none);
+    return chart;
+}
+
+// One pass over the entries gives every figure and the entries' charts: sums, and a tally of
+// each charted value, so the columns stored behind the cover picture are read once and
+// nothing is sorted.
+void entriesPass(store::CatalogStore& store, const QDate& today, Overview& out)
 {
     static const QString sql =
-        QStringLiteral("select %1 as w, %2 as y, "
-                       "case when verliehen = 'Ja' then coalesce(verliehen_datum, '') end as l, "
-                       "count(*) as n, sum(coalesce(medienanzahl, 1)) as discs, "
-                       "total(preis) as value, count(case when preis > 0 then 1 end) as priced, "
-                       "total(case when preis > 0 then preis end) as pricedsum, "
-                       "total(case when trim(laufzeit) <> '' and trim(laufzeit) not glob "
-                       "'*[^0-9]*' then cast(trim(laufzeit) as integer) end) as minutes, "
-                       "min(nummer) as k "
-                       "from haupt group by cast(w as blob), cast(y as blob), cast(l as blob)")
-            .arg(valueExpression(ChartKind::Rating), valueExpression(ChartKind::AddedPerYear));
+        QStringLiteral(
+            "select count(*) as n, sum(coalesce(medienanzahl, 1)) as discs, "
+            "total(preis) as value, count(case when preis > 0 then 1 end) as priced, "
+            "total(case when preis > 0 then preis end) as pricedsum, "
+            "total(case when trim(laufzeit) <> '' and trim(laufzeit) not glob '*[^0-9]*' "
+            "then cast(trim(laufzeit) as integer) end) as minutes, "
+            "korvel_tally(%1) as genre, korvel_tally(%2) as decade, korvel_tally(%3) as fsk, "
+            "korvel_tally(%4) as medium, korvel_tally(%5) as rating, korvel_tally(%6) as added, "
+            "korvel_tally(case when verliehen = 'Ja' then coalesce(verliehen_datum, '') end, "
+            "nummer) as loans from haupt")
+            .arg(valueExpression(ChartKind::Genre), valueExpression(ChartKind::Decade),
+                 valueExpression(ChartKind::AgeRating), valueExpression(ChartKind::MediumType),
+                 valueExpression(ChartKind::Rating), valueExpression(ChartKind::AddedPerYear));
     Figures& f = out.figures;
-    std::array<Bar, 11> ratings;
-    for (int i = 0; i < 11; ++i)
-        ratings[size_t(i)].label = i == 0 ? QStringLiteral("keine") : QString::number(i);
-    QMap<int, Bar> years;
-    Bar noYear{QStringLiteral("ohne Datum"), 0, {}};
-    double pricedSum = 0, ratingSum = 0;
-    int rated = 0;
-    std::optional<QDate> oldest;
-    int oldestKey = 0;
+    QList<store::TallyItem> loans;
+    QList<Group> ratings;
     {
         Query q(store, sql);
-        store::RecordSet& r = q.rs;
-        const int w = r.fieldIndex(QStringLiteral("w")), y = r.fieldIndex(QStringLiteral("y")),
-                  l = r.fieldIndex(QStringLiteral("l"));
-        for (; !r.atEnd(); r.next()) {
-            const int n = int(r.value(kCount).toLongLong());
-            f.entries += n;
-            f.discs += r.value(QStringLiteral("discs")).toLongLong();
-            f.value += r.value(QStringLiteral("value")).toDouble();
-            f.pricedEntries += int(r.value(QStringLiteral("priced")).toLongLong());
-            pricedSum += r.value(QStringLiteral("pricedsum")).toDouble();
-            f.runningMinutes += qint64(r.value(QStringLiteral("minutes")).toDouble());
+        const store::RecordSet& r = q.rs;
+        f.entries = int(r.value(kCount).toLongLong());
+        f.discs = r.value(QStringLiteral("discs")).toLongLong();
+        f.value = r.value(QStringLiteral("value")).toDouble();
+        f.pricedEntries = int(r.value(QStringLiteral("priced")).toLongLong());
+        if (f.pricedEntries > 0)
+            f.averagePrice = r.value(QStringLiteral("pricedsum")).toDouble() / f.pricedEntries;
+        f.runningMinutes = qint64(r.value(QStringLiteral("minutes")).toDouble());
+        const auto tally = [&r](const char* column) {
+            return groupsOf(r.value(QString::fromLatin1(column)));
+        };
+        ratings = tally("rating");
+        const QList<Group> added = tally("added");
+        out.charts = {
+            textChart(tally("genre"), ChartKind::Genre, QStringLiteral("ohne Genre")),
+            decadeChart(tally("decade")),
+            textChart(tally("fsk"), ChartKind::AgeRating, QStringLiteral("ohne Angabe")),
+            textChart(tally("medium"), ChartKind::MediumType, QStringLiteral("ohne Angabe")),
+            ratingChart(ratings),
+            Chart{ChartKind::AudioLanguage, {}},
+            addedChart(added)};
+        loans = store::readTally(r.value(QStringLiteral("loans")).toByteArray());
+    }
 
-            const QString ratingText = r.text(w);
-            const int rating = ratingOf(ratingText);
-            Bar& ratingBar = ratings[size_t(rating)];
-            ratingBar.count += n;
-            if (!ratingBar.members.contains(ratingText))
-                ratingBar.members << ratingText;
-            if (rating > 0) {
-                rated += n;
-                ratingSum += double(rating) * n;
-            }
-
-            const QString yearText = r.text(y);
-            const std::optional<int> year = yearOfStoredDate(yearText);
-            Bar& yearBar = year ? years[*year] : noYear;
-            yearBar.count += n;
-            if (!yearBar.members.contains(yearText))
-                yearBar.members << yearText;
-            if (year == today.year())
-                f.addedThisYear += n;
-            else if (year == today.year() - 1)
-                f.addedLastYear += n;
-
-            if (!r.isNull(QStringLiteral("l"))) {
-                f.lent += n;
-                const std::optional<QDate> since = loanDate(r.text(l));
-                const int key = int(r.value(QStringLiteral("k")).toLongLong());
-                if (since &&
-                    (!oldest || *since < *oldest || (*since == *oldest && key < oldestKey))) {
-                    oldest = since;
-                    oldestKey = key;
-                }
-            }
+    int rated = 0, ratingSum = 0;
+    for (const Group& g : ratings) {
+        const int rating = ratingOf(g.value);
+        if (rating > 0) {
+            rated += g.count;
+            ratingSum += rating * g.count;
         }
     }
-    if (f.pricedEntries > 0)
-        f.averagePrice = pricedSum / f.pricedEntries;
     if (rated > 0)
-        f.averageRating = ratingSum / rated;
+        f.averageRating = double(ratingSum) / rated;
+    for (const Bar& b : out.chart(ChartKind::AddedPerYear).bars) {
+        if (b.label == QString::number(today.year()))
+            f.addedThisYear = b.count;
+        else if (b.label == QString::number(today.year() - 1))
+            f.addedLastYear = b.count;
+    }
+
+    std::optional<QDate> oldest;
+    qint64 oldestKey = 0;
+    for (const store::TallyItem& loan : loans) {
+        f.lent += int(loan.count);
+        const std::optional<QDate> since = loanDate(loan.value);
+        if (since &&
+            (!oldest || *since < *oldest || (*since == *oldest && loan.firstKey < oldestKey))) {
+            oldest = since;
+            oldestKey = loan.firstKey;
+        }
+    }
     if (oldest) {
         Query q(store,
                 QStringLiteral("select titel, verliehen_an from haupt where nummer = :nummer"),
                 {{QStringLiteral("nummer"), oldestKey}});
         if (!q.rs.atEnd())
-            f.longestLoan = Figures::Loan{oldestKey, q.rs.text(QStringLiteral("titel")),
+            f.longestLoan = Figures::Loan{int(oldestKey), q.rs.text(QStringLiteral("titel")),
                                           q.rs.text(QStringLiteral("verliehen_an")), *oldest};
     }
-
-    Chart rating{ChartKind::Rating, {}};
-    for (const Bar& b : ratings)
-        rating.bars.append(b);
-    Chart added{ChartKind::AddedPerYear, {}};
-    for (auto it = years.begin(); it != years.end(); ++it) {
-        it->label = QString::number(it.key());
-        added.bars.append(*it);
-    }
-    if (noYear.count > 0)
-        added.bars.append(noYear);
-    out.charts.append(rating);
-    out.charts.append(added);
 }
 
 void wishes(store::CatalogStore& store, Figures& f)
@@ -421,46 +444,39 @@ QString countAxisTitle(ChartKind)
 Overview compute(store::CatalogStore& store, const QDate& today)
 {
     Overview out;
-    figuresPass(store, today, out); // gives the rating and year charts
-    const Chart rating = out.charts.takeFirst();
-    const Chart added = out.charts.takeFirst();
-    out.charts = {textChart(store, ChartKind::Genre, QStringLiteral("ohne Genre")),
-                  decadeChart(store),
-                  textChart(store, ChartKind::AgeRating, QStringLiteral("ohne Angabe")),
-                  textChart(store, ChartKind::MediumType, QStringLiteral("ohne Angabe")),
-                  rating,
-                  audioChart(store),
-                  added};
+    entriesPass(store, today, out);
+    for (Chart& c : out.charts)
+        if (c.kind == ChartKind::AudioLanguage)
+            c = audioChart(store);
     wishes(store, out.figures);
     return out;
 }
 
 QList<BarEntry> entriesOf(store::CatalogStore& store, ChartKind kind, const Bar& bar)
 {
-    const QSet<QString> members(bar.members.cbegin(), bar.members.cend());
+    // the bar's values go in as one bound list; only its entries are read and sorted
+    QJsonArray members;
+    for (const QString& m : bar.members)
+        members.append(m);
+    const QString isMember =
+        QStringLiteral("cast(%1 as blob) in (select cast(value as blob) from json_each(:members))");
     const QString sql =
         kind == ChartKind::AudioLanguage
-            ? QStringLiteral("select h.nummer as k, h.titel as t, h.visiblenr as nr, "
-                             "trim(coalesce(s.sprache, '')) as v from haupt h join sprachen s "
-                             "on s.nummer = h.nummer order by h.titel, h.nummer")
-            : QStringLiteral("select nummer as k, titel as t, visiblenr as nr, %1 as v from "
-                             "haupt order by titel, nummer")
-                  .arg(valueExpression(kind));
+            ? QStringLiteral("select nummer, titel, visiblenr from haupt where nummer in (select "
+                             "nummer from sprachen where %1) order by titel, nummer")
+                  .arg(isMember.arg(valueExpression(kind)))
+            : QStringLiteral("select nummer, titel, visiblenr from haupt where %1 order by titel, "
+                             "nummer")
+                  .arg(isMember.arg(valueExpression(kind)));
     QList<BarEntry> out;
-    QSet<int> seen;
-    Query q(store, sql);
+    Query q(store, sql,
+            {{QStringLiteral("members"),
+              QString::fromUtf8(QJsonDocument(members).toJson(QJsonDocument::Compact))}});
     store::RecordSet& r = q.rs;
-    const int k = r.fieldIndex(QStringLiteral("k")), t = r.fieldIndex(QStringLiteral("t")),
-              nr = r.fieldIndex(QStringLiteral("nr")), v = r.fieldIndex(kValue);
-    for (; !r.atEnd(); r.next()) {
-        if (!members.contains(r.text(v)))
-            continue;
-        const int key = r.text(k).toInt();
-        if (seen.contains(key))
-            continue;
-        seen.insert(key);
-        out.append({key, r.text(t), r.text(nr)});
-    }
+    const int k = r.fieldIndex(QStringLiteral("nummer")), t = r.fieldIndex(QStringLiteral("titel")),
+              nr = r.fieldIndex(QStringLiteral("visiblenr"));
+    for (; !r.atEnd(); r.next())
+        out.append({r.text(k).toInt(), r.text(t), r.text(nr)});
     return out;
 }
 

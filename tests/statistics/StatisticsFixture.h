@@ -62,10 +62,10 @@ inline void fillStatisticsFixture(store::CatalogDatabase& db)
                                 {QStringLiteral("verliehen_datum"), r.lentOn},
                                 {QStringLiteral("verliehen_an"), r.lentTo}});
     const QList<std::pair<int, QString>> audio = {
-        {1, QString::fromUtf8("Deutsch")},  {1, QString::fromUtf8("Englisch")},
-        {2, QString::fromUtf8("deutsch")},  {2, QString::fromUtf8("Deutsch")},
-        {3, QString::fromUtf8("Englisch")}, {4, QString::fromUtf8("Französisch")},
-        {7, QString::fromUtf8("Deutsch")},  {7, QString::fromUtf8("Deutsch")}};
+        {1, QString::fromUtf8("Deutsch")},     {7, QString::fromUtf8("Deutsch")},
+        {1, QString::fromUtf8("Englisch")},    {2, QString::fromUtf8("deutsch")},
+        {2, QString::fromUtf8("Deutsch")},     {3, QString::fromUtf8("Englisch")},
+        {4, QString::fromUtf8("Französisch")}, {7, QString::fromUtf8("Deutsch")}};
     for (const auto& [key, language] : audio)
         testsupport::insertRow(db, QStringLiteral("sprachen"),
                                {{QStringLiteral("nummer"), key},
