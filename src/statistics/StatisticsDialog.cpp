@@ -1,5 +1,6 @@
 #include "statistics/StatisticsDialog.h"
 
+#include "common/GermanCollation.h"
 #include "statistics/BarChart.h"
 #include "store/CatalogStore.h"
 #include "ui/AppContext.h"
@@ -157,7 +158,9 @@ void StatisticsDialog::reload()
     // the bar whose entries were listed is listed again, as the catalog has it now
     const QList<Bar>& bars = m_overview.chart(chosenKind()).bars;
     for (int i = 0; i < bars.size(); ++i)
-        if (!chosenLabel.isEmpty() && bars[i].label == chosenLabel && bars[i].count > 0)
+        // (a merged genre may now be named by another of its spellings)
+        if (!chosenLabel.isEmpty() && GermanCollation::compare(bars[i].label, chosenLabel) == 0 &&
+            bars[i].count > 0)
             listBar(i);
 }
 
