@@ -78,7 +78,8 @@ BarChart::Layout BarChart::layout(const QRect& area) const
         maximum = std::max(maximum, count);
         nameWidth = std::max(nameWidth, fm.horizontalAdvance(name));
     }
-    nameWidth = std::min(nameWidth, inner.width() * 2 / 5);
+    // a little more than the longest name: eliding counts to the last pixel
+    nameWidth = std::min(nameWidth + gap / 2 + 2, inner.width() * 2 / 5);
     l.step = niceStep(maximum);
     l.axisMax = std::max(l.step, (maximum + l.step - 1) / l.step * l.step);
 

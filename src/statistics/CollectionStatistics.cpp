@@ -375,6 +375,11 @@ QString numberText(qint64 n)
     return german().toString(n);
 }
 
+QString counted(qint64 n, const char* one, const char* many)
+{
+    return numberText(n) + QLatin1Char(' ') + QString::fromUtf8(n == 1 ? one : many);
+}
+
 } // namespace
 
 int Chart::total() const
@@ -524,8 +529,9 @@ QList<std::pair<QString, QString>> figureLines(const Figures& f, const QDate& to
     lines.append({QStringLiteral("Datenträger"), numberText(f.discs)});
     lines.append({QStringLiteral("Wert der Sammlung"), moneyText(f.value)});
     lines.append({QStringLiteral("Durchschnittspreis"),
-                  f.averagePrice ? QStringLiteral("%1 (%2 Filme mit Preis)")
-                                       .arg(moneyText(*f.averagePrice), numberText(f.pricedEntries))
+                  f.averagePrice ? QStringLiteral("%1 (%2 mit Preis)")
+                                       .arg(moneyText(*f.averagePrice),
+                                            counted(f.pricedEntries, "Film", "Filme"))
                                  : none});
     lines.append({QStringLiteral("Durchschnittliche Wertung"),
                   f.averageRating
@@ -534,21 +540,21 @@ QList<std::pair<QString, QString>> figureLines(const Figures& f, const QDate& to
     lines.append({QStringLiteral("Gesamtlaufzeit"),
                   QStringLiteral("%1 Stunden").arg(de.toString(f.runningMinutes / 60.0, 'f', 1))});
     lines.append({QStringLiteral("Verliehen"), numberText(f.lent)});
-    QString longest = none;
-    if (f.longestLoan) {
-        const Figures::Loan& loan = *f.longestLoan;
-        const qint64 days = loan.since.daysTo(today);
-        longest = QStringLiteral("%1 an %2, seit %3 (%4 Tage)")
-                      .arg(loan.title, loan.borrower,
-                           loan.since.toString(QStringLiteral("dd.MM.yyyy")), numberText(days));
-    }
-    lines.append({QStringLiteral("Am längsten verliehen"), longest});
     lines.append({QStringLiteral("Neu erfasst %1").arg(today.year()), numberText(f.addedThisYear)});
     lines.append(
         {QStringLiteral("Neu erfasst %1").arg(today.year() - 1), numberText(f.addedLastYear)});
     lines.append(
         {QStringLiteral("Wünsche"),
          QStringLiteral("%1 (zusammen %2)").arg(numberText(f.wishes), moneyText(f.wishValue))});
+    QString longest = none;
+    if (f.longestLoan) {
+        const Figures::Loan& loan = *f.longestLoan;
+        longest =
+            QStringLiteral("%1 an %2, seit %3 (%4)")
+                .arg(loan.title, loan.borrower, loan.since.toString(QStringLiteral("dd.MM.yyyy")),
+                     counted(loan.since.daysTo(today), "Tag", "Tage"));
+    }
+    lines.append({QStringLiteral("Am längsten verliehen"), longest});
     return lines;
 }
 

@@ -109,7 +109,7 @@ std::optional<int> yearIn(const QString& text);
 std::optional<QDate> loanDate(const QString& text);
 
 // The figures as the window writes them, caption and value ("Wert der Sammlung",
-// "1.234,50 €").
+// "1.234,50 €"); the longest loan, the one long line, comes last.
 QList<std::pair<QString, QString>> figureLines(const Figures& figures, const QDate& today);
 // Money in German notation: "1.234,50 €".
 QString moneyText(double amount);

@@ -168,9 +168,11 @@ void StatisticsDialog::showFigures()
 {
     const QList<std::pair<QString, QString>> lines = figureLines(m_overview.figures, m_ctx.today());
     if (m_values.size() != lines.size()) {
-        // laid out once, in two columns of caption and value
+        // laid out once, in two columns of caption and value; the last, long line below
+        // them across both
         QWidget* figures = m_figures->parentWidget();
-        const int half = int(lines.size() + 1) / 2;
+        const int shortLines = int(lines.size()) - 1;
+        const int half = (shortLines + 1) / 2;
         for (int i = 0; i < lines.size(); ++i) {
             auto* caption = new QLabel(figures);
             auto* value = new QLabel(figures);
@@ -178,8 +180,15 @@ void StatisticsDialog::showFigures()
             QFont b = value->font();
             b.setBold(true);
             value->setFont(b);
-            m_figures->addWidget(caption, i % half, (i / half) * 2);
-            m_figures->addWidget(value, i % half, (i / half) * 2 + 1);
+            if (i < shortLines) {
+                m_figures->addWidget(caption, i % half, (i / half) * 2);
+                m_figures->addWidget(value, i % half, (i / half) * 2 + 1);
+            } else {
+                // a long title and borrower wrap instead of widening the window
+                value->setWordWrap(true);
+                m_figures->addWidget(caption, half, 0);
+                m_figures->addWidget(value, half, 1, 1, 3);
+            }
             m_values << value;
         }
         m_figures->setColumnStretch(1, 1);

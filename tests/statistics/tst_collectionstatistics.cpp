@@ -95,10 +95,10 @@ class TestCollectionStatistics : public QObject
             {"Durchschnittliche Wertung", "7,0 von 10"},
             {"Gesamtlaufzeit", "6,0 Stunden"},
             {"Verliehen", "4"},
-            {"Am längsten verliehen", "Alpha an Eva, seit 07.03.2004 (8.135 Tage)"},
             {"Neu erfasst 2026", "2"},
             {"Neu erfasst 2025", "3"},
-            {"Wünsche", "3 (zusammen 10,00 €)"}};
+            {"Wünsche", "3 (zusammen 10,00 €)"},
+            {"Am längsten verliehen", "Alpha an Eva, seit 07.03.2004 (8.135 Tage)"}};
         QList<std::pair<QString, QString>> expected;
         for (const auto& [caption, value] : lines)
             expected.append({QString::fromUtf8(caption), QString::fromUtf8(value)});
