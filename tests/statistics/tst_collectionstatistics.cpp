@@ -49,12 +49,13 @@ class TestCollectionStatistics : public QObject
     Q_OBJECT
 
   private slots:
-    void init()
+    // the fixture is only read: one catalog serves every test
+    void initTestCase()
     {
         m_catalog = std::make_unique<testsupport::TempCatalog>();
         test::fillStatisticsFixture(m_catalog->db());
     }
-    void cleanup() { m_catalog.reset(); }
+    void cleanupTestCase() { m_catalog.reset(); }
 
     void figures()
     {
