@@ -2,7 +2,8 @@
 
 // A small collection with known figures and charts: prices with binary noise, NULLs where
 // the catalog allows them, years inside free texts, genres and medium types written in
-// different case, loan dates that are no dates, an entry with two spellings of one language.
+// different case, loan dates that are no dates, an entry with two spellings of one language,
+// entries whose tracks of one language were not written one after the other.
 
 #include "support/TempCatalog.h"
 
@@ -65,7 +66,8 @@ inline void fillStatisticsFixture(store::CatalogDatabase& db)
         {1, QString::fromUtf8("Deutsch")},     {7, QString::fromUtf8("Deutsch")},
         {1, QString::fromUtf8("Englisch")},    {2, QString::fromUtf8("deutsch")},
         {2, QString::fromUtf8("Deutsch")},     {3, QString::fromUtf8("Englisch")},
-        {4, QString::fromUtf8("Französisch")}, {7, QString::fromUtf8("Deutsch")}};
+        {4, QString::fromUtf8("Französisch")}, {7, QString::fromUtf8("Deutsch")},
+        {1, QString::fromUtf8("Englisch")}};
     for (const auto& [key, language] : audio)
         testsupport::insertRow(db, QStringLiteral("sprachen"),
                                {{QStringLiteral("nummer"), key},
