@@ -83,7 +83,7 @@ template <typename T> void put(QByteArray& out, T value)
 
 template <typename T> bool take(const QByteArray& in, qsizetype& at, T& value)
 {
-    if (at + qsizetype(sizeof value) > in.size())
+    if (qsizetype(sizeof value) > in.size() - at)
         return false;
     std::memcpy(&value, in.constData() + at, sizeof value);
     at += sizeof value;
@@ -125,7 +125,7 @@ QList<TallyItem> readTally(const QByteArray& blob)
     while (at < blob.size()) {
         qint64 length = 0;
         TallyItem item;
-        if (!take(blob, at, length) || length < 0 || at + length > blob.size())
+        if (!take(blob, at, length) || length < 0 || length > blob.size() - at)
             break;
         item.value = QString::fromUtf8(blob.constData() + at, length);
         at += length;
