@@ -1,6 +1,7 @@
 // Every figure and chart of the statistics window over 100,000 entries with two audio rows
 // each and a cover thumbnail on every second, against a plain scan of the same columns
-// (reading each value as the program reads a row) measured in the same run.
+// measured in the same run: once reading each value as the program reads a row, once as a
+// bare sqlite3_step loop that only asks for each value's text.
 #include "BenchCatalog.h"
 
 #include "statistics/CollectionStatistics.h"
@@ -10,6 +11,8 @@
 #include <QCoreApplication>
 #include <QTemporaryDir>
 #include <QTextStream>
+
+#include <sqlite3.h>
 
 #include <algorithm>
 
@@ -73,11 +76,28 @@ int main(int argc, char** argv)
                     cells += q.text(c).size();
         }
     };
+    const auto bareScan = [&] {
+        cells = 0;
+        for (const char* sql :
+             {"select genre, datum, fsk, dvdtyp, wertung, eingabedatum, medienanzahl, preis, "
+              "laufzeit, verliehen, verliehen_datum, nummer from haupt",
+              "select nummer, sprache from sprachen", "select preis from wunschliste"}) {
+            sqlite3_stmt* st = nullptr;
+            sqlite3_prepare_v2(s.database().handle(), sql, -1, &st, nullptr);
+            const int columns = sqlite3_column_count(st);
+            while (sqlite3_step(st) == SQLITE_ROW)
+                for (int c = 0; c < columns; ++c)
+                    if (sqlite3_column_text(st, c))
+                        cells += sqlite3_column_bytes(st, c);
+            sqlite3_finalize(st);
+        }
+    };
     statistics::Overview overview;
     const auto all = [&] { overview = statistics::compute(s, today); };
-    double plain = 1e300, stats = 1e300;
-    for (int round = 0; round < 5; ++round) { // taking turns, so that other load falls on both
+    double plain = 1e300, bare = 1e300, stats = 1e300;
+    for (int round = 0; round < 5; ++round) { // taking turns, so that other load falls on all
         plain = std::min(plain, bench::bestOf(1, scan));
+        bare = std::min(bare, bench::bestOf(1, bareScan));
         stats = std::min(stats, bench::bestOf(1, all));
     }
     // a click on the largest genre's bar lists its entries
@@ -93,11 +113,15 @@ int main(int argc, char** argv)
                .arg(kEntries)
                .arg(2 * kEntries)
                .arg(plain, 0, 'f', 1);
+    out << QStringLiteral("the same columns in a bare sqlite3_step loop: %1 ms\n")
+               .arg(bare, 0, 'f', 1);
     out << QStringLiteral("all figures and %1 charts: %2 ms, ratio %3 (goal under 200 ms and at "
-                          "most 2.0); %4 entries counted, %5 genre bars\n")
+                          "most 2.0), ratio %4 to the bare loop; %5 entries counted, %6 genre "
+                          "bars\n")
                .arg(overview.charts.size())
                .arg(stats, 0, 'f', 1)
                .arg(stats / plain, 0, 'f', 3)
+               .arg(stats / bare, 0, 'f', 3)
                .arg(overview.figures.entries)
                .arg(genres.bars.size());
     out << QStringLiteral("the entries of the largest genre's bar (%1) listed in %2 ms, ratio %3\n")

@@ -2,6 +2,7 @@
 
 #include "common/GermanCollation.h"
 #include "entry/DomainLists.h"
+#include "entry/EntryRules.h"
 #include "store/CatalogStore.h"
 #include "store/Tally.h"
 
@@ -22,37 +23,29 @@ namespace {
 const QString kValue = QStringLiteral("v");
 const QString kCount = QStringLiteral("n");
 
-// The value each chart groups by, as one expression over haupt; the entries of a bar are
-// found again through the same expression, so both agree on every stored form (NULL and
-// empty are one, blanks around a genre do not count).
+// The value each chart counts, as one expression over haupt (sprachen for the languages);
+// the entries of a bar are found again through the same expression, so both agree on every
+// stored form. NULL and empty are one; the rest (blanks around a name, case) is judged when
+// the counted values become bars, on the few distinct values rather than on every row.
 QString valueExpression(ChartKind kind)
 {
-    QString e;
     switch (kind) {
     case ChartKind::Genre:
-        e = QStringLiteral("trim(coalesce(genre, ''))");
-        break;
+        return QStringLiteral("coalesce(genre, '')");
     case ChartKind::Decade:
-        e = QStringLiteral("coalesce(datum, '')");
-        break;
+        return QStringLiteral("coalesce(datum, '')");
     case ChartKind::AgeRating:
-        e = QStringLiteral("trim(coalesce(fsk, ''))");
-        break;
+        return QStringLiteral("coalesce(fsk, '')");
     case ChartKind::MediumType:
-        e = QStringLiteral("trim(coalesce(dvdtyp, ''))");
-        break;
+        return QStringLiteral("coalesce(dvdtyp, '')");
     case ChartKind::Rating:
-        e = QStringLiteral("coalesce(wertung, '')");
-        break;
+        return QStringLiteral("coalesce(wertung, '')");
     case ChartKind::AudioLanguage:
-        e = QStringLiteral("trim(coalesce(sprache, ''))");
-        break;
+        return QStringLiteral("coalesce(sprache, '')");
     case ChartKind::AddedPerYear:
-        e = QStringLiteral("coalesce(substr(eingabedatum, 1, 4), '')");
-        break;
+        return QStringLiteral("coalesce(substr(eingabedatum, 1, 4), '')");
     }
-    // as text, the form in which the tallies compare values
-    return QStringLiteral("cast(%1 as text)").arg(e);
+    return {};
 }
 
 QLocale german()
@@ -76,8 +69,9 @@ struct Query
 // Distinct stored values with their counts, as the catalog tallied them (byte for byte).
 struct Group
 {
-    QString value;
+    QString value; // as stored
     int count = 0;
+    QString name = {}; // what a chart calls it
 };
 
 QList<Group> groupsOf(const QVariant& tally)
@@ -92,22 +86,24 @@ QList<Group> groupsOf(const QVariant& tally)
 // by the spelling most entries use.
 QList<Bar> mergeEqualTexts(QList<Group> groups)
 {
+    for (Group& g : groups)
+        g.name = g.value.trimmed(); // blanks around a name do not count
     std::sort(groups.begin(), groups.end(), [](const Group& a, const Group& b) {
-        const int c = GermanCollation::compare(a.value, b.value);
-        return c != 0 ? c < 0 : a.value < b.value;
+        const int c = GermanCollation::compare(a.name, b.name);
+        return c != 0 ? c < 0 : a.name < b.name;
     });
     QList<Bar> bars;
     int labelCount = 0;
     for (const Group& g : groups) {
-        if (bars.isEmpty() || GermanCollation::compare(bars.last().label, g.value) != 0) {
-            bars.append({g.value, 0, {}});
+        if (bars.isEmpty() || GermanCollation::compare(bars.last().label, g.name) != 0) {
+            bars.append({g.name, 0, {}});
             labelCount = 0;
         }
         Bar& bar = bars.last();
         bar.count += g.count;
         bar.members << g.value;
         if (g.count > labelCount) {
-            bar.label = g.value;
+            bar.label = g.name;
             labelCount = g.count;
         }
     }
@@ -196,8 +192,8 @@ Chart audioChart(store::CatalogStore& store)
         if (bar.members.size() < 2)
             continue;
         Query again(store,
-                    QStringLiteral("select count(distinct nummer) as n from sprachen where %1 = :v")
-                        .arg(valueExpression(ChartKind::AudioLanguage)),
+                    QStringLiteral("select count(distinct nummer) as n from sprachen where "
+                                   "trim(coalesce(sprache, '')) = :v"),
                     {{kValue, bar.label}});
         bar.count = again.rs.text(kCount).toInt();
     }
@@ -285,8 +281,7 @@ void entriesPass(store::CatalogStore& store, const QDate& today, Overview& out)
             "select count(*) as n, sum(coalesce(medienanzahl, 1)) as discs, "
             "total(preis) as value, count(case when preis > 0 then 1 end) as priced, "
             "total(case when preis > 0 then preis end) as pricedsum, "
-            "total(case when trim(laufzeit) <> '' and trim(laufzeit) not glob '*[^0-9]*' "
-            "then cast(trim(laufzeit) as integer) end) as minutes, "
+            "korvel_tally(laufzeit) as minutes, "
             "korvel_tally(%1) as genre, korvel_tally(%2) as decade, korvel_tally(%3) as fsk, "
             "korvel_tally(%4) as medium, korvel_tally(%5) as rating, korvel_tally(%6) as added, "
             "korvel_tally(case when verliehen = 'Ja' then coalesce(verliehen_datum, '') end, "
@@ -306,7 +301,11 @@ void entriesPass(store::CatalogStore& store, const QDate& today, Overview& out)
         f.pricedEntries = int(r.value(QStringLiteral("priced")).toLongLong());
         if (f.pricedEntries > 0)
             f.averagePrice = r.value(QStringLiteral("pricedsum")).toDouble() / f.pricedEntries;
-        f.runningMinutes = qint64(r.value(QStringLiteral("minutes")).toDouble());
+        // running times as the entry dialogs take them: a whole number of minutes (blanks
+        // around it do not count); "ca. 90" or "1:45" are none
+        for (const Group& g : groupsOf(r.value(QStringLiteral("minutes"))))
+            if (const auto n = entry::EntryRules::toWholeNumber(g.value.trimmed()); n && *n > 0)
+                f.runningMinutes += qint64(*n) * g.count;
         const auto tally = [&r](const char* column) {
             return groupsOf(r.value(QString::fromLatin1(column)));
         };

@@ -69,7 +69,7 @@ class TestCollectionStatistics : public QObject
         QVERIFY(f.averagePrice && qAbs(*f.averagePrice - 28.43 / 4) < 1e-9);
         // ratings 8, 6, 10, 4; none, NULL and the stored 15 are no rating
         QVERIFY(f.averageRating && qAbs(*f.averageRating - 7.0) < 1e-9);
-        // 120 + 95 + 45 + 100: "90 min" and empty texts are no running time
+        // 120 + 95 + 45 + 100: "90 min", "1:45" and empty texts are no running time
         QCOMPARE(f.runningMinutes, 360);
         QCOMPARE(f.lent, 4);
         QVERIFY(f.longestLoan);
