@@ -115,8 +115,9 @@ int BarChart::barAt(const QPoint& pos) const
     if (!hasCounts())
         return -1;
     const Layout l = layout(rect());
-    if (pos.x() < l.names.left() || pos.x() > l.plot.right() + l.row * 4 ||
-        pos.y() < l.plot.top() || pos.y() >= l.plot.bottom() + 1 || l.row <= 0)
+    // the whole row counts, from the name to the right edge: a short bar is hit as easily
+    if (pos.x() < l.names.left() || pos.y() < l.plot.top() || pos.y() > l.plot.bottom() ||
+        l.row <= 0)
         return -1;
     const int bar = (pos.y() - l.plot.top()) / l.row;
     return bar < m_content.bars.size() ? bar : -1;
