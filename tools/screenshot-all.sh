@@ -1,8 +1,8 @@
 #!/bin/sh
 # Takes a picture of every window of the program: the main window on a small sample catalog,
 # then each dialog in turn (entry dialogs, lookup, genre list, view setup, quicklinks, loans,
-# printing, exports, import, proxy, detail window, wishlist, about box, a message box), each
-# saved as OUTDIR/<objectName>.png. Run it after a change and look at the pictures.
+# printing, exports, import, proxy, detail window, wishlist, statistics, about box, a message
+# box), each saved as OUTDIR/<objectName>.png. Run it after a change and look at the pictures.
 #
 #   tools/screenshot-all.sh OUTDIR [SCALE] [build folder]
 #       SCALE: the screen scale (QT_SCALE_FACTOR), e.g. 1, 1.5 or 2; default 1.

@@ -1,8 +1,10 @@
-// The main window's import and wishlist commands.
+// The main window's import, wishlist and statistics commands.
 #include "app/CollectionCommands.h"
 
 #include "import/ImportDialog.h"
+#include "statistics/StatisticsDialog.h"
 #include "store/CatalogStore.h"
+#include "ui/WindowShortcuts.h"
 #include "wishlist/WishlistDialog.h"
 
 #include <QMainWindow>
@@ -11,13 +13,19 @@
 
 namespace korvel::app {
 
-CollectionCommands::CollectionCommands(const WindowPart& part) : QObject(part.window), m_w(part) {}
+CollectionCommands::CollectionCommands(const WindowPart& part) : QObject(part.window), m_w(part)
+{
+    m_statistics = new statistics::StatisticsDialog(m_w.ctx, m_w.store, m_w.window);
+    connect(m_statistics, &statistics::StatisticsDialog::detailsRequested, this,
+            &CollectionCommands::detailsRequested);
+}
 
 CollectionCommands::~CollectionCommands()
 {
-    // The wishlist window refers to the catalog and the lookup service, which the window
-    // lets go before its children would go.
+    // The wishlist and statistics windows refer to the catalog (and the lookup service),
+    // which the window lets go before its children would go.
     delete m_wishlist;
+    delete m_statistics;
 }
 
 void CollectionCommands::addImportEntry(QMenu* file)
@@ -31,6 +39,17 @@ void CollectionCommands::addWishlistMenu(QMenuBar* bar)
     QMenu* wishlist = bar->addMenu(QStringLiteral("Wunschliste"));
     m_w.addCommand(wishlist, "MeineDVDWunschliste1", QStringLiteral("Meine DVD Wunschliste"),
                    [this] { openWishlist(); });
+}
+
+void CollectionCommands::addStatisticsEntry(QMenu* extras)
+{
+    m_w.addCommand(extras, "Statistik1", QStringLiteral("Statistik...\tStrg+G"),
+                   [this] { openStatistics(); });
+}
+
+void CollectionCommands::addKeys(ui::WindowShortcuts& keys)
+{
+    m_w.addKey(keys, QKeySequence(Qt::CTRL | Qt::Key_G), [this] { openStatistics(); });
 }
 
 void CollectionCommands::buildWishlist(online::LookupService& lookup)
@@ -57,6 +76,15 @@ void CollectionCommands::openWishlist()
     m_wishlist->show();
     m_wishlist->raise();
     m_wishlist->activateWindow();
+}
+
+void CollectionCommands::openStatistics()
+{
+    if (!m_statistics->isVisible())
+        m_statistics->move(m_w.window->geometry().center() - m_statistics->rect().center());
+    m_statistics->show();
+    m_statistics->raise();
+    m_statistics->activateWindow();
 }
 
 } // namespace korvel::app

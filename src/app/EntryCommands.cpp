@@ -171,9 +171,14 @@ void EntryCommands::showDetails()
     const QList<int> keys = m_list.selectedKeys();
     if (keys.isEmpty())
         return;
-    const auto record = detail::loadDetailRecord(m_w.store, keys.first());
+    showDetailsFor(keys.first());
+}
+
+void EntryCommands::showDetailsFor(int key)
+{
+    const auto record = detail::loadDetailRecord(m_w.store, key);
     if (!record)
-        return;
+        return; // deleted meanwhile
     m_detail->showEntry(detail::detailContent(*record, m_w.coverFolders()));
 }
 

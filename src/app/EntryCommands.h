@@ -56,6 +56,8 @@ class EntryCommands : public QObject
     void deleteEntries();
     // Label1Click: the detail window for the first selected row.
     void showDetails();
+    // The detail window for this entry (a window that lists entries of its own asks).
+    void showDetailsFor(int key);
     // "Extras" > "Neuen Cover-Ordner festlegen".
     void relocateCoverFolder();
     void previewCover(const QString& coverFile);

@@ -152,6 +152,8 @@ void MainWindow::buildParts()
     m_online = new OnlineCommands(m_part);
     m_output = new OutputCommands(m_part, *m_list);
     m_collection = new CollectionCommands(m_part);
+    connect(m_collection, &CollectionCommands::detailsRequested, this,
+            [this](int key) { m_part.command([this, key] { m_entries->showDetailsFor(key); }); });
 
     m_entries->addLinks(dvd);
     m_output->addPrintLink(dvd);
@@ -220,6 +222,7 @@ void MainWindow::buildMenus()
     m_part.addCommand(extras, "NeuenCoverOrdnerfestlegen1",
                       QStringLiteral("Neuen Cover-Ordner festlegen"),
                       [this] { m_entries->relocateCoverFolder(); });
+    m_collection->addStatisticsEntry(extras);
     QMenu* options = extras->addMenu(QStringLiteral("Optionen"));
     m_disc->addOptionEntry(options);
     QMenu* defaults = options->addMenu(QStringLiteral("Vorgaben"));
@@ -278,6 +281,7 @@ void MainWindow::buildShortcuts()
     keys->add(QKeySequence(Qt::CTRL | Qt::Key_S), [this] { m_list->toggleSearchFocus(); });
     m_entries->addKeys(*keys);
     m_output->addKeys(*keys);
+    m_collection->addKeys(*keys);
     m_disc->addKeys(*keys);
     keys->claimFromTextFields();
 }

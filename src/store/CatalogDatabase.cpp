@@ -5,6 +5,7 @@
 #include "store/RecordSet.h"
 #include "store/SqliteBinding.h"
 #include "store/StoreError.h"
+#include "store/Tally.h"
 
 #include <QDir>
 #include <QFile>
@@ -92,6 +93,7 @@ void CatalogDatabase::connect()
     sqlite3_create_collation(db, "BINARY", SQLITE_UTF8, nullptr, collate);
     sqlite3_create_collation(db, kTextCollation, SQLITE_UTF8, nullptr, collate);
     sqlite3_busy_timeout(db, 60000);
+    registerTally(db);
     // Reading a column stored after a cover thumbnail follows the picture's chain of pages;
     // through a memory map that costs no system call per page, which makes the passes over
     // all entries (list fill, lent set) several times faster. Writes go through the file

@@ -19,4 +19,24 @@ QColor lentRowColour()
     return QColor(196, 200, 225);
 }
 
+QColor chartBarColour()
+{
+    return QColor(84, 110, 170); // a darker shade of the lent rows' blue
+}
+
+QColor chartChosenBarColour()
+{
+    return QColor(214, 126, 44);
+}
+
+QColor chartAxisColour()
+{
+    return QColor(64, 64, 64);
+}
+
+QColor chartGridColour()
+{
+    return QColor(222, 222, 222);
+}
+
 } // namespace korvel::ui

@@ -14,4 +14,11 @@ QColor rowColour(int row);
 // The background of a lent entry's row in the movie list.
 QColor lentRowColour();
 
+// Charts: the bars, the bar whose entries are listed, the axes with their texts, and the
+// grid lines behind the bars.
+QColor chartBarColour();
+QColor chartChosenBarColour();
+QColor chartAxisColour();
+QColor chartGridColour();
+
 } // namespace korvel::ui

@@ -14,6 +14,7 @@
 #include "entry/EntryForm.h"
 #include "loans/LendDialog.h"
 #include "loans/LoanOverviewDialog.h"
+#include "statistics/StatisticsDialog.h"
 #include "store/CatalogStore.h"
 #include "store/RecordSet.h"
 #include "support/ScriptedDialogs.h"
@@ -190,6 +191,11 @@ disc::DiscInsertedDialog* discInsertedDialog(const QWidget& main)
 wishlist::WishlistDialog* wishlistDialog(const QWidget& main)
 {
     return child<wishlist::WishlistDialog>(main, QStringLiteral("TForm22"));
+}
+
+statistics::StatisticsDialog* statisticsDialog(const QWidget& main)
+{
+    return child<statistics::StatisticsDialog>(main, QStringLiteral("StatistikForm"));
 }
 
 app::ProxyDialog* proxyDialog(const QWidget& main)

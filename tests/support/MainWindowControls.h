@@ -42,6 +42,9 @@ namespace korvel::loans {
 class LendDialog;
 class LoanOverviewDialog;
 } // namespace korvel::loans
+namespace korvel::statistics {
+class StatisticsDialog;
+}
 namespace korvel::store {
 class CatalogStore;
 }
@@ -92,15 +95,16 @@ void pressKey(QWidget& window, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt
 void clickLink(const QWidget& window, const QString& name);
 
 // The main window's child windows, by their form names.
-entry::AddDialog* addDialog(const QWidget& main);                  // TForm2
-entry::EditDialog* editDialog(const QWidget& main);                // TForm3
-detail::DetailWindow* detailWindow(const QWidget& main);           // TForm4
-loans::LendDialog* lendDialog(const QWidget& main);                // TForm6
-detail::CoverViewer* coverViewer(const QWidget& main);             // TForm9
-app::ViewSetupDialog* viewSetupDialog(const QWidget& main);        // TForm14
-loans::LoanOverviewDialog* loanOverview(const QWidget& main);      // TForm16
-disc::DiscInsertedDialog* discInsertedDialog(const QWidget& main); // TForm19
-wishlist::WishlistDialog* wishlistDialog(const QWidget& main);     // TForm22
+entry::AddDialog* addDialog(const QWidget& main);                    // TForm2
+entry::EditDialog* editDialog(const QWidget& main);                  // TForm3
+detail::DetailWindow* detailWindow(const QWidget& main);             // TForm4
+loans::LendDialog* lendDialog(const QWidget& main);                  // TForm6
+detail::CoverViewer* coverViewer(const QWidget& main);               // TForm9
+app::ViewSetupDialog* viewSetupDialog(const QWidget& main);          // TForm14
+loans::LoanOverviewDialog* loanOverview(const QWidget& main);        // TForm16
+disc::DiscInsertedDialog* discInsertedDialog(const QWidget& main);   // TForm19
+wishlist::WishlistDialog* wishlistDialog(const QWidget& main);       // TForm22
+statistics::StatisticsDialog* statisticsDialog(const QWidget& main); // StatistikForm
 // TForm11, made when "Proxy-Setup" is first chosen
 app::ProxyDialog* proxyDialog(const QWidget& main);
 

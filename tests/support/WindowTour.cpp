@@ -9,10 +9,12 @@
 #include "entry/EntryForm.h"
 #include "online/LookupService.h"
 #include "online/TestHttpServer.h"
+#include "statistics/BarChart.h"
 #include "ui/TaskPanel.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
 #include <QDir>
 #include <QElapsedTimer>
@@ -362,6 +364,18 @@ void WindowTour::run(app::MainWindow& main, const Visit& visit)
         });
     capture(QStringLiteral("proxy"), [&] { trigger(&main, "ProxySetup1"); });
     capture(QStringLiteral("wishlist"), [&] { trigger(&main, "MeineDVDWunschliste1"); });
+    capture(
+        QStringLiteral("statistics"), [&] { trigger(&main, "Statistik1"); },
+        [this](QWidget* statistics) {
+            // a bar clicked, its entries listed; then the ratings' eleven bars
+            auto* chart = find<statistics::BarChart>(statistics, "balken");
+            if (chart && !chart->barRect(0).isEmpty())
+                QTest::mouseClick(chart, Qt::LeftButton, {}, chart->barRect(0).center());
+            visitAgain(statistics, QStringLiteral("Balken"));
+            if (auto* chooser = find<QComboBox>(statistics, "diagramm"))
+                chooser->setCurrentIndex(4);
+            visitAgain(statistics, QStringLiteral("Wertung"));
+        });
     capture(QStringLiteral("about"), [&] { trigger(&main, "InfozumProgramm1"); });
     capture(QStringLiteral("disc"), [&] {
         test::discInsertedDialog(main)->ask(QStringLiteral("DIE_REISE_ZUM_LEUCHTTURM"));

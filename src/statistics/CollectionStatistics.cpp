@@ -1,0 +1,560 @@
+#include "statistics/CollectionStatistics.h"
+
+#include "common/GermanCollation.h"
+#include "entry/DomainLists.h"
+#include "entry/EntryRules.h"
+#include "store/CatalogStore.h"
+#include "store/Tally.h"
+
+#include <QHash>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QLocale>
+#include <QRegularExpression>
+#include <QSet>
+
+#include <algorithm>
+#include <cmath>
+
+namespace korvel::statistics {
+
+namespace {
+
+const QString kValue = QStringLiteral("v");
+const QString kCount = QStringLiteral("n");
+
+// The value each chart counts, as one expression over haupt (sprachen for the languages);
+// the entries of a bar are found again through the same expression, so both agree on every
+// stored form. NULL and empty are one; the rest (blanks around a name, case) is judged when
+// the counted values become bars, on the few distinct values rather than on every row.
+QString valueExpression(ChartKind kind)
+{
+    switch (kind) {
+    case ChartKind::Genre:
+        return QStringLiteral("coalesce(genre, '')");
+    case ChartKind::Decade:
+        return QStringLiteral("coalesce(datum, '')");
+    case ChartKind::AgeRating:
+        return QStringLiteral("coalesce(fsk, '')");
+    case ChartKind::MediumType:
+        return QStringLiteral("coalesce(dvdtyp, '')");
+    case ChartKind::Rating:
+        return QStringLiteral("coalesce(wertung, '')");
+    case ChartKind::AudioLanguage:
+        return QStringLiteral("coalesce(sprache, '')");
+    case ChartKind::AddedPerYear:
+        return QStringLiteral("coalesce(substr(eingabedatum, 1, 4), '')");
+    }
+    return {};
+}
+
+QLocale german()
+{
+    return QLocale(QLocale::German, QLocale::Germany);
+}
+
+// A query of its own over the connection: no shared component is touched.
+struct Query
+{
+    Query(store::CatalogStore& store, const QString& sql, const QVariantMap& params = {})
+        : rs(store.database(), QStringLiteral("statistik"), {sql})
+    {
+        for (auto it = params.cbegin(); it != params.cend(); ++it)
+            rs.bind(it.key(), it.value());
+        rs.open();
+    }
+    store::RecordSet rs;
+};
+
+// Distinct stored values with their counts, as the catalog tallied them (byte for byte).
+struct Group
+{
+    QString value; // as stored
+    int count = 0;
+    QString name = {}; // what a chart calls it
+};
+
+QList<Group> groupsOf(const QVariant& tally)
+{
+    QList<Group> groups;
+    for (const store::TallyItem& item : store::readTally(tally.toByteArray()))
+        groups.append({item.value, int(item.count)});
+    return groups;
+}
+
+// Values that the catalog's text order holds equal ("Drama", "drama") become one bar, named
+// by the spelling most entries use.
+QList<Bar> mergeEqualTexts(QList<Group> groups)
+{
+    for (Group& g : groups)
+        g.name = g.value.trimmed(); // blanks around a name do not count
+    std::sort(groups.begin(), groups.end(), [](const Group& a, const Group& b) {
+        const int c = GermanCollation::compare(a.name, b.name);
+        return c != 0 ? c < 0 : a.name < b.name;
+    });
+    QList<Bar> bars;
+    int labelCount = 0;
+    for (const Group& g : groups) {
+        if (bars.isEmpty() || GermanCollation::compare(bars.last().label, g.name) != 0) {
+            bars.append({g.name, 0, {}});
+            labelCount = 0;
+        }
+        Bar& bar = bars.last();
+        bar.count += g.count;
+        bar.members << g.value;
+        if (g.count > labelCount) {
+            bar.label = g.name;
+            labelCount = g.count;
+        }
+    }
+    return bars;
+}
+
+void byCountDescending(QList<Bar>& bars)
+{
+    std::stable_sort(bars.begin(), bars.end(),
+                     [](const Bar& a, const Bar& b) { return a.count > b.count; });
+}
+
+// The empty value gets a name and goes last.
+void nameEmpty(QList<Bar>& bars, const QString& name)
+{
+    for (qsizetype i = 0; i < bars.size(); ++i) {
+        if (bars[i].label.isEmpty()) {
+            Bar empty = bars.takeAt(i);
+            empty.label = name;
+            bars.append(empty);
+            return;
+        }
+    }
+}
+
+// The values of a domain list first, in its order, then the others in text order.
+void inListOrder(QList<Bar>& bars, const QStringList& list)
+{
+    const auto rank = [&list](const Bar& b) {
+        for (qsizetype i = 0; i < list.size(); ++i)
+            if (GermanCollation::compare(list[i], b.label) == 0)
+                return i;
+        return list.size();
+    };
+    std::stable_sort(bars.begin(), bars.end(),
+                     [&rank](const Bar& a, const Bar& b) { return rank(a) < rank(b); });
+}
+
+Chart textChart(const QList<Group>& groups, ChartKind kind, const QString& emptyName)
+{
+    Chart chart{kind, {}};
+    chart.bars = mergeEqualTexts(groups);
+    switch (kind) {
+    case ChartKind::Genre: {
+        byCountDescending(chart.bars);
+        if (chart.bars.size() > kLargestGenres) {
+            Bar rest{QStringLiteral("Weitere"), 0, {}};
+            for (qsizetype i = kLargestGenres; i < chart.bars.size(); ++i) {
+                rest.count += chart.bars[i].count;
+                rest.members << chart.bars[i].members;
+            }
+            chart.bars.resize(kLargestGenres);
+            for (Bar& b : chart.bars)
+                if (b.label.isEmpty())
+                    b.label = emptyName;
+            chart.bars.append(rest);
+            return chart;
+        }
+        break;
+    }
+    case ChartKind::AgeRating:
+        inListOrder(chart.bars, entry::DomainLists::ageRatings());
+        break;
+    case ChartKind::MediumType:
+        inListOrder(chart.bars, entry::DomainLists::mediumTypes());
+        break;
+    default:
+        break;
+    }
+    nameEmpty(chart.bars, emptyName);
+    return chart;
+}
+
+Chart audioChart(store::CatalogStore& store)
+{
+    Chart chart{ChartKind::AudioLanguage, {}};
+    // An entry counts once per language, however many tracks it has in it: the tally sees
+    // each entry's rows together (the entry key's index gives them in that order).
+    Query q(store, QStringLiteral("select korvel_tally_per_entry(v, nummer) as t from (select "
+                                  "nummer, %1 as v from sprachen order by nummer)")
+                       .arg(valueExpression(ChartKind::AudioLanguage)));
+    chart.bars = mergeEqualTexts(groupsOf(q.rs.value(QStringLiteral("t"))));
+    // Spellings merged into one language may meet in one entry ("Deutsch" and "deutsch"):
+    // such a language is counted again as a whole.
+    for (Bar& bar : chart.bars) {
+        if (bar.members.size() < 2)
+            continue;
+        Query again(store,
+                    QStringLiteral("select count(distinct nummer) as n from sprachen where "
+                                   "trim(coalesce(sprache, '')) = :v"),
+                    {{kValue, bar.label}});
+        bar.count = again.rs.text(kCount).toInt();
+    }
+    byCountDescending(chart.bars);
+    nameEmpty(chart.bars, QStringLiteral("ohne Angabe"));
+    return chart;
+}
+
+Chart decadeChart(const QList<Group>& groups)
+{
+    Chart chart{ChartKind::Decade, {}};
+    QMap<int, Bar> decades;
+    Bar none{QStringLiteral("ohne Jahr"), 0, {}};
+    for (const Group& g : groups) {
+        const std::optional<int> year = yearIn(g.value);
+        Bar& bar = year ? decades[*year / 10 * 10] : none;
+        bar.count += g.count;
+        bar.members << g.value;
+    }
+    for (auto it = decades.begin(); it != decades.end(); ++it) {
+        it->label = QStringLiteral("%1er").arg(it.key());
+        chart.bars.append(*it);
+    }
+    if (none.count > 0)
+        chart.bars.append(none);
+    return chart;
+}
+
+// A rating as the entry dialogs read it: a whole number 0 to 10, anything else none (0).
+int ratingOf(const QString& stored)
+{
+    bool ok = false;
+    const int n = stored.trimmed().toInt(&ok);
+    return ok && n >= 0 && n <= 10 ? n : 0;
+}
+
+std::optional<int> yearOfStoredDate(const QString& year)
+{
+    static const QRegularExpression fourDigits(QStringLiteral("^[0-9]{4}$"));
+    if (!fourDigits.match(year).hasMatch())
+        return std::nullopt;
+    return year.toInt();
+}
+
+Chart ratingChart(const QList<Group>& groups)
+{
+    Chart chart{ChartKind::Rating, {}};
+    for (int i = 0; i <= 10; ++i)
+        chart.bars.append({i == 0 ? QStringLiteral("keine") : QString::number(i), 0, {}});
+    for (const Group& g : groups) {
+        Bar& bar = chart.bars[ratingOf(g.value)];
+        bar.count += g.count;
+        bar.members << g.value;
+    }
+    return chart;
+}
+
+Chart addedChart(const QList<Group>& groups)
+{
+    Chart chart{ChartKind::AddedPerYear, {}};
+    QMap<int, Bar> years;
+    Bar none{QStringLiteral("ohne Datum"), 0, {}};
+    for (const Group& g : groups) {
+        const std::optional<int> year = yearOfStoredDate(g.value);
+        Bar& bar = year ? years[*year] : none;
+        bar.count += g.count;
+        bar.members << g.value;
+    }
+    for (auto it = years.begin(); it != years.end(); ++it) {
+        it->label = QString::number(it.key());
+        chart.bars.append(*it);
+    }
+    if (none.count > 0)
+        chart.bars.append(none);
+    return chart;
+}
+
+// One pass over the entries gives every figure and the entries' charts: sums, and a tally of
+// each charted value, so the columns stored behind the cover picture are read once and
+// nothing is sorted.
+void entriesPass(store::CatalogStore& store, const QDate& today, Overview& out)
+{
+    static const QString sql =
+        QStringLiteral(
+            "select count(*) as n, sum(coalesce(medienanzahl, 1)) as discs, "
+            "total(preis) as value, count(case when preis > 0 then 1 end) as priced, "
+            "total(case when preis > 0 then preis end) as pricedsum, "
+            "korvel_tally(laufzeit) as minutes, "
+            "korvel_tally(%1) as genre, korvel_tally(%2) as decade, korvel_tally(%3) as fsk, "
+            "korvel_tally(%4) as medium, korvel_tally(%5) as rating, korvel_tally(%6) as added, "
+            "korvel_tally(case when verliehen = 'Ja' then coalesce(verliehen_datum, '') end, "
+            "nummer) as loans from haupt")
+            .arg(valueExpression(ChartKind::Genre), valueExpression(ChartKind::Decade),
+                 valueExpression(ChartKind::AgeRating), valueExpression(ChartKind::MediumType),
+                 valueExpression(ChartKind::Rating), valueExpression(ChartKind::AddedPerYear));
+    Figures& f = out.figures;
+    QList<store::TallyItem> loans;
+    QList<Group> ratings;
+    {
+        Query q(store, sql);
+        const store::RecordSet& r = q.rs;
+        f.entries = int(r.value(kCount).toLongLong());
+        f.discs = r.value(QStringLiteral("discs")).toLongLong();
+        f.value = r.value(QStringLiteral("value")).toDouble();
+        f.pricedEntries = int(r.value(QStringLiteral("priced")).toLongLong());
+        if (f.pricedEntries > 0)
+            f.averagePrice = r.value(QStringLiteral("pricedsum")).toDouble() / f.pricedEntries;
+        // running times as the entry dialogs take them: a whole number of minutes (blanks
+        // around it do not count); "ca. 90" or "1:45" are none
+        for (const Group& g : groupsOf(r.value(QStringLiteral("minutes"))))
+            if (const auto n = entry::EntryRules::toWholeNumber(g.value.trimmed()); n && *n > 0)
+                f.runningMinutes += qint64(*n) * g.count;
+        const auto tally = [&r](const char* column) {
+            return groupsOf(r.value(QString::fromLatin1(column)));
+        };
+        ratings = tally("rating");
+        const QList<Group> added = tally("added");
+        out.charts = {
+            textChart(tally("genre"), ChartKind::Genre, QStringLiteral("ohne Genre")),
+            decadeChart(tally("decade")),
+            textChart(tally("fsk"), ChartKind::AgeRating, QStringLiteral("ohne Angabe")),
+            textChart(tally("medium"), ChartKind::MediumType, QStringLiteral("ohne Angabe")),
+            ratingChart(ratings),
+            Chart{ChartKind::AudioLanguage, {}},
+            addedChart(added)};
+        loans = store::readTally(r.value(QStringLiteral("loans")).toByteArray());
+    }
+
+    int rated = 0, ratingSum = 0;
+    for (const Group& g : ratings) {
+        const int rating = ratingOf(g.value);
+        if (rating > 0) {
+            rated += g.count;
+            ratingSum += rating * g.count;
+        }
+    }
+    if (rated > 0)
+        f.averageRating = double(ratingSum) / rated;
+    for (const Bar& b : out.chart(ChartKind::AddedPerYear).bars) {
+        if (b.label == QString::number(today.year()))
+            f.addedThisYear = b.count;
+        else if (b.label == QString::number(today.year() - 1))
+            f.addedLastYear = b.count;
+    }
+
+    std::optional<QDate> oldest;
+    qint64 oldestKey = 0;
+    for (const store::TallyItem& loan : loans) {
+        f.lent += int(loan.count);
+        const std::optional<QDate> since = loanDate(loan.value);
+        if (since &&
+            (!oldest || *since < *oldest || (*since == *oldest && loan.firstKey < oldestKey))) {
+            oldest = since;
+            oldestKey = loan.firstKey;
+        }
+    }
+    if (oldest) {
+        Query q(store,
+                QStringLiteral("select titel, verliehen_an from haupt where nummer = :nummer"),
+                {{QStringLiteral("nummer"), oldestKey}});
+        if (!q.rs.atEnd())
+            f.longestLoan = Figures::Loan{int(oldestKey), q.rs.text(QStringLiteral("titel")),
+                                          q.rs.text(QStringLiteral("verliehen_an")), *oldest};
+    }
+}
+
+void wishes(store::CatalogStore& store, Figures& f)
+{
+    if (!store.database().hasTable(QStringLiteral("wunschliste")))
+        return;
+    Query q(store, QStringLiteral("select count(*) as n, total(preis) as p from wunschliste"));
+    f.wishes = int(q.rs.value(kCount).toLongLong());
+    f.wishValue = q.rs.value(QStringLiteral("p")).toDouble();
+}
+
+QString numberText(qint64 n)
+{
+    return german().toString(n);
+}
+
+QString counted(qint64 n, const char* one, const char* many)
+{
+    return numberText(n) + QLatin1Char(' ') + QString::fromUtf8(n == 1 ? one : many);
+}
+
+} // namespace
+
+int Chart::total() const
+{
+    int sum = 0;
+    for (const Bar& b : bars)
+        sum += b.count;
+    return sum;
+}
+
+const Chart& Overview::chart(ChartKind kind) const
+{
+    for (const Chart& c : charts)
+        if (c.kind == kind)
+            return c;
+    static const Chart none;
+    return none;
+}
+
+QString chartTitle(ChartKind kind)
+{
+    switch (kind) {
+    case ChartKind::Genre:
+        return QStringLiteral("Filme je Genre");
+    case ChartKind::Decade:
+        return QStringLiteral("Filme je Jahrzehnt");
+    case ChartKind::AgeRating:
+        return QStringLiteral("Filme je Altersfreigabe");
+    case ChartKind::MediumType:
+        return QStringLiteral("Filme je Medientyp");
+    case ChartKind::Rating:
+        return QStringLiteral("Filme je Wertung");
+    case ChartKind::AudioLanguage:
+        return QStringLiteral("Filme je Tonsprache");
+    case ChartKind::AddedPerYear:
+        return QStringLiteral("Neu erfasste Filme je Jahr");
+    }
+    return {};
+}
+
+QString categoryAxisTitle(ChartKind kind)
+{
+    switch (kind) {
+    case ChartKind::Genre:
+        return QStringLiteral("Genre");
+    case ChartKind::Decade:
+        return QStringLiteral("Jahrzehnt (Datum)");
+    case ChartKind::AgeRating:
+        return QStringLiteral("Altersfreigabe (FSK)");
+    case ChartKind::MediumType:
+        return QStringLiteral("Medientyp");
+    case ChartKind::Rating:
+        return QStringLiteral("Wertung (0 bis 10)");
+    case ChartKind::AudioLanguage:
+        return QStringLiteral("Tonsprache");
+    case ChartKind::AddedPerYear:
+        return QStringLiteral("Jahr der Erfassung");
+    }
+    return {};
+}
+
+QString countAxisTitle(ChartKind)
+{
+    return QStringLiteral("Anzahl Filme");
+}
+
+Overview compute(store::CatalogStore& store, const QDate& today)
+{
+    Overview out;
+    entriesPass(store, today, out);
+    for (Chart& c : out.charts)
+        if (c.kind == ChartKind::AudioLanguage)
+            c = audioChart(store);
+    wishes(store, out.figures);
+    return out;
+}
+
+QList<BarEntry> entriesOf(store::CatalogStore& store, ChartKind kind, const Bar& bar)
+{
+    // the bar's values go in as one bound list; only its entries are read and sorted
+    QJsonArray members;
+    for (const QString& m : bar.members)
+        members.append(m);
+    const QString isMember =
+        QStringLiteral("cast(%1 as blob) in (select cast(value as blob) from json_each(:members))");
+    const QString sql =
+        kind == ChartKind::AudioLanguage
+            ? QStringLiteral("select nummer, titel, visiblenr from haupt where nummer in (select "
+                             "nummer from sprachen where %1) order by titel, nummer")
+                  .arg(isMember.arg(valueExpression(kind)))
+            : QStringLiteral("select nummer, titel, visiblenr from haupt where %1 order by titel, "
+                             "nummer")
+                  .arg(isMember.arg(valueExpression(kind)));
+    QList<BarEntry> out;
+    Query q(store, sql,
+            {{QStringLiteral("members"),
+              QString::fromUtf8(QJsonDocument(members).toJson(QJsonDocument::Compact))}});
+    store::RecordSet& r = q.rs;
+    const int k = r.fieldIndex(QStringLiteral("nummer")), t = r.fieldIndex(QStringLiteral("titel")),
+              nr = r.fieldIndex(QStringLiteral("visiblenr"));
+    for (; !r.atEnd(); r.next())
+        out.append({r.text(k).toInt(), r.text(t), r.text(nr)});
+    return out;
+}
+
+std::optional<int> yearIn(const QString& text)
+{
+    static const QRegularExpression standalone(QStringLiteral("(?<![0-9])[0-9]{4}(?![0-9])"));
+    auto it = standalone.globalMatch(text);
+    while (it.hasNext()) {
+        const int year = it.next().captured().toInt();
+        if (year >= 1850 && year <= 2199)
+            return year;
+    }
+    return std::nullopt;
+}
+
+std::optional<QDate> loanDate(const QString& text)
+{
+    static const QRegularExpression german(
+        QStringLiteral(R"(^\s*([0-9]{1,2})\.([0-9]{1,2})\.([0-9]{4})\s*$)"));
+    static const QRegularExpression iso(
+        QStringLiteral(R"(^\s*([0-9]{4})-([0-9]{2})-([0-9]{2})\s*$)"));
+    QDate d;
+    if (const auto m = german.match(text); m.hasMatch())
+        d = QDate(m.captured(3).toInt(), m.captured(2).toInt(), m.captured(1).toInt());
+    else if (const auto m2 = iso.match(text); m2.hasMatch())
+        d = QDate(m2.captured(1).toInt(), m2.captured(2).toInt(), m2.captured(3).toInt());
+    if (!d.isValid())
+        return std::nullopt;
+    return d;
+}
+
+QString moneyText(double amount)
+{
+    // cents as the catalog means them: 8.130000000000001 is 8,13
+    const double cents = std::round(amount * 100.0) / 100.0;
+    return german().toString(cents, 'f', 2) + QStringLiteral(" €");
+}
+
+QList<std::pair<QString, QString>> figureLines(const Figures& f, const QDate& today)
+{
+    const QLocale de = german();
+    const QString none = QStringLiteral("–");
+    QList<std::pair<QString, QString>> lines;
+    lines.append({QStringLiteral("Filme"), numberText(f.entries)});
+    lines.append({QStringLiteral("Datenträger"), numberText(f.discs)});
+    lines.append({QStringLiteral("Wert der Sammlung"), moneyText(f.value)});
+    lines.append({QStringLiteral("Durchschnittspreis"),
+                  f.averagePrice ? QStringLiteral("%1 (%2 mit Preis)")
+                                       .arg(moneyText(*f.averagePrice),
+                                            counted(f.pricedEntries, "Film", "Filme"))
+                                 : none});
+    lines.append({QStringLiteral("Durchschnittliche Wertung"),
+                  f.averageRating
+                      ? QStringLiteral("%1 von 10").arg(de.toString(*f.averageRating, 'f', 1))
+                      : none});
+    lines.append({QStringLiteral("Gesamtlaufzeit"),
+                  QStringLiteral("%1 Stunden").arg(de.toString(f.runningMinutes / 60.0, 'f', 1))});
+    lines.append({QStringLiteral("Verliehen"), numberText(f.lent)});
+    lines.append({QStringLiteral("Neu erfasst %1").arg(today.year()), numberText(f.addedThisYear)});
+    lines.append(
+        {QStringLiteral("Neu erfasst %1").arg(today.year() - 1), numberText(f.addedLastYear)});
+    lines.append(
+        {QStringLiteral("Wünsche"),
+         QStringLiteral("%1 (zusammen %2)").arg(numberText(f.wishes), moneyText(f.wishValue))});
+    QString longest = none;
+    if (f.longestLoan) {
+        const Figures::Loan& loan = *f.longestLoan;
+        longest =
+            QStringLiteral("%1 an %2, seit %3 (%4)")
+                .arg(loan.title, loan.borrower, loan.since.toString(QStringLiteral("dd.MM.yyyy")),
+                     counted(loan.since.daysTo(today), "Tag", "Tage"));
+    }
+    lines.append({QStringLiteral("Am längsten verliehen"), longest});
+    return lines;
+}
+
+} // namespace korvel::statistics
