@@ -48,7 +48,8 @@ enum class Damage
     ZeroedDataPages,
     ZeroedObjectTable,
     NotJetText,
-    Empty
+    Empty,
+    AceName
 };
 
 constexpr qsizetype kPage = 4096;
@@ -75,6 +76,9 @@ QByteArray damaged(QByteArray bytes, Damage damage)
         break;
     case Damage::Empty:
         bytes.clear();
+        break;
+    case Damage::AceName: // the newer format's first page
+        bytes.replace(4, 15, "Standard ACE DB");
         break;
     }
     return bytes;
@@ -479,6 +483,8 @@ class TestJetConversion : public QObject
         QTest::newRow("catalog under another name")
             << QStringLiteral("catalog-oldest") << Damage::None << QStringLiteral("filme.dat")
             << true;
+        QTest::newRow("ACE database") << QStringLiteral("catalog-oldest") << Damage::AceName
+                                      << QStringLiteral("filme.accdb") << true;
         QTest::newRow("other program's Jet file")
             << QStringLiteral("not-a-catalog") << Damage::None << QStringLiteral("x.mdb") << true;
         QTest::newRow("text named .mdb") << QStringLiteral("catalog-oldest") << Damage::NotJetText
