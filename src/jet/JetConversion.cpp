@@ -262,6 +262,10 @@ ConversionSummary convertJetCatalog(const QString& jetPath, const QString& targe
         scratchName = probe.fileName();
     }
     ScratchFile scratch(scratchName);
+    // the permissions of any new catalog, not those of a private scratch file
+    QFile::setPermissions(scratch.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                              QFileDevice::ReadUser | QFileDevice::WriteUser |
+                                              QFileDevice::ReadGroup | QFileDevice::ReadOther);
     const qint64 rows = runReader(jetPath, scratch.path(), progress);
     if (progress && !progress(rows, rows))
         throw Error(QStringLiteral("Die Umwandlung wurde abgebrochen."));

@@ -24,7 +24,7 @@ prefix=$work/prefix
 cmake --install "$build" --prefix "$prefix" >/dev/null
 
 # --- the installed tree ---
-for f in bin/dvdkorvel \
+for f in bin/dvdkorvel bin/dvdkorvel-jetread \
          share/applications/$id.desktop \
          share/metainfo/$id.metainfo.xml \
          share/icons/hicolor/scalable/apps/$id.svg \
@@ -33,6 +33,7 @@ for f in bin/dvdkorvel \
     [ -f "$prefix/$f" ] || fail "not installed: $f"
 done
 [ -x "$prefix/bin/dvdkorvel" ] || fail "bin/dvdkorvel is not executable"
+[ -x "$prefix/bin/dvdkorvel-jetread" ] || fail "bin/dvdkorvel-jetread is not executable"
 for size in 16 22 24 32 48 64 128 256; do
     png=$prefix/share/icons/hicolor/${size}x${size}/apps/$id.png
     [ -f "$png" ] || fail "icon size $size missing"
@@ -92,6 +93,14 @@ holds_catalog "$app" "$catalog" || { cat "$home/out.log" >&2; fail "second start
 stop
 [ "$(sqlite3 "$catalog" 'select titel from haupt')" = "Der dritte Mann" ] \
     || fail "second start lost the saved entry"
+
+# --- the installed program finds its Jet reader: a conversion without a window ---
+source=$(sed -n 's/^CMAKE_HOME_DIRECTORY:INTERNAL=//p' "$build/CMakeCache.txt")
+env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$prefix/bin/dvdkorvel" --convert \
+    "$source/tests/data/jet/catalog-oldest.mdb" "$work/converted.mdb" >"$work/convert.log" 2>&1 \
+    || { cat "$work/convert.log" >&2; fail "the installed program does not convert"; }
+[ "$(sqlite3 "$work/converted.mdb" 'select count(*) from haupt')" = 6 ] \
+    || fail "the converted catalog lacks its entries"
 
 # --- a writable build folder keeps its files beside the executable ---
 own=$work/buildfolder

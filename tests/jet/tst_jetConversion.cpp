@@ -11,6 +11,7 @@
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QtEndian>
 #include <QtTest>
 
 using namespace jetfixtures;
@@ -45,10 +46,12 @@ enum class Damage
     None,
     CutMidPage,
     CutAtPage,
-    ZeroedDataPages,
+    ZeroedDefinitions,
+    ZeroedEntryPage,
     ZeroedObjectTable,
     NotJetText,
-    Empty
+    Empty,
+    AceName
 };
 
 constexpr qsizetype kPage = 4096;
@@ -64,9 +67,23 @@ QByteArray damaged(QByteArray bytes, Damage damage)
     case Damage::CutAtPage: // the size still fits; the tables' pages are gone
         bytes.truncate(20 * kPage);
         break;
-    case Damage::ZeroedDataPages:
+    case Damage::ZeroedDefinitions: // among them those of haupt, sprachen and untertitel
         bytes.replace(20 * kPage, 10 * kPage, QByteArray(10 * kPage, '\0'));
         break;
+    case Damage::ZeroedEntryPage: {
+        // The last data page of haupt: a data page (01 01) pointing at the definition page of
+        // the table with the column "beschreibung". Only the row count tells it is gone.
+        const qsizetype definition =
+            bytes.indexOf(QByteArray("b\0e\0s\0c\0h\0r\0e\0i\0b\0u\0n\0g\0", 24)) / kPage;
+        for (qsizetype page = bytes.size() / kPage - 1; page > definition; --page) {
+            const char* at = bytes.constData() + page * kPage;
+            if (at[0] == 1 && at[1] == 1 && qFromLittleEndian<qint32>(at + 4) == definition) {
+                bytes.replace(page * kPage, kPage, QByteArray(kPage, '\0'));
+                break;
+            }
+        }
+        break;
+    }
     case Damage::ZeroedObjectTable:
         bytes.replace(2 * kPage, kPage, QByteArray(kPage, '\0'));
         break;
@@ -75,6 +92,9 @@ QByteArray damaged(QByteArray bytes, Damage damage)
         break;
     case Damage::Empty:
         bytes.clear();
+        break;
+    case Damage::AceName: // the newer format's first page
+        bytes.replace(4, 15, "Standard ACE DB");
         break;
     }
     return bytes;
@@ -370,8 +390,10 @@ class TestJetConversion : public QObject
         QTest::newRow("cut inside a page") << current << Damage::CutMidPage << isDamaged;
         QTest::newRow("cut at a page: tables read empty")
             << current << Damage::CutAtPage << isDamaged;
-        QTest::newRow("data pages overwritten: rows missing")
-            << current << Damage::ZeroedDataPages << isDamaged;
+        QTest::newRow("table definitions overwritten")
+            << current << Damage::ZeroedDefinitions << isDamaged;
+        QTest::newRow("a page of entries overwritten: rows missing")
+            << current << Damage::ZeroedEntryPage << isDamaged;
         QTest::newRow("table of objects overwritten")
             << current << Damage::ZeroedObjectTable << isDamaged;
         QTest::newRow("Jet file of another program")
@@ -388,8 +410,10 @@ class TestJetConversion : public QObject
         QFETCH(Damage, damage);
         QFETCH(QString, message);
 
-        const QByteArray bytes = damaged(
-            readAll(dataDir() + QLatin1Char('/') + fixture + QStringLiteral(".mdb")), damage);
+        const QByteArray original =
+            readAll(dataDir() + QLatin1Char('/') + fixture + QStringLiteral(".mdb"));
+        const QByteArray bytes = damaged(original, damage);
+        QCOMPARE(bytes != original, damage != Damage::None); // the damage found its place
         const QString jet = source(QStringLiteral("refused.mdb"), bytes);
         const QString folder = targetFolder();
         const QString target = QDir(folder).filePath(QStringLiteral("neu.mdb"));
@@ -479,6 +503,8 @@ class TestJetConversion : public QObject
         QTest::newRow("catalog under another name")
             << QStringLiteral("catalog-oldest") << Damage::None << QStringLiteral("filme.dat")
             << true;
+        QTest::newRow("ACE database") << QStringLiteral("catalog-oldest") << Damage::AceName
+                                      << QStringLiteral("filme.accdb") << true;
         QTest::newRow("other program's Jet file")
             << QStringLiteral("not-a-catalog") << Damage::None << QStringLiteral("x.mdb") << true;
         QTest::newRow("text named .mdb") << QStringLiteral("catalog-oldest") << Damage::NotJetText

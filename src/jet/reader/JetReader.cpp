@@ -234,7 +234,8 @@ bool allObjectsReadable(MdbHandle* mdb)
     return false;
 }
 
-ReadOutcome readAll(MdbHandle* mdb, TableSink& sink, std::size_t firstBindSize)
+ReadOutcome readAll(MdbHandle* mdb, std::uint64_t fileSize, TableSink& sink,
+                    std::size_t firstBindSize)
 {
     mdb_set_date_fmt(mdb, kDateFormat);
     mdb_set_shortdate_fmt(mdb, kDateFormat);
@@ -267,9 +268,16 @@ ReadOutcome readAll(MdbHandle* mdb, TableSink& sink, std::size_t firstBindSize)
         tables.push_back(std::move(t));
     }
 
+    // Every row takes room in the file: a definition that declares more rows than the file has
+    // bytes lies, and reading towards its count would only take long.
     std::vector<TableInfo> infos;
-    for (const auto& t : tables)
+    std::uint64_t declared = 0;
+    for (const auto& t : tables) {
         infos.push_back(t->info);
+        declared += t->info.declaredRows;
+        if (declared > fileSize)
+            return {ReadStatus::Damaged, t->info.name};
+    }
     if (!sink.tables(infos))
         return {ReadStatus::SinkStopped, {}};
 
@@ -315,7 +323,7 @@ ReadOutcome readJetFile(const std::string& path, TableSink& sink, std::size_t fi
     h.mdb = mdb_open(path.c_str(), MDB_NOFLAGS); // read-only
     if (!h.mdb)
         return {ReadStatus::NotJet, {}};
-    return readAll(h.mdb, sink, firstBufferSize);
+    return readAll(h.mdb, std::uint64_t(size), sink, firstBufferSize);
 }
 
 ReadOutcome readJetBuffer(const void* data, std::size_t size, TableSink& sink,
@@ -331,7 +339,7 @@ ReadOutcome readJetBuffer(const void* data, std::size_t size, TableSink& sink,
     h.mdb = mdb_open_buffer(const_cast<void*>(data), size, MDB_NOFLAGS);
     if (!h.mdb)
         return {ReadStatus::NotJet, {}};
-    return readAll(h.mdb, sink, firstBufferSize);
+    return readAll(h.mdb, size, sink, firstBufferSize);
 }
 
 } // namespace korvel::jet
