@@ -336,43 +336,82 @@ class TestJetConversion : public QObject
         QCOMPARE(thumbnails, summary.thumbnails);
     }
 
-    // What a collector may have done in Access: a column of his own, a subtitle row whose
-    // entry he deleted. Both arrive as they are.
+    // What a collector may have done in Access: a column of his own, an audio or subtitle row
+    // whose entry he deleted. Both arrive as they are, also through the upgrade's rebuilds of
+    // haupt.
+    void collectorsEditsKept_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("column"); // of haupt, renamed to an unknown one
+        QTest::addColumn<QString>("renamed");
+        QTest::addColumn<QByteArray>("trackRow"); // column count and key that start the row
+        QTest::addColumn<QByteArray>("orphanRow");
+        QTest::addColumn<QString>("tracksQuery"); // or what else the layout's upgrade shows
+        QTest::addColumn<QString>("tracks");
+        QTest::newRow("today's layout: a subtitle row without its entry")
+            << QStringLiteral("catalog-current") << QStringLiteral("region")
+            << QStringLiteral("regiox") << QByteArray("\x03\x00\x2b\x00\x00\x00", 6)
+            << QByteArray("\x03\x00\x63\x00\x00\x00", 6)
+            << QStringLiteral("select nummer, sprache, attribute from untertitel order by rowid")
+            << QStringLiteral("16|Deutsch|für Hörgeschädigte;25|Deutsch|für Hörgeschädigte;"
+                              "34|Deutsch|für Hörgeschädigte;99|Deutsch|für Hörgeschädigte");
+        QTest::newRow("oldest layout: an audio row without its entry")
+            << QStringLiteral("catalog-oldest") << QStringLiteral("bildtyp")
+            << QStringLiteral("bildtyx") << QByteArray("\x03\x00\x06\x00\x00\x00", 6)
+            << QByteArray("\x03\x00\x63\x00\x00\x00", 6)
+            << QStringLiteral("select nummer, sprache from sprachen order by rowid")
+            << QStringLiteral("1|Deutsch;2|Deutsch;3|Deutsch;4|Deutsch;5|Deutsch;99|Deutsch");
+        // the visible number changes from text to integer: haupt is built anew around it
+        QTest::newRow("visible numbers as text: haupt rebuilt")
+            << QStringLiteral("catalog-textnr") << QStringLiteral("wertung")
+            << QStringLiteral("wertunx") << QByteArray() << QByteArray()
+            << QStringLiteral("select typeof(visiblenr), count(*) from haupt group by 1")
+            << QStringLiteral("integer|4");
+    }
     void collectorsEditsKept()
     {
-        QByteArray bytes = readAll(dataDir() + QStringLiteral("/catalog-current.mdb"));
-        // the column "region" of haupt renamed in the table's definition
-        const QByteArray region = QByteArray("r\0e\0g\0i\0o\0n\0", 12);
-        QCOMPARE(bytes.count(region), 1);
-        bytes.replace(region, QByteArray("r\0e\0g\0i\0o\0x\0", 12));
-        // the subtitle row of entry 43 (three columns, key 43) moved to the missing entry 99
-        const QByteArray row43("\x03\x00\x2b\x00\x00\x00", 6);
-        QCOMPARE(bytes.count(row43), 1);
-        bytes.replace(row43, QByteArray("\x03\x00\x63\x00\x00\x00", 6));
+        QFETCH(QString, name);
+        QFETCH(QString, column);
+        QFETCH(QString, renamed);
+        QFETCH(QByteArray, trackRow);
+        QFETCH(QByteArray, orphanRow);
+        QFETCH(QString, tracksQuery);
+        QFETCH(QString, tracks);
+
+        QByteArray bytes = readAll(dataDir() + QLatin1Char('/') + name + QStringLiteral(".mdb"));
+        // the column renamed in the table's definition (Jet 4 keeps names in UTF-16)
+        const auto utf16 = [](const QString& text) {
+            return QByteArray(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
+        };
+        QCOMPARE(bytes.count(utf16(column)), 1);
+        bytes.replace(utf16(column), utf16(renamed));
+        // the track row's key changed to one no entry has
+        if (!trackRow.isEmpty()) {
+            QCOMPARE(bytes.count(trackRow), 1);
+            bytes.replace(trackRow, orphanRow);
+        }
 
         const QString jet = source(QStringLiteral("edited.mdb"), bytes);
         const QString target = QDir(targetFolder()).filePath(QStringLiteral("neu.mdb"));
         korvel::jet::convertJetCatalog(jet, target);
         Sqlite db(target);
-        QCOMPARE(db.text(QStringLiteral("select type from pragma_table_info('haupt') "
-                                        "where name = 'regiox'")),
-                 QStringLiteral("varchar(1)"));
-        QStringList regions;
+        QVERIFY(!db.text(QStringLiteral("select type from pragma_table_info('haupt') where name "
+                                        "= '%1'")
+                             .arg(renamed))
+                     .isEmpty());
         const QList<Row> dump =
-            readCsv(dataDir() + QStringLiteral("/expected/catalog-current/haupt.csv"));
-        qsizetype column = -1;
+            readCsv(dataDir() + QStringLiteral("/expected/%1/haupt.csv").arg(name));
+        qsizetype at = -1;
         for (qsizetype i = 0; i < dump.first().size(); ++i)
-            if (dump.first()[i].text == u"region")
-                column = i;
-        QVERIFY(column >= 0);
+            if (dump.first()[i].text == column)
+                at = i;
+        QVERIFY(at >= 0);
+        QStringList values;
         for (qsizetype r = 1; r < dump.size(); ++r)
-            regions << dump[r][column].text;
-        QCOMPARE(db.text(QStringLiteral("select regiox from haupt order by rowid")),
-                 regions.join(u';'));
-        QCOMPARE(db.text(QStringLiteral("select nummer, sprache, attribute from untertitel "
-                                        "order by rowid")),
-                 QStringLiteral("16|Deutsch|für Hörgeschädigte;25|Deutsch|für Hörgeschädigte;"
-                                "34|Deutsch|für Hörgeschädigte;99|Deutsch|für Hörgeschädigte"));
+            values << dump[r][at].text;
+        QCOMPARE(db.text(QStringLiteral("select \"%1\" from haupt order by nummer").arg(renamed)),
+                 values.join(u';'));
+        QCOMPARE(db.text(tracksQuery), tracks);
     }
 
     // Files that are refused: the message names the file; no catalog and no scratch file is
