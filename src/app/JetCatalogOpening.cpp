@@ -70,6 +70,8 @@ QString JetCatalogOpening::convert(const QString& jetPath, const QString& target
 {
     ui::ProgressWindow progress(m_parent);
     progress.setWindowTitle(QStringLiteral("Katalog umwandeln"));
+    // nothing else may act on the catalogs while the conversion runs under processEvents
+    progress.setWindowModality(Qt::ApplicationModal);
     progress.firstLine()->setText(QStringLiteral("Der Katalog wird umgewandelt ..."));
     progress.secondLine()->setText(QFileInfo(jetPath).fileName());
     progress.bar()->setRange(0, 100);

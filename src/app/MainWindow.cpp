@@ -28,6 +28,7 @@
 #include <QCloseEvent>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenuBar>
@@ -293,7 +294,14 @@ void MainWindow::start(const QStringList& arguments)
     m_state = Startup::open(*m_ctx.settings, m_store, arguments, m_ctx.programDir,
                             [&jet](const QString& jetPath) { return jet.catalogFor(jetPath); });
     if (m_state.failed) {
-        m_ctx.boxes->error(nullptr, StartFailedText);
+        m_ctx.boxes->error(nullptr,
+                           m_state.unconvertedJet.isEmpty()
+                               ? StartFailedText
+                               : QStringLiteral("Der Katalog „%1“ wurde nicht "
+                                                "umgewandelt, und es gibt keinen anderen "
+                                                "Katalog, der geöffnet werden kann. Das "
+                                                "Programm wird beendet.")
+                                     .arg(QDir::toNativeSeparators(m_state.unconvertedJet)));
         return;
     }
     jet.tellConverted();

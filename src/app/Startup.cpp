@@ -40,8 +40,10 @@ StartupState open(Settings& settings, store::CatalogStore& store, const QStringL
         } else {
             // the setting keeps naming the Jet file, to be asked again next time
             const QString fallback = defaultCatalogPath(programDir);
-            choice.path =
-                QFileInfo(fallback).isFile() && !jet::isJetFile(fallback) ? fallback : QString();
+            const bool usable = QFileInfo(fallback).isFile() && !jet::isJetFile(fallback);
+            if (!usable)
+                state.unconvertedJet = choice.path;
+            choice.path = usable ? fallback : QString();
             storeChoice = false;
         }
     }

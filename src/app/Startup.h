@@ -22,6 +22,9 @@ namespace korvel::app {
 struct StartupState
 {
     bool failed = false; // no catalog could be opened: the program ends with exit code 1
+    // failed because the catalog named was a Jet file not converted (the user said "Nein",
+    // or the conversion failed) and no other catalog was there: its path
+    QString unconvertedJet;
     QString catalogPath;
     bool fromCommandLine = false;
     QList<ListColumn> columns; // the list's columns after the key column

@@ -2,12 +2,14 @@
 
 #include "app/Startup.h"
 #include "entry/CoverFiles.h"
+#include "jet/ConvertedCatalogs.h"
 #include "store/CatalogStore.h"
 #include "ui/AppContext.h"
 #include "ui/MessageBoxes.h"
 #include "ui/WindowShortcuts.h"
 
 #include <QAction>
+#include <QFileInfo>
 #include <QMainWindow>
 #include <QMenu>
 
@@ -15,7 +17,14 @@ namespace korvel::app {
 
 QStringList WindowPart::coverFolders() const
 {
-    return {state.coverFolder, entry::catalogCoverFolder(store.database().path())};
+    const QString catalog = store.database().path();
+    QStringList folders{state.coverFolder, entry::catalogCoverFolder(catalog)};
+    // a catalog converted from Windows into the data folder: the pictures stayed beside the
+    // Jet file (a CD, a stick)
+    const QString source = jet::ConvertedCatalogs(*ctx.settings, {}).sourceOf(catalog);
+    if (!source.isEmpty())
+        folders << entry::catalogCoverFolder(source) << QFileInfo(source).absolutePath();
+    return folders;
 }
 
 void WindowPart::command(const std::function<void()>& fn) const

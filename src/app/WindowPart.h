@@ -49,7 +49,8 @@ struct WindowPart
     // A key of the main window that runs fn as a command.
     void addKey(ui::WindowShortcuts& keys, const QKeySequence& key, std::function<void()> fn) const;
     // Where a cover whose stored path names no file here is looked for by its file name: the
-    // cover folder the settings name, then the "Cover" folder beside the open catalog.
+    // cover folder the settings name, the "Cover" folder beside the open catalog, and for a
+    // catalog converted from Windows the Jet file's "Cover" folder and its own folder.
     QStringList coverFolders() const;
 };
 

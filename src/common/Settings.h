@@ -25,8 +25,8 @@ class Settings
     static inline const QString ProxyPassword = QStringLiteral("Proxy_Password");
     static inline const QString PrintDialogX = QStringLiteral("DRPRF_X");
     static inline const QString PrintDialogY = QStringLiteral("DRPRF_Y");
-    // The catalogs converted from Jet files: a line per Jet file, its path and the catalog's,
-    // separated by a tab.
+    // The catalogs converted from Jet files: a line per Jet file, its path, the catalog's and
+    // the Jet file's size and time of change then, separated by tabs.
     static inline const QString JetConversions = QStringLiteral("Jet_Umgewandelt");
 
     static inline const QString Organization = QStringLiteral("Quarndesk");

@@ -34,6 +34,17 @@ QString findCoverFile(const QString& storedPath, const QStringList& folders)
         if (QFileInfo(inFolder).isFile())
             return inFolder;
     }
+    // Windows does not tell "Matrix.JPG" from "matrix.jpg": a catalog made there may name
+    // its pictures either way
+    for (const QString& folder : folders) {
+        if (folder.isEmpty())
+            continue;
+        const QDir dir(folder);
+        const QStringList files = dir.entryList(QDir::Files | QDir::Hidden, QDir::Name);
+        for (const QString& file : files)
+            if (file.compare(name, Qt::CaseInsensitive) == 0)
+                return dir.filePath(file);
+    }
     return {};
 }
 

@@ -14,7 +14,8 @@ QString catalogCoverFolder(const QString& catalogPath);
 
 // The picture file of a stored cover path on this machine: the path itself where it names a
 // file, else the first of the folders holding a file of its name (a catalog brought from
-// Windows names "C:\...\16.jpg"). Empty when none does.
+// Windows names "C:\...\16.jpg"), else one whose name differs only in case, as Windows
+// treats names. Empty when none does.
 QString findCoverFile(const QString& storedPath, const QStringList& folders);
 
 } // namespace korvel::entry

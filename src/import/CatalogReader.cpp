@@ -67,7 +67,8 @@ ReadResult read(store::CatalogStore& source, const QStringList& coverFolders)
         in.entry.audio = audio.value(key);
         in.entry.subtitles = subtitles.value(key);
         in.entry.cover.clear();
-        in.coverFile = entry::findCoverFile(q->text(QStringLiteral("cover")), coverFolders);
+        in.storedCover = q->text(QStringLiteral("cover"));
+        in.coverFile = entry::findCoverFile(in.storedCover, coverFolders);
         in.commentTagged = true;
         in.loan = loanOf(*q);
         in.thumbnail = q->readPicture(QStringLiteral("cover_thumb"));
@@ -95,7 +96,7 @@ ReadResult readCatalog(const QString& catalogPath, const QStringList& coverFolde
     }
 }
 
-ReadResult readJetCatalog(const QString& jetPath)
+ReadResult readJetCatalog(const QString& jetPath, const jet::Progress& progress)
 {
     QTemporaryDir work;
     if (!work.isValid())
@@ -105,7 +106,7 @@ ReadResult readJetCatalog(const QString& jetPath)
                     .arg(QDir::toNativeSeparators(jetPath))};
     const QString converted = work.filePath(QStringLiteral("katalog.mdb"));
     try {
-        jet::convertJetCatalog(jetPath, converted);
+        jet::convertJetCatalog(jetPath, converted, progress);
     } catch (const Error& e) {
         return {{}, e.message()};
     }

@@ -2,6 +2,8 @@
 
 #include "import/ImportedEntry.h"
 
+#include "jet/JetConversion.h"
+
 #include <QStringList>
 
 namespace korvel::importing::CatalogReader {
@@ -16,6 +18,7 @@ ReadResult readCatalog(const QString& catalogPath, const QStringList& coverFolde
 // A Jet catalog from Windows: converted into a temporary catalog of ours first (which brings
 // an older layout up to today's), then read as above, with covers looked for in the "Cover"
 // folder beside the Jet file and in the Jet file's own folder. The Jet file is only read.
-ReadResult readJetCatalog(const QString& jetPath);
+// progress follows the conversion and may cancel it (the result is then its message).
+ReadResult readJetCatalog(const QString& jetPath, const jet::Progress& progress = {});
 
 } // namespace korvel::importing::CatalogReader

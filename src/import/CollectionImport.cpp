@@ -214,11 +214,12 @@ constexpr int kBorrowerLength = 50;
 constexpr int kLoanNoteLength = 100;
 
 // What the entry form does not hold: the loan columns as the lend command writes them, the
-// other catalog's thumbnail where the entry got none from a cover file, and its entry date.
+// other catalog's thumbnail where the entry got none from a cover file, its entry date, and
+// its cover path where no picture came here.
 void writeKept(store::CatalogStore& store, int key, const ImportedEntry& in)
 {
     const bool thumbnail = !in.thumbnail.isEmpty();
-    if (!in.loan && !thumbnail && !in.added.isValid())
+    if (!in.loan && !thumbnail && !in.added.isValid() && in.storedCover.isEmpty())
         return;
     store::BorrowedQuery q(store.haupt(),
                            {QStringLiteral("select *from haupt where nummer = :nummer")},
@@ -241,6 +242,9 @@ void writeKept(store::CatalogStore& store, int key, const ImportedEntry& in)
         q->writePicture(QStringLiteral("cover_thumb"), in.thumbnail);
     if (in.added.isValid())
         q->setDate(QStringLiteral("eingabedatum"), in.added.startOfDay());
+    // the save keeps only a picture that is here; the other catalog's path stays where none is
+    if (!in.storedCover.isEmpty() && q->text(QStringLiteral("cover")).isEmpty())
+        q->setText(QStringLiteral("cover"), in.storedCover.left(kCoverPathLength));
     q->post();
 }
 

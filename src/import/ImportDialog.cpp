@@ -231,11 +231,27 @@ void ImportDialog::loadFile(const QString& path)
                                                 "eine CSV-Datei noch ein Katalog aus Windows."));
         return;
     }
+    if (kind == FileKind::Jet) {
+        ReadResult read = readJetCatalog(path);
+        if (m_closeRequested) {
+            QDialog::reject();
+            return;
+        }
+        if (m_cancelRequested) {
+            m_ctx.boxes->information(this,
+                                     QStringLiteral("Das Lesen der Datei wurde abgebrochen."));
+            return;
+        }
+        if (!read.error.isEmpty()) {
+            m_ctx.boxes->error(this, read.error);
+            return;
+        }
+        m_entries = std::move(read.entries);
+        showEntries();
+        return;
+    }
     if (!m_isCsv) {
-        ui::WaitCursor wait;
-        ReadResult read = kind == FileKind::Jet ? CatalogReader::readJetCatalog(path)
-                                                : TellicoReader::readFile(path);
-        wait.release();
+        ReadResult read = TellicoReader::readFile(path);
         if (!read.error.isEmpty()) {
             m_ctx.boxes->error(this, read.error);
             return;
@@ -348,6 +364,36 @@ void ImportDialog::showEntries()
     }
 }
 
+void ImportDialog::setBusy(bool busy)
+{
+    m_running = busy;
+    if (busy) {
+        m_cancelRequested = false;
+        m_closeRequested = false;
+        m_progress->setValue(0);
+    }
+    // what the settings would change is read already: they stay as the entries were read
+    taskPanel()->setEnabled(!busy);
+    m_duplicates->setEnabled(!busy);
+    m_csvBox->setEnabled(!busy);
+    m_progress->setVisible(busy);
+    m_cancel->setVisible(busy);
+}
+
+ReadResult ImportDialog::readJetCatalog(const QString& path)
+{
+    setBusy(true);
+    const auto done = qScopeGuard([this] { setBusy(false); });
+    // the conversion takes a while on a large catalog: it shows its progress and can be
+    // cancelled like the import itself
+    return CatalogReader::readJetCatalog(path, [this](qint64 read, qint64 total) {
+        if (total > 0)
+            m_progress->setValue(int(read * 100 / total));
+        QApplication::processEvents();
+        return !m_cancelRequested;
+    });
+}
+
 void ImportDialog::runImport()
 {
     if (m_running)
@@ -370,25 +416,8 @@ void ImportDialog::runImport()
                                                   "den Titeln."));
         return;
     }
-    m_running = true;
-    m_cancelRequested = false;
-    m_closeRequested = false;
-    // what the settings would change is read already: they stay as the entries were read
-    const auto lock = [this](bool locked) {
-        taskPanel()->setEnabled(!locked);
-        m_duplicates->setEnabled(!locked);
-        m_csvBox->setEnabled(!locked);
-    };
-    lock(true);
-    m_progress->setValue(0);
-    m_progress->setVisible(true);
-    m_cancel->setVisible(true);
-    const auto done = qScopeGuard([this, lock] {
-        m_running = false;
-        lock(false);
-        m_progress->setVisible(false);
-        m_cancel->setVisible(false);
-    });
+    setBusy(true);
+    const auto done = qScopeGuard([this] { setBusy(false); });
 
     ImportOptions options;
     options.duplicates = m_skip->isChecked() ? Duplicates::Skip : Duplicates::Import;

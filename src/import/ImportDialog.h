@@ -53,6 +53,10 @@ class ImportDialog : public ui::TaskDialog
     void showEntries();
     void clearEntries();
     void runImport();
+    // Locks the settings and shows the progress bar with "Abbrechen" while the dialog works.
+    void setBusy(bool busy);
+    // A catalog from Windows, converted first under the progress bar.
+    ReadResult readJetCatalog(const QString& path);
     QStringList mapping() const;
 
     ui::AppContext& m_ctx;

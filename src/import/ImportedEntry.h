@@ -42,6 +42,9 @@ struct ImportedEntry
     // import's day).
     QByteArray thumbnail;
     QDate added;
+    // The cover path as the other catalog stored it, kept where no picture comes with the
+    // entry: a path written on Windows can be pointed at this machine's folder later.
+    QString storedCover;
     // The comment is already in the comment editor's tagged form (this program's own export
     // writes it so); otherwise it is plain text and made into that form when written.
     bool commentTagged = false;

@@ -3,6 +3,7 @@
 #include "common/Settings.h"
 #include "jet/JetConversion.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QTemporaryFile>
@@ -11,7 +12,8 @@ namespace korvel::jet {
 
 namespace {
 
-// Each line of the setting: the Jet file's path, a tab, the converted catalog's path.
+// Each line of the setting: the Jet file's path, the converted catalog's path and the Jet
+// file's size and time of change when it was converted, separated by tabs.
 constexpr QChar kPairSeparator = u'\t';
 
 bool canMakeFileIn(const QString& folder)
@@ -36,19 +38,39 @@ QString ConvertedCatalogs::key(const QString& path)
     return canonical.isEmpty() ? info.absoluteFilePath() : canonical;
 }
 
+QString ConvertedCatalogs::version(const QString& path)
+{
+    const QFileInfo info(path);
+    return QString::number(info.size()) + u' ' +
+           QString::number(info.lastModified().toMSecsSinceEpoch());
+}
+
 QString ConvertedCatalogs::earlierConversion(const QString& jetPath) const
 {
     const QString wanted = key(jetPath);
     const QStringList lines =
         m_settings.text(Settings::JetConversions).split(u'\n', Qt::SkipEmptyParts);
     for (const QString& line : lines) {
-        const qsizetype cut = line.indexOf(kPairSeparator);
-        if (cut <= 0 || line.left(cut) != wanted)
+        const QStringList fields = line.split(kPairSeparator);
+        if (fields.size() < 3 || fields[0] != wanted || fields[2] != version(jetPath))
             continue;
-        const QString catalog = line.mid(cut + 1);
+        const QString catalog = fields[1];
         // a file that has since become something else (or a Jet file again) is no answer
         if (QFileInfo(catalog).isFile() && !isJetFile(catalog))
             return catalog;
+    }
+    return {};
+}
+
+QString ConvertedCatalogs::sourceOf(const QString& catalogPath) const
+{
+    const QString wanted = QFileInfo(catalogPath).absoluteFilePath();
+    const QStringList lines =
+        m_settings.text(Settings::JetConversions).split(u'\n', Qt::SkipEmptyParts);
+    for (const QString& line : lines) {
+        const QStringList fields = line.split(kPairSeparator);
+        if (fields.size() >= 2 && fields[1] == wanted)
+            return fields[0];
     }
     return {};
 }
@@ -82,7 +104,8 @@ void ConvertedCatalogs::remember(const QString& jetPath, const QString& catalogP
     for (const QString& line : lines)
         if (line.section(kPairSeparator, 0, 0) != jetKey)
             kept << line;
-    kept << jetKey + kPairSeparator + QFileInfo(catalogPath).absoluteFilePath();
+    kept << QStringList{jetKey, QFileInfo(catalogPath).absoluteFilePath(), version(jetPath)}.join(
+        kPairSeparator);
     m_settings.setText(Settings::JetConversions, kept.join(u'\n'));
     m_settings.sync();
 }

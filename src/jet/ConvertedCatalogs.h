@@ -22,7 +22,9 @@ class ConvertedCatalogs
     // dataFolder: the per-user data folder, taken where the Jet file's folder cannot be written.
     explicit ConvertedCatalogs(Settings& settings, QString dataFolder, FolderProbe probe = {});
 
-    // The catalog converted from this Jet file before, when it still exists; else "".
+    // The catalog converted from this Jet file before, when it still exists and the Jet file
+    // is as it was then (its size and time of change); else "". A newer file copied to the
+    // same place is a new conversion.
     QString earlierConversion(const QString& jetPath) const;
 
     // A path for a new conversion of jetPath that names no existing file: beside the Jet file
@@ -30,11 +32,17 @@ class ConvertedCatalogs
     // Jet file's folder cannot be written.
     QString newTarget(const QString& jetPath) const;
 
-    // Records that catalogPath was converted from jetPath (one catalog per Jet file).
+    // Records that catalogPath was converted from jetPath as the file is now (one catalog per
+    // Jet file).
     void remember(const QString& jetPath, const QString& catalogPath);
+
+    // The Jet file a catalog was converted from, or "" (its folder may hold the covers).
+    QString sourceOf(const QString& catalogPath) const;
 
   private:
     static QString key(const QString& path);
+    // The Jet file as it is now: size and time of change.
+    static QString version(const QString& path);
 
     Settings& m_settings;
     QString m_dataFolder;

@@ -145,11 +145,15 @@ class TestImportMenu : public QObject
         QTest::addColumn<QList<int>>("lent");
         QTest::addColumn<int>("thumbnails");
         QTest::addColumn<QString>("firstAdded");
+        // the fourth film's picture lies on the Windows machine: its path stays for a later
+        // "Neuen Cover-Ordner festlegen"
+        QTest::addColumn<QString>("fourthCover");
         // keys 2, 3, ... in the order of the Windows catalog's keys
-        QTest::newRow("today's layout") << u"catalog-current.mdb"_s << 12 << 18 << 4
-                                        << QList<int>{3, 8, 13} << 6 << u"2004-02-02"_s;
-        QTest::newRow("oldest layout")
-            << u"catalog-oldest.mdb"_s << 6 << 6 << 0 << QList<int>{4} << 0 << QString();
+        QTest::newRow("today's layout")
+            << u"catalog-current.mdb"_s << 12 << 18 << 4 << QList<int>{3, 8, 13} << 6
+            << u"2004-02-02"_s << u"C:\\Programme\\DVD Korvel\\Cover\\4.jpg"_s;
+        QTest::newRow("oldest layout") << u"catalog-oldest.mdb"_s << 6 << 6 << 0 << QList<int>{4}
+                                       << 0 << QString() << QString();
     }
     void jetCatalogImports()
     {
@@ -160,6 +164,7 @@ class TestImportMenu : public QObject
         QFETCH(QList<int>, lent);
         QFETCH(int, thumbnails);
         QFETCH(QString, firstAdded);
+        QFETCH(QString, fourthCover);
         test::TestEnvironment env;
         env.context.today = [] { return QDate(2026, 12, 13); };
         auto main = shownOn(env, {u"Alien"_s});
@@ -192,6 +197,10 @@ class TestImportMenu : public QObject
         QCOMPARE(added, firstAdded.isEmpty() ? QDate(2026, 12, 13)
                                              : QDate::fromString(firstAdded, Qt::ISODate));
         QCOMPARE(test::storedNumbers(main->store()).size(), entries + 1);
+        QCOMPARE(column(*main, u"select * from haupt where nummer = 5"_s, u"cover"_s)
+                     .value(0)
+                     .toString(),
+                 fourthCover);
     }
 
     // A damaged Jet file and one of another program are told, and nothing is imported.

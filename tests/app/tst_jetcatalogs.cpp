@@ -181,6 +181,16 @@ class TestJetCatalogs : public QObject
         QCOMPARE(m_main->store().database().path(), target);
         QCOMPARE(test::movieModel(*m_main)->rowCount(), 7);
         QCOMPARE(windowsFolder(), (QStringList{u"alt (umgewandelt).mdb"_s, u"alt.mdb"_s}));
+
+        // a newer catalog copied from Windows to the same place is converted anew, beside
+        QVERIFY(QFile::remove(jet));
+        QCOMPARE(jetCopy(u"catalog-current.mdb"_s, u"alt.mdb"_s), jet);
+        m_env->boxes.shown.clear();
+        switchTo(jet);
+        const QString second = m_windows->filePath(u"alt (umgewandelt 2).mdb"_s);
+        QCOMPARE(m_env->boxes.shown.value(0).text, convertQuestion(u"alt.mdb"_s, second));
+        QCOMPARE(m_main->store().database().path(), second);
+        QCOMPARE(test::movieModel(*m_main)->rowCount(), 12);
     }
 
     // A damaged Jet file is told, and the open catalog stays open with nothing written.
@@ -248,6 +258,33 @@ class TestJetCatalogs : public QObject
         QCOMPARE(m_main->store().database().path(), m_catalog);
         QCOMPARE(test::movieModel(*m_main)->rowCount(), 1);
         QCOMPARE(m_env->settings().text(Settings::Database), jet);
+        QCOMPARE(windowsFolder(), QStringList{u"movies.mdb"_s});
+    }
+
+    // With no other catalog to open, the start ends saying why (not that the program's own
+    // catalog is missing); after a failed conversion too.
+    void startWithoutAnotherCatalogEnds_data()
+    {
+        QTest::addColumn<bool>("damaged");
+        QTest::newRow("Nein") << false;
+        QTest::newRow("damaged file") << true;
+    }
+    void startWithoutAnotherCatalogEnds()
+    {
+        QFETCH(bool, damaged);
+        QVERIFY(QFile::remove(m_catalog));
+        const QString jet = jetCopy(u"catalog-current.mdb"_s);
+        if (damaged)
+            QVERIFY(QFile::resize(jet, QFileInfo(jet).size() / 2));
+        else
+            m_env->boxes.answers.enqueue(ui::MessageBoxes::No);
+        startOn({u"opendb="_s + jet});
+        QVERIFY(!m_main);
+        QCOMPARE(m_env->boxes.shown.size(), damaged ? 3 : 2);
+        QCOMPARE(m_env->boxes.shown.last().kind, Kind::Error);
+        QCOMPARE(m_env->boxes.shown.last().text,
+                 u"Der Katalog „%1“ wurde nicht umgewandelt, und es gibt keinen anderen Katalog, "
+                 u"der geöffnet werden kann. Das Programm wird beendet."_s.arg(native(jet)));
         QCOMPARE(windowsFolder(), QStringList{u"movies.mdb"_s});
     }
 };

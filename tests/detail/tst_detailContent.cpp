@@ -244,6 +244,8 @@ class TestDetailContent : public QObject
         QCOMPARE(coverFile(stored, {neu, cover}), moved);
         QCOMPARE(coverFile(stored, {QString(), cover}), dir.filePath(u"Cover/front.jpg"_s));
         QCOMPARE(coverFile(windows, {cover, neu}), dir.filePath(u"Cover/front.jpg"_s));
+        // a name written on Windows in another case
+        QCOMPARE(coverFile(u"C:\\Cover\\FRONT.JPG"_s, {cover}), dir.filePath(u"Cover/front.jpg"_s));
         QCOMPARE(coverFile(stored, {dir.path()}), stored); // not there either: as stored
         QCOMPARE(coverFile(windows, {}), windows);
         QCOMPARE(coverFile(moved, {}), moved);

@@ -100,6 +100,14 @@ class TestConvertedCatalogs : public QObject
                  path(u"zweite.mdb"_s));
         // the other Jet file's catalog is not there: nothing to offer for it
         QCOMPARE(catalogs.earlierConversion(path(u"andere.mdb"_s)), QString());
+        // the catalog knows where it came from (its covers may lie there)
+        QCOMPARE(catalogs.sourceOf(path(u"zweite.mdb"_s)), QFileInfo(jetPath).canonicalFilePath());
+        QCOMPARE(catalogs.sourceOf(path(u"erste.mdb"_s)), QString());
+        // a newer Jet file copied to the same place is converted anew
+        write(jetPath, jetHead() + QByteArray(4096, 'x'));
+        QCOMPARE(catalogs.earlierConversion(jetPath), QString());
+        catalogs.remember(jetPath, path(u"zweite.mdb"_s));
+        QCOMPARE(catalogs.earlierConversion(jetPath), path(u"zweite.mdb"_s));
         QVERIFY(QFile::remove(path(u"zweite.mdb"_s)));
         QCOMPARE(catalogs.earlierConversion(jetPath), QString());
         // a file of that name that is a Jet file again is no conversion
