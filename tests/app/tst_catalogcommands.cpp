@@ -9,6 +9,7 @@
 #include "store/CatalogLifecycle.h"
 #include "support/MainWindowControls.h"
 #include "support/ScriptedDialogs.h"
+#include "support/SpecialFiles.h"
 #include "ui/TaskPanel.h"
 
 #include <QAction>
@@ -18,39 +19,10 @@
 #include <QLineEdit>
 #include <QTest>
 
-#ifdef Q_OS_LINUX
-#include <sched.h>
-#include <sys/mount.h>
-#include <unistd.h>
-
 using namespace Qt::StringLiterals;
-#endif
 
 using namespace korvel;
 namespace L = store::CatalogLifecycle;
-
-namespace {
-// Makes a folder unwritable for the running user, root included: root ignores permission
-// bits, so for root the folder is bound onto itself read-only in a mount namespace of this
-// process. False where neither works.
-bool makeFolderReadOnly(const QString& folder)
-{
-#ifdef Q_OS_LINUX
-    if (geteuid() == 0) {
-        static const bool ownNamespace =
-            unshare(CLONE_NEWNS) == 0 &&
-            mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
-        const QByteArray path = QFile::encodeName(folder);
-        return ownNamespace &&
-               mount(path.constData(), path.constData(), nullptr, MS_BIND, nullptr) == 0 &&
-               mount(nullptr, path.constData(), nullptr, MS_BIND | MS_REMOUNT | MS_RDONLY,
-                     nullptr) == 0;
-    }
-#endif
-    return QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner) &&
-           !QFileInfo(folder).isWritable();
-}
-} // namespace
 
 // The catalog commands of the main window: what the user is asked and told, and what the
 // window shows afterwards.
@@ -259,7 +231,7 @@ class TestCatalogCommands : public QObject
         const QString path = m_env->makeCatalog(QStringLiteral("archiv.mdb"), folder);
         test::TestEnvironment::addEntry(
             path, {{u"nummer"_s, 1}, {u"visiblenr"_s, 1}, {u"titel"_s, u"Nur lesen"_s}});
-        if (!makeFolderReadOnly(folder))
+        if (!testsupport::makeFolderReadOnly(folder))
             QSKIP("this machine cannot make a folder read-only for the running user");
         m_main = app::startMainWindow(m_env->context, {QStringLiteral("opendb=") + path});
         QVERIFY(m_main);

@@ -2,13 +2,18 @@
 // the user is asked, the catalog is converted beside it, and the window shows the new catalog.
 #include "app/MainWindow.h"
 #include "app/MovieListModel.h"
+#include "app/MovieListView.h"
 #include "app/Program.h"
 #include "common/Settings.h"
+#include "store/CatalogStore.h"
+#include "store/RecordSet.h"
 #include "support/MainWindowControls.h"
 #include "support/ScriptedDialogs.h"
+#include "support/SpecialFiles.h"
 
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -259,6 +264,38 @@ class TestJetCatalogs : public QObject
         QCOMPARE(test::movieModel(*m_main)->rowCount(), 1);
         QCOMPARE(m_env->settings().text(Settings::Database), jet);
         QCOMPARE(windowsFolder(), QStringList{u"movies.mdb"_s});
+    }
+
+    // A folder that cannot be written (a CD, a stick) sends the converted catalog to the data
+    // folder; the pictures beside the Jet file are still found for the entries naming them.
+    void readOnlyFolderConvertsIntoTheDataFolder()
+    {
+        startOn({});
+        const QString jet = jetCopy(u"catalog-current.mdb"_s);
+        QVERIFY(QDir(m_windows->path()).mkdir(u"Cover"_s));
+        QImage picture(40, 60, QImage::Format_RGB32);
+        picture.fill(Qt::darkRed);
+        QVERIFY(picture.save(m_windows->filePath(u"Cover/4.jpg"_s), "JPG"));
+        if (!testsupport::makeFolderReadOnly(m_windows->path()))
+            QSKIP("this machine cannot make a folder read-only for the running user");
+        const QDir data(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
+        const QString target = data.filePath(u"movies (umgewandelt).mdb"_s);
+        QFile::remove(target); // left by an earlier run that failed
+        switchTo(jet);
+        QCOMPARE(m_env->boxes.shown.value(0).text, convertQuestion(u"movies.mdb"_s, target));
+        QCOMPARE(m_main->store().database().path(), target);
+        QCOMPARE(windowsFolder(), QStringList{u"movies.mdb"_s});
+        // the fourth film names "C:\Programme\DVD Korvel\Cover\4.jpg" and has no thumbnail:
+        // chosen in the list, it gets one from the picture beside the Jet file
+        app::MovieListView* list = test::movieList(*m_main);
+        const int row = test::movieModel(*m_main)->rowOfKey(19);
+        QVERIFY(row >= 0);
+        const QRect r = list->visualRect(test::movieModel(*m_main)->index(row, 1));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, r.center());
+        store::BorrowedQuery q(m_main->store().haupt(),
+                               {u"select *from haupt where nummer = 19"_s});
+        QVERIFY(!q->readPicture(u"cover_thumb"_s).isEmpty());
+        QFile::remove(target);
     }
 
     // With no other catalog to open, the start ends saying why (not that the program's own

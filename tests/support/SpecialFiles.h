@@ -4,18 +4,44 @@
 // opens it for reading until a writer comes, and a huge file must not be read whole.
 
 #include <QFile>
+#include <QFileInfo>
 #include <QString>
 #include <QStringList>
 
 #include <chrono>
 #include <csignal>
 #include <fcntl.h>
+#ifdef Q_OS_LINUX
+#include <sched.h>
+#include <sys/mount.h>
+#endif
 #include <future>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace testsupport {
+
+// Makes a folder unwritable for the running user, root included: root ignores permission
+// bits, so for root the folder is bound onto itself read-only in a mount namespace of this
+// process. False where neither works.
+inline bool makeFolderReadOnly(const QString& folder)
+{
+#ifdef Q_OS_LINUX
+    if (geteuid() == 0) {
+        static const bool ownNamespace =
+            unshare(CLONE_NEWNS) == 0 &&
+            mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
+        const QByteArray path = QFile::encodeName(folder);
+        return ownNamespace &&
+               mount(path.constData(), path.constData(), nullptr, MS_BIND, nullptr) == 0 &&
+               mount(nullptr, path.constData(), nullptr, MS_BIND | MS_REMOUNT | MS_RDONLY,
+                     nullptr) == 0;
+    }
+#endif
+    return QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner) &&
+           !QFileInfo(folder).isWritable();
+}
 
 inline bool makeFifo(const QString& path)
 {
