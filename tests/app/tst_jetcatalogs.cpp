@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -198,22 +199,42 @@ class TestJetCatalogs : public QObject
         QCOMPARE(test::movieModel(*m_main)->rowCount(), 12);
     }
 
-    // A damaged Jet file is told, and the open catalog stays open with nothing written.
+    // A damaged Jet file, and a reader that crashes on one, are told; the open catalog stays
+    // open with nothing written, and the program goes on.
+    void damagedJetFileKeepsTheOpenCatalog_data()
+    {
+        QTest::addColumn<bool>("cut");
+        QTest::addColumn<QByteArray>("readerFault");
+        QTest::newRow("cut off") << true << QByteArray();
+        QTest::newRow("reader crashes") << false << QByteArray("crash");
+    }
     void damagedJetFileKeepsTheOpenCatalog()
     {
+        QFETCH(bool, cut);
+        QFETCH(QByteArray, readerFault);
         startOn({});
         const QString jet = jetCopy(u"catalog-current.mdb"_s);
-        QVERIFY(QFile::resize(jet, QFileInfo(jet).size() / 2));
+        if (cut)
+            QVERIFY(QFile::resize(jet, QFileInfo(jet).size() / 2));
+        qputenv("KORVEL_JETREAD_TEST", readerFault);
+        const auto restore = qScopeGuard([] { qunsetenv("KORVEL_JETREAD_TEST"); });
         switchTo(jet);
         QCOMPARE(m_env->boxes.shown.size(), 2);
         QCOMPARE(m_env->boxes.shown[1].kind, Kind::Error);
-        QVERIFY2(m_env->boxes.shown[1].text.contains(u"movies.mdb"_s),
-                 qPrintable(m_env->boxes.shown[1].text));
+        QCOMPARE(m_env->boxes.shown[1].text,
+                 u"Die Access-Datenbank \"%1\" ist beschädigt und kann nicht vollständig "
+                 u"gelesen werden. Es wurde nichts übernommen."_s.arg(native(jet)));
         QCOMPARE(m_main->store().database().path(), m_catalog);
         QVERIFY(m_main->store().database().isConnected());
         QCOMPARE(test::movieModel(*m_main)->rowCount(), 1);
         QCOMPARE(windowsFolder(), QStringList{u"movies.mdb"_s});
         QCOMPARE(m_env->settings().text(Settings::Database), m_catalog);
+        // the program goes on: the next command works
+        qunsetenv("KORVEL_JETREAD_TEST");
+        m_env->boxes.shown.clear();
+        QVERIFY(QFile::remove(jet));
+        switchTo(jetCopy(u"catalog-textnr.mdb"_s));
+        QCOMPARE(test::movieModel(*m_main)->rowCount(), 4);
     }
 
     // A start on a Jet file (named on the command line or by the setting) asks before any
