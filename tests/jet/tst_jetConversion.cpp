@@ -49,6 +49,9 @@ enum class Damage
     ZeroedDefinitions,
     ZeroedEntryPage,
     ZeroedObjectTable,
+    ZeroedMemoPage,
+    ZeroedThumbnailPage,
+    DuplicateColumn,
     NotJetText,
     Empty,
     AceName
@@ -87,6 +90,30 @@ QByteArray damaged(QByteArray bytes, Damage damage)
     case Damage::ZeroedObjectTable:
         bytes.replace(2 * kPage, kPage, QByteArray(kPage, '\0'));
         break;
+    case Damage::ZeroedMemoPage:
+    case Damage::ZeroedThumbnailPage: {
+        // The long-value page that holds every entry's description (UTF-16), or every
+        // thumbnail (a JPEG's first bytes). The rows and their counts stay intact.
+        const QString memo = QStringLiteral("Erste Zeile der Beschreibung");
+        const QByteArray needle =
+            damage == Damage::ZeroedMemoPage
+                ? QByteArray(reinterpret_cast<const char*>(memo.utf16()), memo.size() * 2)
+                : QByteArray::fromHex("ffd8ffe000104a464946");
+        const qsizetype at = bytes.indexOf(needle);
+        if (at >= 0)
+            bytes.replace(at / kPage * kPage, kPage, QByteArray(kPage, '\0'));
+        break;
+    }
+    case Damage::DuplicateColumn: {
+        // a column of haupt named like another one (names are UTF-16, of the same length)
+        const auto utf16 = [](const char16_t* text) {
+            const QString s = QString::fromUtf16(text);
+            return QByteArray(reinterpret_cast<const char*>(s.utf16()), s.size() * 2);
+        };
+        if (bytes.count(utf16(u"region")) == 1)
+            bytes.replace(utf16(u"region"), utf16(u"nummer"));
+        break;
+    }
     case Damage::NotJetText:
         bytes = "Standard-Liste meiner Filme\r\n";
         break;
@@ -435,6 +462,12 @@ class TestJetConversion : public QObject
             << current << Damage::ZeroedEntryPage << isDamaged;
         QTest::newRow("table of objects overwritten")
             << current << Damage::ZeroedObjectTable << isDamaged;
+        QTest::newRow("page of memo texts overwritten: rows all there")
+            << current << Damage::ZeroedMemoPage << isDamaged;
+        QTest::newRow("page of thumbnails overwritten: rows all there")
+            << current << Damage::ZeroedThumbnailPage << isDamaged;
+        QTest::newRow("definition with a column name twice")
+            << current << Damage::DuplicateColumn << isDamaged;
         QTest::newRow("Jet file of another program")
             << QStringLiteral("not-a-catalog") << Damage::None
             << QStringLiteral("Die Access-Datenbank \"%1\" ist keine Filmdatenbank: Ihr fehlt die "
