@@ -14,6 +14,12 @@
 #include <QtEndian>
 #include <QtTest>
 
+#include <csignal>
+
+#ifdef Q_OS_UNIX
+#include <sys/resource.h>
+#endif
+
 using namespace jetfixtures;
 using korvel::jet::ConversionSummary;
 
@@ -531,6 +537,37 @@ class TestJetConversion : public QObject
                               .arg(shown(jet)));
         QVERIFY(clock.elapsed() < 20000);
         QCOMPARE(entries(folder), QStringList());
+    }
+
+    // A disk that takes no more: the message names the catalog the user asked for (not the
+    // scratch file it is written to first), and nothing is left.
+    void readerCannotWrite()
+    {
+#ifdef Q_OS_UNIX
+        const QString jet = fixture(QStringLiteral("catalog-current"));
+        const QString folder = targetFolder();
+        const QString target = QDir(folder).filePath(QStringLiteral("neu.mdb"));
+        // The reader inherits both: a write beyond the limit then fails as on a full disk.
+        rlimit before{};
+        QCOMPARE(getrlimit(RLIMIT_FSIZE, &before), 0);
+        const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit small = before;
+        small.rlim_cur = 16 * 1024;
+        QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
+        QString message;
+        try {
+            korvel::jet::convertJetCatalog(jet, target);
+        } catch (const korvel::Error& e) {
+            message = e.message();
+        }
+        setrlimit(RLIMIT_FSIZE, &before);
+        std::signal(SIGXFSZ, previousHandler);
+        QCOMPARE(message, QStringLiteral("Die neue Datenbank \"%1\" kann nicht geschrieben werden.")
+                              .arg(shown(target)));
+        QCOMPARE(entries(folder), QStringList());
+#else
+        QSKIP("file size limits are a Unix facility");
+#endif
     }
 
     // Cancelling, and a target that is there already: nothing new, nothing replaced.
