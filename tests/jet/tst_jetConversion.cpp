@@ -243,6 +243,44 @@ class TestJetConversion : public QObject
         }
     }
 
+    // A fixed binary column arrives with all its bytes, zeros included. The fixtures hold
+    // none: haupt's first column (the long integer "nummer") is declared binary instead.
+    void binaryColumnWhole()
+    {
+        QByteArray bytes = readAll(dataDir() + QStringLiteral("/catalog-current.mdb"));
+        const QString name = QStringLiteral("beschreibung");
+        const qsizetype page = bytes.indexOf(QByteArray(reinterpret_cast<const char*>(name.utf16()),
+                                                        name.size() * 2)) /
+                               kPage;
+        const char* definition = bytes.constData() + page * kPage;
+        QCOMPARE(definition[0], char(2)); // a table's definition
+        // the column descriptors follow the header and the indexes' entries
+        const qsizetype column =
+            page * kPage + 63 + qFromLittleEndian<qint32>(definition + 51) * 12;
+        QCOMPARE(int(bytes[column]), 4);                                         // long integer
+        QCOMPARE(qFromLittleEndian<quint16>(bytes.constData() + column + 5), 0); // first column
+        bytes[column] = 9;                                                       // binary
+
+        const QString jet = source(QStringLiteral("binary.mdb"), bytes);
+        const QString out = m_dir.filePath(QStringLiteral("binary-raw.db"));
+        QFile::remove(out);
+        QProcess reader;
+        reader.start(readerProgram(), {jet, out});
+        QVERIFY(reader.waitForFinished(60000));
+        QCOMPARE(reader.exitCode(), 0);
+
+        QStringList want; // each number's four bytes, least significant first
+        const QList<Row> dump =
+            readCsv(dataDir() + QStringLiteral("/expected/catalog-current/haupt.csv"));
+        for (qsizetype r = 1; r < dump.size(); ++r) {
+            const qint32 number = qToLittleEndian(dump[r][0].text.toInt());
+            want << QString::fromLatin1(
+                QByteArray(reinterpret_cast<const char*>(&number), 4).toHex().toUpper());
+        }
+        QCOMPARE(Sqlite(out).text(QStringLiteral("select hex(nummer) from haupt order by rowid")),
+                 want.join(u';'));
+    }
+
     // The conversion: the same values, then what the upgrade makes of the layout; every
     // table and column of today's layout with today's types.
     void converted_data()
