@@ -150,11 +150,14 @@ std::uint32_t longValueLength(const unsigned char* header)
            kLongValueLength;
 }
 
-// The stored length of the current row's memo, or 0 where the row holds no memo header.
-std::uint32_t storedLength(const MdbHandle* mdb, const MdbColumn* col)
+// The stored length of the current row's memo where its text lies on pages of its own, else 0
+// (no memo header, or the text inside the row, which cannot be lost without the row).
+std::uint32_t pagedMemoLength(const MdbHandle* mdb, const MdbColumn* col)
 {
     const int start = col->cur_value_start;
     if (col->cur_value_len < 4 || start < 0 || std::size_t(start) + 4 > sizeof mdb->pg_buf)
+        return 0;
+    if (mdb->pg_buf[start + 3] & 0x80)
         return 0;
     return longValueLength(mdb->pg_buf + start);
 }
@@ -227,7 +230,7 @@ RowResult readRows(MdbHandle* mdb, Table& table, std::size_t bindSize, TableSink
             if (len <= 0) {
                 // NULL (libmdb does not tell an empty text from it). A memo whose pages cannot
                 // be read comes out empty, too: its stored length tells.
-                if (col->col_type == MDB_MEMO && storedLength(mdb, col) > 0)
+                if (col->col_type == MDB_MEMO && pagedMemoLength(mdb, col) > 0)
                     return RowResult::Damaged;
                 continue;
             }
