@@ -84,9 +84,10 @@ QString readerProgram()
     return QDir(QCoreApplication::applicationDirPath()).filePath(name);
 }
 
-// Runs the reader on jetPath into outPath; throws with the message the user reads. Returns the
-// rows read.
-qint64 runReader(const QString& jetPath, const QString& outPath, const Progress& progress)
+// Runs the reader on jetPath into the scratch file outPath; throws with the message the user
+// reads, which names the target the user chose, never the scratch file. Returns the rows read.
+qint64 runReader(const QString& jetPath, const QString& outPath, const QString& targetPath,
+                 const Progress& progress)
 {
     const QString program = readerProgram();
     if (!QFileInfo(program).isExecutable())
@@ -153,7 +154,7 @@ qint64 runReader(const QString& jetPath, const QString& outPath, const Progress&
         throw Error(notJetText(jetPath));
     case ReaderWriteFailed:
         throw Error(QStringLiteral("Die neue Datenbank \"%1\" kann nicht geschrieben werden.")
-                        .arg(shown(outPath)));
+                        .arg(shown(targetPath)));
     default:
         throw Error(damagedText(jetPath));
     }
@@ -266,7 +267,7 @@ ConversionSummary convertJetCatalog(const QString& jetPath, const QString& targe
     QFile::setPermissions(scratch.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
                                               QFileDevice::ReadUser | QFileDevice::WriteUser |
                                               QFileDevice::ReadGroup | QFileDevice::ReadOther);
-    const qint64 rows = runReader(jetPath, scratch.path(), progress);
+    const qint64 rows = runReader(jetPath, scratch.path(), targetPath, progress);
     if (progress && !progress(rows, rows))
         throw Error(QStringLiteral("Die Umwandlung wurde abgebrochen."));
     const ConversionSummary summary = upgrade(jetPath, scratch.path());

@@ -14,6 +14,12 @@
 #include <QtEndian>
 #include <QtTest>
 
+#include <csignal>
+
+#ifdef Q_OS_UNIX
+#include <sys/resource.h>
+#endif
+
 using namespace jetfixtures;
 using korvel::jet::ConversionSummary;
 
@@ -49,6 +55,9 @@ enum class Damage
     ZeroedDefinitions,
     ZeroedEntryPage,
     ZeroedObjectTable,
+    ZeroedMemoPage,
+    ZeroedThumbnailPage,
+    DuplicateColumn,
     NotJetText,
     Empty,
     AceName
@@ -87,6 +96,30 @@ QByteArray damaged(QByteArray bytes, Damage damage)
     case Damage::ZeroedObjectTable:
         bytes.replace(2 * kPage, kPage, QByteArray(kPage, '\0'));
         break;
+    case Damage::ZeroedMemoPage:
+    case Damage::ZeroedThumbnailPage: {
+        // The long-value page that holds every entry's description (UTF-16), or every
+        // thumbnail (a JPEG's first bytes). The rows and their counts stay intact.
+        const QString memo = QStringLiteral("Erste Zeile der Beschreibung");
+        const QByteArray needle =
+            damage == Damage::ZeroedMemoPage
+                ? QByteArray(reinterpret_cast<const char*>(memo.utf16()), memo.size() * 2)
+                : QByteArray::fromHex("ffd8ffe000104a464946");
+        const qsizetype at = bytes.indexOf(needle);
+        if (at >= 0)
+            bytes.replace(at / kPage * kPage, kPage, QByteArray(kPage, '\0'));
+        break;
+    }
+    case Damage::DuplicateColumn: {
+        // a column of haupt named like another one (names are UTF-16, of the same length)
+        const auto utf16 = [](const char16_t* text) {
+            const QString s = QString::fromUtf16(text);
+            return QByteArray(reinterpret_cast<const char*>(s.utf16()), s.size() * 2);
+        };
+        if (bytes.count(utf16(u"region")) == 1)
+            bytes.replace(utf16(u"region"), utf16(u"nummer"));
+        break;
+    }
     case Damage::NotJetText:
         bytes = "Standard-Liste meiner Filme\r\n";
         break;
@@ -208,6 +241,44 @@ class TestJetConversion : public QObject
                 db, table, dataDir() + QStringLiteral("/expected/%1/%2.csv").arg(name, table));
             QVERIFY2(problem.isEmpty(), qPrintable(problem));
         }
+    }
+
+    // A fixed binary column arrives with all its bytes, zeros included. The fixtures hold
+    // none: haupt's first column (the long integer "nummer") is declared binary instead.
+    void binaryColumnWhole()
+    {
+        QByteArray bytes = readAll(dataDir() + QStringLiteral("/catalog-current.mdb"));
+        const QString name = QStringLiteral("beschreibung");
+        const qsizetype page = bytes.indexOf(QByteArray(reinterpret_cast<const char*>(name.utf16()),
+                                                        name.size() * 2)) /
+                               kPage;
+        const char* definition = bytes.constData() + page * kPage;
+        QCOMPARE(definition[0], char(2)); // a table's definition
+        // the column descriptors follow the header and the indexes' entries
+        const qsizetype column =
+            page * kPage + 63 + qFromLittleEndian<qint32>(definition + 51) * 12;
+        QCOMPARE(int(bytes[column]), 4);                                         // long integer
+        QCOMPARE(qFromLittleEndian<quint16>(bytes.constData() + column + 5), 0); // first column
+        bytes[column] = 9;                                                       // binary
+
+        const QString jet = source(QStringLiteral("binary.mdb"), bytes);
+        const QString out = m_dir.filePath(QStringLiteral("binary-raw.db"));
+        QFile::remove(out);
+        QProcess reader;
+        reader.start(readerProgram(), {jet, out});
+        QVERIFY(reader.waitForFinished(60000));
+        QCOMPARE(reader.exitCode(), 0);
+
+        QStringList want; // each number's four bytes, least significant first
+        const QList<Row> dump =
+            readCsv(dataDir() + QStringLiteral("/expected/catalog-current/haupt.csv"));
+        for (qsizetype r = 1; r < dump.size(); ++r) {
+            const qint32 number = qToLittleEndian(dump[r][0].text.toInt());
+            want << QString::fromLatin1(
+                QByteArray(reinterpret_cast<const char*>(&number), 4).toHex().toUpper());
+        }
+        QCOMPARE(Sqlite(out).text(QStringLiteral("select hex(nummer) from haupt order by rowid")),
+                 want.join(u';'));
     }
 
     // The conversion: the same values, then what the upgrade makes of the layout; every
@@ -435,6 +506,12 @@ class TestJetConversion : public QObject
             << current << Damage::ZeroedEntryPage << isDamaged;
         QTest::newRow("table of objects overwritten")
             << current << Damage::ZeroedObjectTable << isDamaged;
+        QTest::newRow("page of memo texts overwritten: rows all there")
+            << current << Damage::ZeroedMemoPage << isDamaged;
+        QTest::newRow("page of thumbnails overwritten: rows all there")
+            << current << Damage::ZeroedThumbnailPage << isDamaged;
+        QTest::newRow("definition with a column name twice")
+            << current << Damage::DuplicateColumn << isDamaged;
         QTest::newRow("Jet file of another program")
             << QStringLiteral("not-a-catalog") << Damage::None
             << QStringLiteral("Die Access-Datenbank \"%1\" ist keine Filmdatenbank: Ihr fehlt die "
@@ -498,6 +575,37 @@ class TestJetConversion : public QObject
                               .arg(shown(jet)));
         QVERIFY(clock.elapsed() < 20000);
         QCOMPARE(entries(folder), QStringList());
+    }
+
+    // A disk that takes no more: the message names the catalog the user asked for (not the
+    // scratch file it is written to first), and nothing is left.
+    void readerCannotWrite()
+    {
+#ifdef Q_OS_UNIX
+        const QString jet = fixture(QStringLiteral("catalog-current"));
+        const QString folder = targetFolder();
+        const QString target = QDir(folder).filePath(QStringLiteral("neu.mdb"));
+        // The reader inherits both: a write beyond the limit then fails as on a full disk.
+        rlimit before{};
+        QCOMPARE(getrlimit(RLIMIT_FSIZE, &before), 0);
+        const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit small = before;
+        small.rlim_cur = 16 * 1024;
+        QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
+        QString message;
+        try {
+            korvel::jet::convertJetCatalog(jet, target);
+        } catch (const korvel::Error& e) {
+            message = e.message();
+        }
+        setrlimit(RLIMIT_FSIZE, &before);
+        std::signal(SIGXFSZ, previousHandler);
+        QCOMPARE(message, QStringLiteral("Die neue Datenbank \"%1\" kann nicht geschrieben werden.")
+                              .arg(shown(target)));
+        QCOMPARE(entries(folder), QStringList());
+#else
+        QSKIP("file size limits are a Unix facility");
+#endif
     }
 
     // Cancelling, and a target that is there already: nothing new, nothing replaced.

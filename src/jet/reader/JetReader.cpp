@@ -139,6 +139,47 @@ double storedReal(MdbHandle* mdb, const MdbColumn* col, double printed)
     return std::fabs(stored - printed) <= precision * std::fabs(printed) ? stored : printed;
 }
 
+// A long value (memo or OLE) starts with its length in bytes; the two top bits say where the
+// value lies.
+constexpr std::uint32_t kLongValueLength = 0x3fffffff;
+
+std::uint32_t longValueLength(const unsigned char* header)
+{
+    return (std::uint32_t(header[0]) | std::uint32_t(header[1]) << 8 |
+            std::uint32_t(header[2]) << 16 | std::uint32_t(header[3]) << 24) &
+           kLongValueLength;
+}
+
+// The stored length of the current row's memo where its text lies on pages of its own, else 0
+// (no memo header, or the text inside the row, which cannot be lost without the row).
+std::uint32_t pagedMemoLength(const MdbHandle* mdb, const MdbColumn* col)
+{
+    const int start = col->cur_value_start;
+    if (col->cur_value_len < 4 || start < 0 || std::size_t(start) + 4 > sizeof mdb->pg_buf)
+        return 0;
+    if (mdb->pg_buf[start + 3] & 0x80)
+        return 0;
+    return longValueLength(mdb->pg_buf + start);
+}
+
+// The stored length of an OLE value: the library hands the value's header to the column's
+// buffer (and then reads the value's pieces into it).
+std::size_t oleLength(const char* header, std::size_t len)
+{
+    return len < 4 ? 0 : longValueLength(reinterpret_cast<const unsigned char*>(header));
+}
+
+// The current row's bytes of a fixed binary column, or a null view where they are not on the
+// row's page.
+std::string_view rowBytes(const MdbHandle* mdb, const MdbColumn* col)
+{
+    const int start = col->cur_value_start;
+    const int len = col->cur_value_len;
+    if (start < 0 || len < 0 || std::size_t(start) + std::size_t(len) > sizeof mdb->pg_buf)
+        return {};
+    return std::string_view(reinterpret_cast<const char*>(mdb->pg_buf) + start, std::size_t(len));
+}
+
 enum class RowResult
 {
     Done,
@@ -175,8 +216,24 @@ RowResult readRows(MdbHandle* mdb, Table& table, std::size_t bindSize, TableSink
             const int len = lengths[i];
             char* text = buffers[i].get();
             MdbColumn* col = table.columns[i];
-            if (len <= 0)
-                continue; // NULL (libmdb does not tell an empty text from it)
+            if (col->col_type == MDB_BINARY) {
+                // the text buffer holds these bytes only up to the first zero, and an empty
+                // text for a value that starts with one: they are taken from the row itself
+                if (col->cur_value_len <= 0)
+                    continue; // NULL
+                v.bytes = rowBytes(mdb, col);
+                if (v.bytes.data() == nullptr)
+                    return RowResult::Damaged;
+                v.null = false;
+                continue;
+            }
+            if (len <= 0) {
+                // NULL (libmdb does not tell an empty text from it). A memo whose pages cannot
+                // be read comes out empty, too: its stored length tells.
+                if (col->col_type == MDB_MEMO && pagedMemoLength(mdb, col) > 0)
+                    return RowResult::Damaged;
+                continue;
+            }
             if (std::size_t(len) >= bindSize - 1 && col->col_type != MDB_OLE)
                 return RowResult::Again;
             v.null = false;
@@ -192,9 +249,12 @@ RowResult readRows(MdbHandle* mdb, Table& table, std::size_t bindSize, TableSink
                 break;
             case ValueType::Binary:
                 if (col->col_type == MDB_OLE) {
+                    // read before the value's pieces overwrite the buffer
+                    const std::size_t stored = oleLength(text, std::size_t(len));
                     std::size_t size = 0;
                     Buffer data(static_cast<char*>(mdb_ole_read_full(mdb, col, &size)));
-                    if (!data)
+                    // lost or overwritten pages give fewer bytes, or others, than were stored
+                    if (!data || size != stored)
                         return RowResult::Damaged;
                     v.bytes = std::string_view(data.get(), size);
                     blobs.push_back(std::move(data));

@@ -80,7 +80,20 @@ class SqliteSink : public korvel::jet::TableSink
     explicit SqliteSink(sqlite3* db) : m_db(db) {}
     ~SqliteSink() override { sqlite3_finalize(m_insert); }
 
-    bool failed() const { return m_failed; }
+    // Only a disk that refuses the writing is a write failure; any other error comes from
+    // what the file declares (two columns of one name, a name SQLite refuses...).
+    bool writeFailed() const
+    {
+        switch (m_error & 0xff) {
+        case SQLITE_FULL:
+        case SQLITE_IOERR:
+        case SQLITE_CANTOPEN:
+        case SQLITE_READONLY:
+            return true;
+        default:
+            return false;
+        }
+    }
 
     bool tables(const std::vector<TableInfo>& all) override
     {
@@ -178,7 +191,7 @@ class SqliteSink : public korvel::jet::TableSink
     bool fail()
     {
         std::fprintf(stderr, "dvdkorvel-jetread: %s\n", sqlite3_errmsg(m_db));
-        m_failed = true;
+        m_error = sqlite3_extended_errcode(m_db);
         return false;
     }
 
@@ -187,7 +200,7 @@ class SqliteSink : public korvel::jet::TableSink
     std::vector<ValueType> m_types;
     std::uint64_t m_rows = 0;
     std::uint64_t m_tableRows = 0;
-    bool m_failed = false;
+    int m_error = SQLITE_OK;
 };
 
 // Lets the tests show that the program copes with a reader that dies or hangs.
@@ -248,7 +261,7 @@ int main(int argc, char** argv)
             korvel::jet::readJetFile(argv[1], sink, firstBuffers);
         switch (outcome.status) {
         case korvel::jet::ReadStatus::Ok:
-            code = sink.finish() ? Done : WriteFailed;
+            code = sink.finish() ? Done : sink.writeFailed() ? WriteFailed : Damaged;
             break;
         case korvel::jet::ReadStatus::NotJet:
             code = NotJet;
@@ -258,7 +271,7 @@ int main(int argc, char** argv)
             code = Damaged;
             break;
         case korvel::jet::ReadStatus::SinkStopped:
-            code = WriteFailed;
+            code = sink.writeFailed() ? WriteFailed : Damaged;
             break;
         }
     }
