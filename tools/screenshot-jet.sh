@@ -20,10 +20,7 @@ mkdir -p "$out"
 export QT_SCALE_FACTOR="$scale"
 
 cp "$here/tests/data/jet/catalog-current.mdb" "$work/movies.mdb"
-Xvfb "$display" -screen 0 1600x1200x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
-sleep 1
-export DISPLAY="$display"
+screenshot_xvfb 1600x1200
 "$build/bin/dvdkorvel" "opendb=$work/movies.mdb" >/dev/null 2>&1 &
 app=$!
 

@@ -2,6 +2,7 @@
 # settings, the program on its own X server, and its main window found.
 #
 #   screenshot_begin            checks the tools, makes $work, points HOME and XDG_* there
+#   screenshot_xvfb [WxH]       starts Xvfb (1280x900 unless given) and points DISPLAY at it
 #   screenshot_start <build> <catalog>
 #                               starts Xvfb and the program on the catalog; sets $main (the
 #                               main window) and X, Y (its place on the screen)
@@ -18,11 +19,15 @@ screenshot_begin() {
     mkdir -p "$XDG_CONFIG_HOME" "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
 }
 
-screenshot_start() {
-    Xvfb "$display" -screen 0 1280x900x24 -nolisten tcp >/dev/null 2>&1 &
+screenshot_xvfb() {
+    Xvfb "$display" -screen 0 "${1:-1280x900}x24" -nolisten tcp >/dev/null 2>&1 &
     xvfb=$!
     sleep 1
     export DISPLAY="$display"
+}
+
+screenshot_start() {
+    screenshot_xvfb
     "$1/bin/dvdkorvel" "opendb=$2" >/dev/null 2>&1 &
     app=$!
     for _ in $(seq 50); do
