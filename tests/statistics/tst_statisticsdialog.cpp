@@ -273,34 +273,46 @@ class TestStatisticsDialog : public QObject
         QVERIFY(m_env->boxes.shown.isEmpty());
     }
 
-    // Another catalog chosen in the menu while the window is open, one of a layout whose
-    // upgrade leaves out the date of entry and the number of discs: the figures, the bars and
-    // the listed entries are the new catalog's, and a double-click opens the film listed.
+    // Another catalog chosen in the menu while the window is open: the figures, the bars and
+    // the listed entries are the new catalog's, and a double-click opens the film listed
+    // there (key 3 is Gamma in the first catalog, Omega in the new one).
+    void followsASwitchToAnotherCatalog_data()
+    {
+        QTest::addColumn<bool>("olderLayout");
+        QTest::newRow("a catalog of today's layout") << false;
+        // visible numbers that are numbers already, but no date of entry and no number of
+        // discs: the upgrade adds those only together with the visible numbers
+        QTest::newRow("a catalog the upgrade leaves without date of entry") << true;
+    }
     void followsASwitchToAnotherCatalog()
     {
+        QFETCH(bool, olderLayout);
         start(true);
         openWithMenu();
         clickBar(0);
         QCOMPARE(listed(), texts({"Delta #40", "Eta #", "Gamma #30"}));
         QTemporaryDir dir;
-        const QString other = dir.filePath(QStringLiteral("andere.mdb"));
-        test::buildCatalog(other, test::oldLayoutStatements(test::OldLayout::TextNumbers));
-        {
-            store::CatalogDatabase db;
-            db.setPath(other);
-            db.connect();
-            // key 3 is Gamma in the first catalog
-            test::insertRow(db, QStringLiteral("haupt"),
-                            {{QStringLiteral("nummer"), 3},
-                             {QStringLiteral("visiblenr"), QStringLiteral("99")},
-                             {QStringLiteral("titel"), QStringLiteral("Omega")},
-                             {QStringLiteral("genre"), QStringLiteral("Komödie")}});
-            test::insertRow(db, QStringLiteral("haupt"),
-                            {{QStringLiteral("nummer"), 1},
-                             {QStringLiteral("visiblenr"), QStringLiteral("5")},
-                             {QStringLiteral("titel"), QStringLiteral("Psi")},
-                             {QStringLiteral("genre"), QStringLiteral("Western")}});
+        QString other;
+        if (olderLayout) {
+            other = dir.filePath(QStringLiteral("andere.mdb"));
+            QStringList layout = test::oldLayoutStatements(test::OldLayout::TextNumbers);
+            const QString textNumbers =
+                QStringLiteral("ALTER TABLE haupt ADD COLUMN visiblenr varchar(10)");
+            QVERIFY(layout.contains(textNumbers));
+            layout.replace(layout.indexOf(textNumbers),
+                           QStringLiteral("ALTER TABLE haupt ADD COLUMN visiblenr integer"));
+            test::buildCatalog(other, layout);
+        } else {
+            other = m_env->makeCatalog(QStringLiteral("andere.mdb"), dir.path());
         }
+        test::TestEnvironment::addEntry(other, {{QStringLiteral("nummer"), 3},
+                                                {QStringLiteral("visiblenr"), 99},
+                                                {QStringLiteral("titel"), QStringLiteral("Omega")},
+                                                {QStringLiteral("genre"), QStringLiteral("Komödie")}});
+        test::TestEnvironment::addEntry(other, {{QStringLiteral("nummer"), 1},
+                                                {QStringLiteral("visiblenr"), 5},
+                                                {QStringLiteral("titel"), QStringLiteral("Psi")},
+                                                {QStringLiteral("genre"), QStringLiteral("Western")}});
         m_env->files.answers.enqueue(other);
         test::trigger(*m_main, QStringLiteral("Datenbankwechseln1"));
         QCOMPARE(m_main->store().database().path(), other);
@@ -310,16 +322,20 @@ class TestStatisticsDialog : public QObject
         QCOMPARE(figure(QStringLiteral("Datenträger")), QStringLiteral("2"));
         QCOMPARE(figure(QStringLiteral("Wert der Sammlung")), QStringLiteral("0,00 €"));
         QVERIFY(!test::child<QLabel>(*dialog(), QStringLiteral("leer"))->isVisible());
-        QCOMPARE(chart()->content().bars.size(), 2);
-        // (the upgrade numbers entries whose visible numbers were text anew, by their key)
-        QCOMPARE(listed(), texts({"Omega #3"}));
+        QCOMPARE(chart()->content().bars,
+                 (QList<std::pair<QString, int>>{{QStringLiteral("Komödie"), 1},
+                                                 {QStringLiteral("Western"), 1}}));
+        QCOMPARE(listed(), texts({"Omega #99"}));
+        if (olderLayout)
+            return; // (the detail window itself wants the number of discs)
 
         detail::DetailWindow* details = test::detailWindow(*m_main);
         const QPoint at = entries()->visualItemRect(entries()->topLevelItem(0)).center();
         QTest::mouseClick(entries()->viewport(), Qt::LeftButton, Qt::NoModifier, at);
         QTest::mouseDClick(entries()->viewport(), Qt::LeftButton, Qt::NoModifier, at);
         QTRY_VERIFY(details->isVisible());
-        QVERIFY(details->windowTitle().startsWith(QStringLiteral("Details zur DVD #3 [Omega]")));
+        QVERIFY(details->windowTitle().startsWith(QStringLiteral("Details zur DVD #99 [Omega]")));
+        QVERIFY(m_env->boxes.shown.isEmpty());
     }
 
     // A catalog of an older layout (visible numbers held as text, no date of entry, no number
