@@ -251,8 +251,8 @@ void BarChart::keyPressEvent(QKeyEvent* event)
     if (bar == m_chosen)
         return;
     setChosen(bar);
-    if (auto* scroller = qobject_cast<QScrollArea*>(parentWidget() ? parentWidget()->parentWidget()
-                                                                   : nullptr)) {
+    if (auto* scroller =
+            qobject_cast<QScrollArea*>(parentWidget() ? parentWidget()->parentWidget() : nullptr)) {
         const QRect r = barRect(bar);
         scroller->ensureVisible(r.center().x(), r.center().y(), 0, r.height());
     }

@@ -249,11 +249,11 @@ Chart audioChart(store::CatalogStore& store, const EntryColumns& col)
             continue;
         // by the stored spellings, as the bar's entries are listed: a trimmed comparison with
         // the bar's name would miss entries that only know another spelling ("deutsch")
-        Query again(store,
-                    QStringLiteral("select count(distinct nummer) as n from sprachen where %1 and %2")
-                        .arg(isMemberOf(valueExpression(ChartKind::AudioLanguage, col)),
-                             kOfAnEntry),
-                    membersParam(bar));
+        Query again(
+            store,
+            QStringLiteral("select count(distinct nummer) as n from sprachen where %1 and %2")
+                .arg(isMemberOf(valueExpression(ChartKind::AudioLanguage, col)), kOfAnEntry),
+            membersParam(bar));
         bar.count = again.rs.text(kCount).toInt();
     }
     byCountDescending(chart.bars);
@@ -381,9 +381,7 @@ void entriesPass(store::CatalogStore& store, const EntryColumns& col, const QDat
             // named so that the two are not mistaken for each other
             textChart(tally("fsk"), ChartKind::AgeRating, QStringLiteral("nicht angegeben")),
             textChart(tally("medium"), ChartKind::MediumType, QStringLiteral("ohne Angabe")),
-            ratingChart(ratings),
-            Chart{ChartKind::AudioLanguage, {}},
-            addedChart(added)};
+            ratingChart(ratings), Chart{ChartKind::AudioLanguage, {}}, addedChart(added)};
         loans = store::readTally(r.value(QStringLiteral("loans")).toByteArray());
     }
 
@@ -613,9 +611,8 @@ QList<std::pair<QString, QString>> figureLines(const Figures& f, const QDate& to
     QString longest = none;
     if (f.longestLoan) {
         const Figures::Loan& loan = *f.longestLoan;
-        const QString to = loan.borrower.trimmed().isEmpty()
-                               ? QString()
-                               : QStringLiteral(" an ") + loan.borrower;
+        const QString to =
+            loan.borrower.trimmed().isEmpty() ? QString() : QStringLiteral(" an ") + loan.borrower;
         longest = QStringLiteral("%1%2, seit %3 (%4)")
                       .arg(loan.title, to, loan.since.toString(QStringLiteral("dd.MM.yyyy")),
                            counted(loan.since.daysTo(today), "Tag", "Tage"));

@@ -284,8 +284,7 @@ void StatisticsDialog::saveImage()
     // written beside the file and put in its place only when complete: a failed save leaves
     // an existing picture as it was
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || !m_chart->image().save(&file, "PNG") ||
-        !file.commit())
+    if (!file.open(QIODevice::WriteOnly) || !m_chart->image().save(&file, "PNG") || !file.commit())
         boxes().error(this,
                       QStringLiteral("Das Bild konnte nicht gespeichert werden:\n%1").arg(path));
 }

@@ -123,8 +123,7 @@ void finish(sqlite3_context* ctx)
                 put(out, qint64(value.size()));
                 out.append(value.data(), qsizetype(value.size()));
                 put(out, c.count);
-                put(out,
-                    c.firstKey == std::numeric_limits<qint64>::max() ? qint64(0) : c.firstKey);
+                put(out, c.firstKey == std::numeric_limits<qint64>::max() ? qint64(0) : c.firstKey);
             }
         }
         sqlite3_result_blob64(ctx, out.constData(), sqlite3_uint64(out.size()), SQLITE_TRANSIENT);

@@ -206,7 +206,7 @@ class TestCollectionStatistics : public QObject
 
     void genresBeyondTheLargest_data()
     {
-        QTest::addColumn<int>("genres");      // genre g has g entries
+        QTest::addColumn<int>("genres");       // genre g has g entries
         QTest::addColumn<int>("withoutGenre"); // entries with an empty genre, as many NULL
         QTest::addColumn<QStringList>("lastLabels");
         QTest::addColumn<QList<int>>("lastCounts");
@@ -252,15 +252,16 @@ class TestCollectionStatistics : public QObject
             catalog.insertEntry(key, key * 10,
                                 {{QStringLiteral("titel"), QStringLiteral("Film %1").arg(key)}});
         const QList<std::pair<int, QString>> audio = {
-            {1, QStringLiteral("Deutsch")}, {2, QStringLiteral("deutsch")},
-            {3, QStringLiteral("Deutsch")}, {3, QStringLiteral("deutsch")},
+            {1, QStringLiteral("Deutsch")},      {2, QStringLiteral("deutsch")},
+            {3, QStringLiteral("Deutsch")},      {3, QStringLiteral("deutsch")},
             {99, QStringLiteral("Italienisch")}, // its entry was deleted
             {99, QStringLiteral("Deutsch")}};
         for (const auto& [key, language] : audio)
             catalog.insert(QStringLiteral("sprachen"), {{QStringLiteral("nummer"), key},
                                                         {QStringLiteral("sprache"), language}});
-        const statistics::Chart languages = statistics::compute(catalog.store(), test::fixtureToday())
-                                                .chart(ChartKind::AudioLanguage);
+        const statistics::Chart languages =
+            statistics::compute(catalog.store(), test::fixtureToday())
+                .chart(ChartKind::AudioLanguage);
         QCOMPARE(labelsOf(languages), texts({"Deutsch"}));
         QCOMPARE(countsOf(languages), QList<int>{3});
         QStringList listed;
@@ -325,8 +326,9 @@ class TestCollectionStatistics : public QObject
         QCOMPARE(countsOf(o.chart(ChartKind::Genre)), (QList<int>{2, 1}));
         QCOMPARE(countsOf(o.chart(ChartKind::AudioLanguage)), QList<int>{3});
         QStringList listed;
-        for (const statistics::BarEntry& e : statistics::entriesOf(
-                 store, ChartKind::Genre, barNamed(o.chart(ChartKind::Genre), QStringLiteral("Drama"))))
+        for (const statistics::BarEntry& e :
+             statistics::entriesOf(store, ChartKind::Genre,
+                                   barNamed(o.chart(ChartKind::Genre), QStringLiteral("Drama"))))
             listed << e.title + QStringLiteral(" #") + e.visibleNumber;
         QCOMPARE(listed, texts({"Film 1 #", "Film 3 #"}));
     }
@@ -338,9 +340,8 @@ class TestCollectionStatistics : public QObject
         QTest::addColumn<QString>("line");
         statistics::Figures noBorrower;
         noBorrower.lent = 1;
-        noBorrower.longestLoan =
-            statistics::Figures::Loan{1, QStringLiteral("Alpha"), QStringLiteral(" "),
-                                      QDate(2026, 6, 14)};
+        noBorrower.longestLoan = statistics::Figures::Loan{1, QStringLiteral("Alpha"),
+                                                           QStringLiteral(" "), QDate(2026, 6, 14)};
         QTest::newRow("lent to nobody named")
             << noBorrower << QStringLiteral("Alpha, seit 14.06.2026 (1 Tag)");
         statistics::Figures undated;

@@ -210,32 +210,28 @@ class TestStatisticsDialog : public QObject
             entry::saveNewEntry(s, numbers, e, 8, test::fixtureToday());
         }) << QStringLiteral("8") << QStringLiteral("4")
                                         << texts({"Aal #80", "Delta #40", "Eta #", "Gamma #30"})
-            << threeWishes;
+                                        << threeWishes;
         QTest::newRow("an entry changed") << Change([](store::CatalogStore& s) {
             store::EntryNumbers numbers;
             auto loaded = entry::loadStoredEntry(s, 1);
             loaded->entry.genre = QStringLiteral("Komödie");
             entry::saveEditedEntry(s, numbers, loaded->entry, 1, loaded->visibleNumber, false);
         }) << QStringLiteral("7") << QStringLiteral("4")
-                                          << texts(
-                                                 {"Alpha #10", "Delta #40", "Eta #", "Gamma #30"})
-            << threeWishes;
+                                          << texts({"Alpha #10", "Delta #40", "Eta #", "Gamma #30"})
+                                          << threeWishes;
         QTest::newRow("an entry deleted") << Change([](store::CatalogStore& s) {
             store::EntryNumbers numbers;
             entry::deleteEntries(s, numbers, {3});
         }) << QStringLiteral("6") << QStringLiteral("4")
-                                          << texts({"Delta #40", "Eta #"})
-            << threeWishes;
+                                          << texts({"Delta #40", "Eta #"}) << threeWishes;
         QTest::newRow("an entry lent") << Change([](store::CatalogStore& s) {
             loans::lend(s, {3}, {QStringLiteral("Ina"), QStringLiteral("01.01.2000"), {}});
         }) << QStringLiteral("7") << QStringLiteral("5")
-                                       << texts({"Delta #40", "Eta #", "Gamma #30"})
-            << threeWishes;
+                                       << texts({"Delta #40", "Eta #", "Gamma #30"}) << threeWishes;
         QTest::newRow("an entry returned")
             << Change([](store::CatalogStore& s) { loans::retournieren(s, {4}); })
             << QStringLiteral("7") << QStringLiteral("3")
-            << texts({"Delta #40", "Eta #", "Gamma #30"})
-            << threeWishes;
+            << texts({"Delta #40", "Eta #", "Gamma #30"}) << threeWishes;
         QTest::newRow("another catalog opened") << Change([](store::CatalogStore& s) {
             s.database().execute(QStringLiteral("delete from haupt where nummer > 2"));
             s.events().announceOpened();
@@ -243,15 +239,18 @@ class TestStatisticsDialog : public QObject
                                                 << QStringList() << threeWishes;
         QTest::newRow("a wish added") << Change([](store::CatalogStore& s) {
             wishlist::Wishlist::add(s, {0, QStringLiteral("Neu"), {}, 5.5, {}, {}});
-        }) << QStringLiteral("7") << QStringLiteral("4") << texts({"Delta #40", "Eta #", "Gamma #30"})
+        }) << QStringLiteral("7") << QStringLiteral("4")
+                                      << texts({"Delta #40", "Eta #", "Gamma #30"})
                                       << QStringLiteral("4 (zusammen 15,50 €)");
         QTest::newRow("a wish changed") << Change([](store::CatalogStore& s) {
             wishlist::Wishlist::change(s, {1, QStringLiteral("Wunsch"), {}, 1.99, {}, {}});
-        }) << QStringLiteral("7") << QStringLiteral("4") << texts({"Delta #40", "Eta #", "Gamma #30"})
+        }) << QStringLiteral("7") << QStringLiteral("4")
+                                        << texts({"Delta #40", "Eta #", "Gamma #30"})
                                         << QStringLiteral("3 (zusammen 2,00 €)");
         QTest::newRow("wishes removed") << Change([](store::CatalogStore& s) {
             wishlist::Wishlist::remove(s, {1, 3});
-        }) << QStringLiteral("7") << QStringLiteral("4") << texts({"Delta #40", "Eta #", "Gamma #30"})
+        }) << QStringLiteral("7") << QStringLiteral("4")
+                                        << texts({"Delta #40", "Eta #", "Gamma #30"})
                                         << QStringLiteral("1 (zusammen 0,01 €)");
     }
     void followsTheCatalog()
@@ -305,14 +304,16 @@ class TestStatisticsDialog : public QObject
         } else {
             other = m_env->makeCatalog(QStringLiteral("andere.mdb"), dir.path());
         }
-        test::TestEnvironment::addEntry(other, {{QStringLiteral("nummer"), 3},
-                                                {QStringLiteral("visiblenr"), 99},
-                                                {QStringLiteral("titel"), QStringLiteral("Omega")},
-                                                {QStringLiteral("genre"), QStringLiteral("Komödie")}});
-        test::TestEnvironment::addEntry(other, {{QStringLiteral("nummer"), 1},
-                                                {QStringLiteral("visiblenr"), 5},
-                                                {QStringLiteral("titel"), QStringLiteral("Psi")},
-                                                {QStringLiteral("genre"), QStringLiteral("Western")}});
+        test::TestEnvironment::addEntry(other,
+                                        {{QStringLiteral("nummer"), 3},
+                                         {QStringLiteral("visiblenr"), 99},
+                                         {QStringLiteral("titel"), QStringLiteral("Omega")},
+                                         {QStringLiteral("genre"), QStringLiteral("Komödie")}});
+        test::TestEnvironment::addEntry(other,
+                                        {{QStringLiteral("nummer"), 1},
+                                         {QStringLiteral("visiblenr"), 5},
+                                         {QStringLiteral("titel"), QStringLiteral("Psi")},
+                                         {QStringLiteral("genre"), QStringLiteral("Western")}});
         m_env->files.answers.enqueue(other);
         test::trigger(*m_main, QStringLiteral("Datenbankwechseln1"));
         QCOMPARE(m_main->store().database().path(), other);
@@ -347,13 +348,14 @@ class TestStatisticsDialog : public QObject
         m_env->context.today = [] { return test::fixtureToday(); };
         const QString catalog = m_env->makeCatalog();
         test::buildCatalog(catalog, test::oldLayoutStatements(test::OldLayout::TextNumbers));
-        test::TestEnvironment::addEntry(catalog, {{QStringLiteral("nummer"), 1},
-                                                  {QStringLiteral("visiblenr"), QStringLiteral("7")},
-                                                  {QStringLiteral("titel"), QStringLiteral("Alt")},
-                                                  {QStringLiteral("genre"), QStringLiteral("Drama")},
-                                                  {QStringLiteral("verliehen"), QStringLiteral("Ja")},
-                                                  {QStringLiteral("verliehen_an"), QStringLiteral("Eva")},
-                                                  {QStringLiteral("verliehen_datum"), QStringLiteral("14.06.2026")}});
+        test::TestEnvironment::addEntry(
+            catalog, {{QStringLiteral("nummer"), 1},
+                      {QStringLiteral("visiblenr"), QStringLiteral("7")},
+                      {QStringLiteral("titel"), QStringLiteral("Alt")},
+                      {QStringLiteral("genre"), QStringLiteral("Drama")},
+                      {QStringLiteral("verliehen"), QStringLiteral("Ja")},
+                      {QStringLiteral("verliehen_an"), QStringLiteral("Eva")},
+                      {QStringLiteral("verliehen_datum"), QStringLiteral("14.06.2026")}});
         m_main = app::startMainWindow(m_env->context, {});
         m_main->show();
         QVERIFY(QTest::qWaitForWindowActive(m_main.get()));
@@ -417,7 +419,8 @@ class TestStatisticsDialog : public QObject
     void countsReadableOnTheBars()
     {
         QFETCH(QColor, bar);
-        QVERIFY2(contrast(bar, Qt::white) >= 4.5, qPrintable(QString::number(contrast(bar, Qt::white))));
+        QVERIFY2(contrast(bar, Qt::white) >= 4.5,
+                 qPrintable(QString::number(contrast(bar, Qt::white))));
     }
 
     void savesTheShownChartAsPicture()
@@ -435,8 +438,9 @@ class TestStatisticsDialog : public QObject
         // the first bar as drawn: the bars' blue, where no count is written on it
         const QRect first = chart()->barRect(0);
         const qreal dpr = chart()->devicePixelRatioF();
-        QCOMPARE(saved.pixelColor(QPoint(int((first.left() + 3) * dpr), int(first.center().y() * dpr))),
-                 QColor(84, 110, 170));
+        QCOMPARE(
+            saved.pixelColor(QPoint(int((first.left() + 3) * dpr), int(first.center().y() * dpr))),
+            QColor(84, 110, 170));
         QVERIFY(m_env->boxes.shown.isEmpty());
 
         // a folder that does not exist: told, not passed over as saved
@@ -474,8 +478,9 @@ class TestStatisticsDialog : public QObject
         test::clickLink(*dialog(), QStringLiteral("XPHoverLabel1"));
         QCOMPARE(m_env->boxes.shown.size(), 1);
         QCOMPARE(m_env->boxes.shown[0].kind, ui::MessageBoxes::Kind::Confirmation);
-        QCOMPARE(m_env->boxes.shown[0].text,
-                 QStringLiteral("Die Datei genres.png existiert bereits. Soll sie ersetzt werden?"));
+        QCOMPARE(
+            m_env->boxes.shown[0].text,
+            QStringLiteral("Die Datei genres.png existiert bereits. Soll sie ersetzt werden?"));
         if (answer == ui::MessageBoxes::No) {
             QCOMPARE(bytesOf(file), QByteArray("ein anderes Bild"));
         } else {
@@ -483,7 +488,8 @@ class TestStatisticsDialog : public QObject
             QVERIFY(!saved.isNull());
             QCOMPARE(saved.size(), chart()->size() * chart()->devicePixelRatioF());
         }
-        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("genres.png")});
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files),
+                 QStringList{QStringLiteral("genres.png")});
     }
 
     void emptyCatalogShowsASentence()

@@ -132,13 +132,15 @@ class TestCatalogEvents : public QObject
                                                    QStringLiteral("quicklinks")};
         QTest::newRow("wishlist") << Write([](testsupport::TempCatalog& c, store::EntryNumbers&) {
             using namespace wishlist;
-            const int number = Wishlist::add(c.store(), {0, QStringLiteral("Wunsch"), {}, 9.99, {}, {}});
+            const int number =
+                Wishlist::add(c.store(), {0, QStringLiteral("Wunsch"), {}, 9.99, {}, {}});
             Wishlist::change(c.store(), {number, QStringLiteral("Anders"), {}, 5, {}, {}});
             Wishlist::change(c.store(), {number + 1, QStringLiteral("Fehlt"), {}, 5, {}, {}});
             Wishlist::remove(c.store(), {number + 1}); // none of them there: nothing written
             Wishlist::remove(c.store(), {number, number + 1});
-        }) << QStringList{QStringLiteral("wishes"), QStringLiteral("wishes"),
-                          QStringLiteral("wishes")};
+        })
+                                  << QStringList{QStringLiteral("wishes"), QStringLiteral("wishes"),
+                                                 QStringLiteral("wishes")};
     }
     void everyWriteAnnouncesItselfOnce()
     {
