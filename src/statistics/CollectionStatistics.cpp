@@ -228,19 +228,30 @@ QVariantMap membersParam(const Bar& bar)
 }
 
 // Track rows left behind by an entry that no longer exists count for nothing: their entries
-// could not be listed.
-const QString kOfAnEntry = QStringLiteral("nummer in (select nummer from haupt)");
+// could not be listed. Such rows are rare, and checking every row against the entries would
+// double the time of the count: they are looked for once, on the two key indexes alone, and
+// the rows are checked only when there are some. The condition to add to a query of sprachen.
+QString ofAnEntry(store::CatalogStore& store)
+{
+    Query q(store, QStringLiteral("select exists (select 1 from (select distinct nummer from "
+                                  "sprachen) s where not exists (select 1 from haupt h where "
+                                  "h.nummer = s.nummer)) as n"));
+    return q.rs.value(kCount).toLongLong() != 0
+               ? QStringLiteral("nummer in (select nummer from haupt)")
+               : QStringLiteral("1");
+}
 
 Chart audioChart(store::CatalogStore& store, const EntryColumns& col)
 {
     Chart chart{ChartKind::AudioLanguage, {}};
     if (!store.database().hasTable(QStringLiteral("sprachen")))
         return chart;
+    const QString existing = ofAnEntry(store);
     // An entry counts once per language, however many tracks it has in it: the tally sees
     // each entry's rows together (the entry key's index gives them in that order).
     Query q(store, QStringLiteral("select korvel_tally_per_entry(v, nummer) as t from (select "
                                   "nummer, %1 as v from sprachen where %2 order by nummer)")
-                       .arg(valueExpression(ChartKind::AudioLanguage, col), kOfAnEntry));
+                       .arg(valueExpression(ChartKind::AudioLanguage, col), existing));
     chart.bars = mergeEqualTexts(groupsOf(q.rs.value(QStringLiteral("t"))));
     // Spellings merged into one language may meet in one entry ("Deutsch" and "deutsch"):
     // such a language is counted again as a whole.
@@ -252,7 +263,7 @@ Chart audioChart(store::CatalogStore& store, const EntryColumns& col)
         Query again(
             store,
             QStringLiteral("select count(distinct nummer) as n from sprachen where %1 and %2")
-                .arg(isMemberOf(valueExpression(ChartKind::AudioLanguage, col)), kOfAnEntry),
+                .arg(isMemberOf(valueExpression(ChartKind::AudioLanguage, col)), existing),
             membersParam(bar));
         bar.count = again.rs.text(kCount).toInt();
     }
