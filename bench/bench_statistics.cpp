@@ -1,7 +1,8 @@
 // Every figure and chart of the statistics window over 100,000 entries with two audio rows
-// each and a cover thumbnail on every second, against a plain scan of the same columns
-// measured in the same run: once reading each value as the program reads a row, once as a
-// bare sqlite3_step loop that only asks for each value's text.
+// each (some languages written in two spellings, a few entries with both, so that merged
+// languages are counted again) and a cover thumbnail on every second, against a plain scan of the
+// same columns measured in the same run: once reading each value as the program reads a row, once
+// as a bare sqlite3_step loop that only asks for each value's text.
 #include "BenchCatalog.h"
 
 #include "statistics/CollectionStatistics.h"
@@ -44,6 +45,13 @@ int main(int argc, char** argv)
         db.execute(QStringLiteral(
             "update haupt set verliehen_datum = printf('%02d.%02d.%d', 1 + nummer % 28, "
             "1 + nummer % 12, 2000 + nummer % 26) where verliehen = 'Ja'"));
+        // "deutsch" beside "Deutsch" and "englisch" beside "Englisch": every fifth entry
+        // writes its languages in small letters, every hundredth has German in both forms
+        db.execute(
+            QStringLiteral("update sprachen set sprache = lower(sprache) where nummer % 5 = 0"));
+        db.execute(
+            QStringLiteral("insert into sprachen (nummer, sprache, tonformat) select nummer, "
+                           "'deutsch', 'Dolby AC-3' from haupt where nummer % 100 = 1"));
         for (int i = 1; i <= 300; ++i)
             db.execute(QStringLiteral("insert into wunschliste (nummer, titel, preis) values "
                                       "(:n, 'Wunsch', :p)"),
@@ -124,9 +132,19 @@ int main(int argc, char** argv)
                .arg(stats / bare, 0, 'f', 3)
                .arg(overview.figures.entries)
                .arg(genres.bars.size());
+    int recounted = 0;
+    for (const statistics::Bar& b : overview.chart(statistics::ChartKind::AudioLanguage).bars)
+        recounted += b.members.size() > 1 ? 1 : 0;
+    out << QStringLiteral("%1 audio languages counted again over their spellings\n").arg(recounted);
     out << QStringLiteral("the entries of the largest genre's bar (%1) listed in %2 ms, ratio %3\n")
                .arg(listed)
                .arg(click, 0, 'f', 1)
                .arg(click / plain, 0, 'f', 3);
-    return 0;
+    const bool met = stats < 200.0 && stats / plain <= 2.0;
+    out << (met ? QStringLiteral("goal met\n")
+                : QStringLiteral(
+                      "GOAL MISSED: %1 ms, ratio %2 (goal under 200 ms and at most 2.0)\n")
+                      .arg(stats, 0, 'f', 1)
+                      .arg(stats / plain, 0, 'f', 3));
+    return met ? 0 : 1;
 }

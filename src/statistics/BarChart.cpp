@@ -2,9 +2,11 @@
 
 #include "ui/Look.h"
 
+#include <QKeyEvent>
 #include <QLocale>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScrollArea>
 
 #include <algorithm>
 #include <cmath>
@@ -37,6 +39,7 @@ QFont bold(QFont f)
 BarChart::BarChart(QWidget* parent) : QWidget(parent)
 {
     setMouseTracking(true);
+    setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
 }
@@ -152,6 +155,17 @@ void BarChart::paintEvent(QPaintEvent*)
     QPainter p(this);
     p.fillRect(rect(), Qt::white);
     paint(p, rect());
+    if (hasFocus() && hasCounts()) {
+        // where the keys act: the chosen bar's row, else the whole chart
+        const Layout l = layout(rect());
+        QRect frame = l.plot.united(l.names);
+        if (m_chosen >= 0)
+            frame = QRect(l.names.left(), l.plot.top() + m_chosen * l.row,
+                          l.plot.right() - l.names.left() + 1, l.row);
+        p.setPen(QPen(ui::chartAxisColour(), 1, Qt::DotLine));
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(frame.adjusted(-2, 0, 1, -1));
+    }
 }
 
 void BarChart::paint(QPainter& p, const QRect& area) const
@@ -222,6 +236,26 @@ void BarChart::mouseReleaseEvent(QMouseEvent* event)
     if (bar < 0)
         return;
     setChosen(bar);
+    emit barClicked(bar);
+}
+
+void BarChart::keyPressEvent(QKeyEvent* event)
+{
+    const int step = event->key() == Qt::Key_Down ? 1 : event->key() == Qt::Key_Up ? -1 : 0;
+    if (step == 0 || event->modifiers() != Qt::NoModifier || !hasCounts()) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    const int last = int(m_content.bars.size()) - 1;
+    const int bar = m_chosen < 0 ? (step > 0 ? 0 : last) : std::clamp(m_chosen + step, 0, last);
+    if (bar == m_chosen)
+        return;
+    setChosen(bar);
+    if (auto* scroller =
+            qobject_cast<QScrollArea*>(parentWidget() ? parentWidget()->parentWidget() : nullptr)) {
+        const QRect r = barRect(bar);
+        scroller->ensureVisible(r.center().x(), r.center().y(), 0, r.height());
+    }
     emit barClicked(bar);
 }
 

@@ -12,7 +12,7 @@ namespace korvel::statistics {
 // A chart of counts drawn with QPainter: one horizontal bar per category, the category's
 // name on the left, its count written on the bar, a count axis with grid lines below. A
 // category name of any length stays readable, and so do thirty years of entries.
-// A click on a bar (or on its name) chooses it.
+// A click on a bar (or on its name) chooses it; so do the Up and Down keys.
 class BarChart : public QWidget
 {
     Q_OBJECT
@@ -54,6 +54,7 @@ class BarChart : public QWidget
     void paintEvent(QPaintEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
   private:
     struct Layout

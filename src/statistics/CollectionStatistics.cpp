@@ -20,30 +20,54 @@ namespace korvel::statistics {
 
 namespace {
 
-const QString kValue = QStringLiteral("v");
 const QString kCount = QStringLiteral("n");
+
+// The entry columns this catalog has. Older layouts lack the later ones (loans, age rating,
+// rating, price, visible number, date of entry, number of discs), and a catalog opened at
+// start-up is read as it is: a missing column reads as NULL, as an entry that leaves it empty.
+class EntryColumns
+{
+  public:
+    explicit EntryColumns(store::CatalogStore& store)
+    {
+        for (const store::CatalogDatabase::Column& c :
+             store.database().columns(QStringLiteral("haupt")))
+            m_names.insert(c.name.toLower());
+    }
+    QString operator()(const char* name) const
+    {
+        return m_names.contains(QLatin1String(name)) ? QString::fromLatin1(name)
+                                                     : QStringLiteral("null");
+    }
+
+  private:
+    QSet<QString> m_names;
+};
 
 // The value each chart counts, as one expression over haupt (sprachen for the languages);
 // the entries of a bar are found again through the same expression, so both agree on every
 // stored form. NULL and empty are one; the rest (blanks around a name, case) is judged when
 // the counted values become bars, on the few distinct values rather than on every row.
-QString valueExpression(ChartKind kind)
+QString valueExpression(ChartKind kind, const EntryColumns& col)
 {
+    const auto orEmpty = [](const QString& value) {
+        return QStringLiteral("coalesce(%1, '')").arg(value);
+    };
     switch (kind) {
     case ChartKind::Genre:
-        return QStringLiteral("coalesce(genre, '')");
+        return orEmpty(col("genre"));
     case ChartKind::Decade:
-        return QStringLiteral("coalesce(datum, '')");
+        return orEmpty(col("datum"));
     case ChartKind::AgeRating:
-        return QStringLiteral("coalesce(fsk, '')");
+        return orEmpty(col("fsk"));
     case ChartKind::MediumType:
-        return QStringLiteral("coalesce(dvdtyp, '')");
+        return orEmpty(col("dvdtyp"));
     case ChartKind::Rating:
-        return QStringLiteral("coalesce(wertung, '')");
+        return orEmpty(col("wertung"));
     case ChartKind::AudioLanguage:
-        return QStringLiteral("coalesce(sprache, '')");
+        return orEmpty(QStringLiteral("sprache"));
     case ChartKind::AddedPerYear:
-        return QStringLiteral("coalesce(substr(eingabedatum, 1, 4), '')");
+        return orEmpty(QStringLiteral("substr(%1, 1, 4)").arg(col("eingabedatum")));
     }
     return {};
 }
@@ -148,21 +172,29 @@ Chart textChart(const QList<Group>& groups, ChartKind kind, const QString& empty
     chart.bars = mergeEqualTexts(groups);
     switch (kind) {
     case ChartKind::Genre: {
+        // entries without a genre are their own bar, last, however many genres there are
+        std::optional<Bar> none;
+        for (qsizetype i = 0; i < chart.bars.size(); ++i)
+            if (chart.bars[i].label.isEmpty()) {
+                none = chart.bars.takeAt(i);
+                break;
+            }
         byCountDescending(chart.bars);
-        if (chart.bars.size() > kLargestGenres) {
+        // a "Weitere" standing for one genre only would hide its name: it is shown itself
+        if (chart.bars.size() > kLargestGenres + 1) {
             Bar rest{QStringLiteral("Weitere"), 0, {}};
             for (qsizetype i = kLargestGenres; i < chart.bars.size(); ++i) {
                 rest.count += chart.bars[i].count;
                 rest.members << chart.bars[i].members;
             }
             chart.bars.resize(kLargestGenres);
-            for (Bar& b : chart.bars)
-                if (b.label.isEmpty())
-                    b.label = emptyName;
             chart.bars.append(rest);
-            return chart;
         }
-        break;
+        if (none) {
+            none->label = emptyName;
+            chart.bars.append(*none);
+        }
+        return chart;
     }
     case ChartKind::AgeRating:
         inListOrder(chart.bars, entry::DomainLists::ageRatings());
@@ -177,24 +209,62 @@ Chart textChart(const QList<Group>& groups, ChartKind kind, const QString& empty
     return chart;
 }
 
-Chart audioChart(store::CatalogStore& store)
+// Whether value is one of the bar's stored values, byte for byte; the values are bound as one
+// list (membersParam).
+QString isMemberOf(const QString& value)
+{
+    return QStringLiteral(
+               "cast(%1 as blob) in (select cast(value as blob) from json_each(:members))")
+        .arg(value);
+}
+
+QVariantMap membersParam(const Bar& bar)
+{
+    QJsonArray members;
+    for (const QString& m : bar.members)
+        members.append(m);
+    return {{QStringLiteral("members"),
+             QString::fromUtf8(QJsonDocument(members).toJson(QJsonDocument::Compact))}};
+}
+
+// Track rows left behind by an entry that no longer exists count for nothing: their entries
+// could not be listed. Such rows are rare, and checking every row against the entries would
+// double the time of the count: they are looked for once, on the two key indexes alone, and
+// the rows are checked only when there are some. The condition to add to a query of sprachen.
+QString ofAnEntry(store::CatalogStore& store)
+{
+    Query q(store, QStringLiteral("select exists (select 1 from (select distinct nummer from "
+                                  "sprachen) s where not exists (select 1 from haupt h where "
+                                  "h.nummer = s.nummer)) as n"));
+    return q.rs.value(kCount).toLongLong() != 0
+               ? QStringLiteral("nummer in (select nummer from haupt)")
+               : QStringLiteral("1");
+}
+
+Chart audioChart(store::CatalogStore& store, const EntryColumns& col)
 {
     Chart chart{ChartKind::AudioLanguage, {}};
+    if (!store.database().hasTable(QStringLiteral("sprachen")))
+        return chart;
+    const QString existing = ofAnEntry(store);
     // An entry counts once per language, however many tracks it has in it: the tally sees
     // each entry's rows together (the entry key's index gives them in that order).
     Query q(store, QStringLiteral("select korvel_tally_per_entry(v, nummer) as t from (select "
-                                  "nummer, %1 as v from sprachen order by nummer)")
-                       .arg(valueExpression(ChartKind::AudioLanguage)));
+                                  "nummer, %1 as v from sprachen where %2 order by nummer)")
+                       .arg(valueExpression(ChartKind::AudioLanguage, col), existing));
     chart.bars = mergeEqualTexts(groupsOf(q.rs.value(QStringLiteral("t"))));
     // Spellings merged into one language may meet in one entry ("Deutsch" and "deutsch"):
     // such a language is counted again as a whole.
     for (Bar& bar : chart.bars) {
         if (bar.members.size() < 2)
             continue;
-        Query again(store,
-                    QStringLiteral("select count(distinct nummer) as n from sprachen where "
-                                   "trim(coalesce(sprache, '')) = :v"),
-                    {{kValue, bar.label}});
+        // by the stored spellings, as the bar's entries are listed: a trimmed comparison with
+        // the bar's name would miss entries that only know another spelling ("deutsch")
+        Query again(
+            store,
+            QStringLiteral("select count(distinct nummer) as n from sprachen where %1 and %2")
+                .arg(isMemberOf(valueExpression(ChartKind::AudioLanguage, col)), existing),
+            membersParam(bar));
         bar.count = again.rs.text(kCount).toInt();
     }
     byCountDescending(chart.bars);
@@ -274,21 +344,25 @@ Chart addedChart(const QList<Group>& groups)
 // One pass over the entries gives every figure and the entries' charts: sums, and a tally of
 // each charted value, so the columns stored behind the cover picture are read once and
 // nothing is sorted.
-void entriesPass(store::CatalogStore& store, const QDate& today, Overview& out)
+void entriesPass(store::CatalogStore& store, const EntryColumns& col, const QDate& today,
+                 Overview& out)
 {
-    static const QString sql =
+    const QString sql =
         QStringLiteral(
-            "select count(*) as n, sum(coalesce(medienanzahl, 1)) as discs, "
-            "total(preis) as value, count(case when preis > 0 then 1 end) as priced, "
-            "total(case when preis > 0 then preis end) as pricedsum, "
-            "korvel_tally(laufzeit) as minutes, "
-            "korvel_tally(%1) as genre, korvel_tally(%2) as decade, korvel_tally(%3) as fsk, "
-            "korvel_tally(%4) as medium, korvel_tally(%5) as rating, korvel_tally(%6) as added, "
-            "korvel_tally(case when verliehen = 'Ja' then coalesce(verliehen_datum, '') end, "
-            "nummer) as loans from haupt")
-            .arg(valueExpression(ChartKind::Genre), valueExpression(ChartKind::Decade),
-                 valueExpression(ChartKind::AgeRating), valueExpression(ChartKind::MediumType),
-                 valueExpression(ChartKind::Rating), valueExpression(ChartKind::AddedPerYear));
+            "select count(*) as n, sum(coalesce(%1, 1)) as discs, total(%2) as value, "
+            "count(case when %2 > 0 then 1 end) as priced, "
+            "total(case when %2 > 0 then %2 end) as pricedsum, korvel_tally(%3) as minutes, "
+            "korvel_tally(%4) as genre, korvel_tally(%5) as decade, korvel_tally(%6) as fsk, "
+            "korvel_tally(%7) as medium, korvel_tally(%8) as rating, korvel_tally(%9) as added, "
+            "korvel_tally(case when %10 = 'Ja' then coalesce(%11, '') end, nummer) as loans "
+            "from haupt")
+            .arg(col("medienanzahl"), col("preis"), col("laufzeit"),
+                 valueExpression(ChartKind::Genre, col), valueExpression(ChartKind::Decade, col),
+                 valueExpression(ChartKind::AgeRating, col),
+                 valueExpression(ChartKind::MediumType, col),
+                 valueExpression(ChartKind::Rating, col),
+                 valueExpression(ChartKind::AddedPerYear, col))
+            .arg(col("verliehen"), col("verliehen_datum"));
     Figures& f = out.figures;
     QList<store::TallyItem> loans;
     QList<Group> ratings;
@@ -314,11 +388,11 @@ void entriesPass(store::CatalogStore& store, const QDate& today, Overview& out)
         out.charts = {
             textChart(tally("genre"), ChartKind::Genre, QStringLiteral("ohne Genre")),
             decadeChart(tally("decade")),
-            textChart(tally("fsk"), ChartKind::AgeRating, QStringLiteral("ohne Angabe")),
+            // "o. A." is a rating of its own ("ohne Altersbeschränkung"): the missing one is
+            // named so that the two are not mistaken for each other
+            textChart(tally("fsk"), ChartKind::AgeRating, QStringLiteral("nicht angegeben")),
             textChart(tally("medium"), ChartKind::MediumType, QStringLiteral("ohne Angabe")),
-            ratingChart(ratings),
-            Chart{ChartKind::AudioLanguage, {}},
-            addedChart(added)};
+            ratingChart(ratings), Chart{ChartKind::AudioLanguage, {}}, addedChart(added)};
         loans = store::readTally(r.value(QStringLiteral("loans")).toByteArray());
     }
 
@@ -344,6 +418,8 @@ void entriesPass(store::CatalogStore& store, const QDate& today, Overview& out)
     for (const store::TallyItem& loan : loans) {
         f.lent += int(loan.count);
         const std::optional<QDate> since = loanDate(loan.value);
+        if (!since)
+            f.undatedLoans += int(loan.count);
         if (since &&
             (!oldest || *since < *oldest || (*since == *oldest && loan.firstKey < oldestKey))) {
             oldest = since;
@@ -352,7 +428,8 @@ void entriesPass(store::CatalogStore& store, const QDate& today, Overview& out)
     }
     if (oldest) {
         Query q(store,
-                QStringLiteral("select titel, verliehen_an from haupt where nummer = :nummer"),
+                QStringLiteral("select titel, %1 as verliehen_an from haupt where nummer = :nummer")
+                    .arg(col("verliehen_an")),
                 {{QStringLiteral("nummer"), oldestKey}});
         if (!q.rs.atEnd())
             f.longestLoan = Figures::Loan{int(oldestKey), q.rs.text(QStringLiteral("titel")),
@@ -448,34 +525,31 @@ QString countAxisTitle(ChartKind)
 Overview compute(store::CatalogStore& store, const QDate& today)
 {
     Overview out;
-    entriesPass(store, today, out);
+    const EntryColumns columns(store);
+    entriesPass(store, columns, today, out);
     for (Chart& c : out.charts)
         if (c.kind == ChartKind::AudioLanguage)
-            c = audioChart(store);
+            c = audioChart(store, columns);
     wishes(store, out.figures);
     return out;
 }
 
 QList<BarEntry> entriesOf(store::CatalogStore& store, ChartKind kind, const Bar& bar)
 {
+    const EntryColumns col(store);
+    if (kind == ChartKind::AudioLanguage && !store.database().hasTable(QStringLiteral("sprachen")))
+        return {};
     // the bar's values go in as one bound list; only its entries are read and sorted
-    QJsonArray members;
-    for (const QString& m : bar.members)
-        members.append(m);
-    const QString isMember =
-        QStringLiteral("cast(%1 as blob) in (select cast(value as blob) from json_each(:members))");
     const QString sql =
         kind == ChartKind::AudioLanguage
-            ? QStringLiteral("select nummer, titel, visiblenr from haupt where nummer in (select "
-                             "nummer from sprachen where %1) order by titel, nummer")
-                  .arg(isMember.arg(valueExpression(kind)))
-            : QStringLiteral("select nummer, titel, visiblenr from haupt where %1 order by titel, "
-                             "nummer")
-                  .arg(isMember.arg(valueExpression(kind)));
+            ? QStringLiteral("select nummer, titel, %1 as visiblenr from haupt where nummer in "
+                             "(select nummer from sprachen where %2) order by titel, nummer")
+                  .arg(col("visiblenr"), isMemberOf(valueExpression(kind, col)))
+            : QStringLiteral("select nummer, titel, %1 as visiblenr from haupt where %2 order by "
+                             "titel, nummer")
+                  .arg(col("visiblenr"), isMemberOf(valueExpression(kind, col)));
     QList<BarEntry> out;
-    Query q(store, sql,
-            {{QStringLiteral("members"),
-              QString::fromUtf8(QJsonDocument(members).toJson(QJsonDocument::Compact))}});
+    Query q(store, sql, membersParam(bar));
     store::RecordSet& r = q.rs;
     const int k = r.fieldIndex(QStringLiteral("nummer")), t = r.fieldIndex(QStringLiteral("titel")),
               nr = r.fieldIndex(QStringLiteral("visiblenr"));
@@ -548,10 +622,14 @@ QList<std::pair<QString, QString>> figureLines(const Figures& f, const QDate& to
     QString longest = none;
     if (f.longestLoan) {
         const Figures::Loan& loan = *f.longestLoan;
-        longest =
-            QStringLiteral("%1 an %2, seit %3 (%4)")
-                .arg(loan.title, loan.borrower, loan.since.toString(QStringLiteral("dd.MM.yyyy")),
-                     counted(loan.since.daysTo(today), "Tag", "Tage"));
+        const QString to =
+            loan.borrower.trimmed().isEmpty() ? QString() : QStringLiteral(" an ") + loan.borrower;
+        longest = QStringLiteral("%1%2, seit %3 (%4)")
+                      .arg(loan.title, to, loan.since.toString(QStringLiteral("dd.MM.yyyy")),
+                           counted(loan.since.daysTo(today), "Tag", "Tage"));
+    } else if (f.undatedLoans > 0) {
+        // lent, but since when no loan says
+        longest = QStringLiteral("%1 (%2 ohne Datum)").arg(none, numberText(f.undatedLoans));
     }
     lines.append({QStringLiteral("Am längsten verliehen"), longest});
     return lines;

@@ -35,6 +35,7 @@ struct Figures
     std::optional<double> averageRating; // over the rated entries (wertung 1 to 10)
     qint64 runningMinutes = 0;           // laufzeit where it is a whole number
     int lent = 0;
+    int undatedLoans = 0;            // lent with a loan date that is no date
     std::optional<Loan> longestLoan; // the oldest loan date that is a date
     int addedThisYear = 0;
     int addedLastYear = 0;
@@ -76,7 +77,7 @@ struct Chart
 // What the chooser and the axes say about a chart.
 QString chartTitle(ChartKind kind);
 QString categoryAxisTitle(ChartKind kind);
-QString countAxisTitle(ChartKind kind); // "Filme" for every chart but the audio languages
+QString countAxisTitle(ChartKind kind); // "Anzahl Filme": every chart counts entries
 
 struct Overview
 {
@@ -93,7 +94,8 @@ struct BarEntry
     QString visibleNumber; // visiblenr, empty when the entry has none
 };
 
-// The genres shown on their own; the rest is one bar "Weitere".
+// The genres shown on their own; the rest is one bar "Weitere" (unless the rest is a single
+// genre, which is then shown itself). Entries without a genre are a bar of their own, last.
 inline constexpr int kLargestGenres = 12;
 
 // Figures and charts of the open catalog. today decides "this year" and "last year".

@@ -16,6 +16,7 @@
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QSaveFile>
 #include <QScrollArea>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -53,6 +54,7 @@ StatisticsDialog::StatisticsDialog(ui::AppContext& context, store::CatalogStore&
     connect(&events, &store::CatalogEvents::entriesChanged, this, follow);
     connect(&events, &store::CatalogEvents::entriesDeleted, this, follow);
     connect(&events, &store::CatalogEvents::loansChanged, this, follow);
+    connect(&events, &store::CatalogEvents::wishesChanged, this, follow);
 
     addLink(addSection(QStringLiteral("Diagramm")), QStringLiteral("XPHoverLabel1"),
             QStringLiteral("Als Bild speichern"), [this] { saveImage(); });
@@ -148,6 +150,14 @@ void StatisticsDialog::reload()
     const int chosen = m_chart->chosen();
     const QString chosenLabel =
         chosen >= 0 ? m_overview.chart(chosenKind()).bars.value(chosen).label : QString();
+    // Should counting fail, nothing counted before stays on show: no figures of another
+    // catalog, no list whose keys would open other films, no sentence that calls a full
+    // catalog empty.
+    m_overview = {};
+    m_stale = true;
+    m_empty->hide();
+    m_shown->hide();
+    showChart();
     m_overview = compute(m_store, m_ctx.today());
     m_stale = false;
     const bool any = m_overview.figures.entries > 0;
@@ -264,7 +274,17 @@ void StatisticsDialog::saveImage()
         return;
     if (QFileInfo(path).suffix().isEmpty())
         path += QStringLiteral(".png");
-    if (!m_chart->image().save(path, "PNG"))
+    // The suffix may be added here, after the file chooser: an existing file is asked about
+    // here, whichever name the user typed.
+    if (QFileInfo::exists(path) &&
+        !boxes().confirm(this, QStringLiteral("Die Datei %1 existiert bereits. Soll sie ersetzt "
+                                              "werden?")
+                                   .arg(QFileInfo(path).fileName())))
+        return;
+    // written beside the file and put in its place only when complete: a failed save leaves
+    // an existing picture as it was
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || !m_chart->image().save(&file, "PNG") || !file.commit())
         boxes().error(this,
                       QStringLiteral("Das Bild konnte nicht gespeichert werden:\n%1").arg(path));
 }

@@ -102,6 +102,9 @@ void CatalogEvents::emitOne(Kind kind, const QList<int>& keys)
     case Kind::ListQuery:
         emit listQueryChanged();
         break;
+    case Kind::Wishes:
+        emit wishesChanged();
+        break;
     }
 }
 

@@ -32,7 +32,8 @@ class CatalogEvents : public QObject
         Deleted,
         Loans,
         Quicklinks,
-        ListQuery
+        ListQuery,
+        Wishes
     };
 
     // Another catalog is open, or the open one was rebuilt (switch, create and open,
@@ -45,6 +46,8 @@ class CatalogEvents : public QObject
     void announceQuicklinks() { announce(Kind::Quicklinks, {}); }
     // The list query (its columns or its order) changed: the list fills afresh.
     void announceListQuery() { announce(Kind::ListQuery, {}); }
+    // A wish was added, changed or removed.
+    void announceWishes() { announce(Kind::Wishes, {}); }
 
     // Called by the catalog's transactions: the mark to go back to, the outermost commit,
     // the rollback of the writes since a mark.
@@ -60,6 +63,7 @@ class CatalogEvents : public QObject
     void loansChanged(const QList<int>& keys);
     void quicklinksChanged();
     void listQueryChanged();
+    void wishesChanged();
 
   private:
     struct Pending

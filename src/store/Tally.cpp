@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <limits>
+#include <memory>
 #include <string>
 #include <unordered_map>
 
@@ -21,6 +22,7 @@ struct Counted
 struct TallyState
 {
     std::unordered_map<std::string, Counted> values;
+    bool failed = false; // a step ran out of memory: the tally is incomplete
 };
 
 // The aggregate's state lives in a pointer that SQLite keeps for the group.
@@ -35,6 +37,27 @@ TallyState* state(sqlite3_context* ctx, bool create)
     return *slot;
 }
 
+// SQLite is C: no exception may pass through it. A step that cannot allocate reports that
+// to SQLite, which ends the statement with "out of memory", and marks the tally so that its
+// final step does not hand out a partial count should the statement go on.
+template <typename Step> void guardedStep(sqlite3_context* ctx, Step&& step)
+{
+    TallyState* s = nullptr;
+    try {
+        s = state(ctx, true);
+        if (!s) {
+            sqlite3_result_error_nomem(ctx);
+            return;
+        }
+        if (!s->failed)
+            step(*s);
+    } catch (...) {
+        if (s)
+            s->failed = true;
+        sqlite3_result_error_nomem(ctx);
+    }
+}
+
 std::string valueText(sqlite3_value* v)
 {
     const auto* text = sqlite3_value_text(v);
@@ -45,35 +68,29 @@ std::string valueText(sqlite3_value* v)
 
 void stepByKey(sqlite3_context* ctx, int argc, sqlite3_value** argv)
 {
-    TallyState* s = state(ctx, true);
-    if (!s) {
-        sqlite3_result_error_nomem(ctx);
-        return;
-    }
-    if (sqlite3_value_type(argv[0]) == SQLITE_NULL)
-        return;
-    Counted& c = s->values[valueText(argv[0])];
-    ++c.count;
-    if (argc > 1 && sqlite3_value_type(argv[1]) != SQLITE_NULL)
-        c.firstKey = std::min<qint64>(c.firstKey, sqlite3_value_int64(argv[1]));
+    guardedStep(ctx, [&](TallyState& s) {
+        if (sqlite3_value_type(argv[0]) == SQLITE_NULL)
+            return;
+        Counted& c = s.values[valueText(argv[0])];
+        ++c.count;
+        if (argc > 1 && sqlite3_value_type(argv[1]) != SQLITE_NULL)
+            c.firstKey = std::min<qint64>(c.firstKey, sqlite3_value_int64(argv[1]));
+    });
 }
 
 void stepPerEntry(sqlite3_context* ctx, int, sqlite3_value** argv)
 {
-    TallyState* s = state(ctx, true);
-    if (!s) {
-        sqlite3_result_error_nomem(ctx);
-        return;
-    }
-    if (sqlite3_value_type(argv[0]) == SQLITE_NULL)
-        return;
-    Counted& c = s->values[valueText(argv[0])];
-    const qint64 entry = sqlite3_value_int64(argv[1]);
-    if (c.lastEntry != entry) {
-        ++c.count;
-        c.lastEntry = entry;
-        c.firstKey = std::min(c.firstKey, entry);
-    }
+    guardedStep(ctx, [&](TallyState& s) {
+        if (sqlite3_value_type(argv[0]) == SQLITE_NULL)
+            return;
+        Counted& c = s.values[valueText(argv[0])];
+        const qint64 entry = sqlite3_value_int64(argv[1]);
+        if (c.lastEntry != entry) {
+            ++c.count;
+            c.lastEntry = entry;
+            c.firstKey = std::min(c.firstKey, entry);
+        }
+    });
 }
 
 template <typename T> void put(QByteArray& out, T value)
@@ -93,17 +110,26 @@ template <typename T> bool take(const QByteArray& in, qsizetype& at, T& value)
 void finish(sqlite3_context* ctx)
 {
     TallyState* s = state(ctx, false);
-    QByteArray out;
-    if (s) {
-        for (const auto& [value, c] : s->values) {
-            put(out, qint64(value.size()));
-            out.append(value.data(), qsizetype(value.size()));
-            put(out, c.count);
-            put(out, c.firstKey == std::numeric_limits<qint64>::max() ? qint64(0) : c.firstKey);
+    // the state goes with the group, whatever happens below
+    const std::unique_ptr<TallyState> owned(s);
+    try {
+        if (s && s->failed) {
+            sqlite3_result_error_nomem(ctx);
+            return;
         }
-        delete s;
+        QByteArray out;
+        if (s) {
+            for (const auto& [value, c] : s->values) {
+                put(out, qint64(value.size()));
+                out.append(value.data(), qsizetype(value.size()));
+                put(out, c.count);
+                put(out, c.firstKey == std::numeric_limits<qint64>::max() ? qint64(0) : c.firstKey);
+            }
+        }
+        sqlite3_result_blob64(ctx, out.constData(), sqlite3_uint64(out.size()), SQLITE_TRANSIENT);
+    } catch (...) {
+        sqlite3_result_error_nomem(ctx);
     }
-    sqlite3_result_blob64(ctx, out.constData(), sqlite3_uint64(out.size()), SQLITE_TRANSIENT);
 }
 
 } // namespace

@@ -26,7 +26,8 @@ QColor chartBarColour()
 
 QColor chartChosenBarColour()
 {
-    return QColor(214, 126, 44);
+    // dark enough for the white count written on it to stay readable (as on the blue bars)
+    return QColor(176, 88, 20);
 }
 
 QColor chartAxisColour()

@@ -140,6 +140,7 @@ int add(store::CatalogStore& store, const WishEntry& entry)
         writeFields(*rs, entry);
         rs->post();
     }
+    store.events().announceWishes(); // heard with the commit
     t.commit();
     return number;
 }
@@ -152,6 +153,7 @@ bool change(store::CatalogStore& store, const WishEntry& entry)
         rs->edit();
         writeFields(*rs, entry);
         rs->post();
+        store.events().announceWishes();
     }
     return found;
 }
@@ -161,15 +163,20 @@ void remove(store::CatalogStore& store, const QList<int>& numbers)
     if (numbers.isEmpty())
         return;
     store::Transaction t(store.database());
+    bool removed = false;
     {
         store::BorrowedQuery rs(store.wunschliste(), {kByNumber}, {{kNummer, numbers.first()}});
         for (int number : numbers) {
             rs->bind(kNummer, number);
             rs->requery();
-            while (!rs->atEnd()) // every record of the number, should there be more than one
+            while (!rs->atEnd()) { // every record of the number, should there be more than one
                 rs->remove();
+                removed = true;
+            }
         }
     }
+    if (removed)
+        store.events().announceWishes(); // heard with the commit
     t.commit();
 }
 

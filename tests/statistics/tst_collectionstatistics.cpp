@@ -1,5 +1,6 @@
 #include "statistics/CollectionStatistics.h"
 
+#include "../store/OldCatalogs.h"
 #include "StatisticsFixture.h"
 
 #include <QTest>
@@ -8,6 +9,8 @@ using namespace korvel;
 using statistics::ChartKind;
 
 Q_DECLARE_METATYPE(korvel::statistics::ChartKind)
+Q_DECLARE_METATYPE(korvel::test::OldLayout)
+Q_DECLARE_METATYPE(korvel::statistics::Figures)
 
 namespace {
 QStringList texts(std::initializer_list<const char*> list)
@@ -118,7 +121,7 @@ class TestCollectionStatistics : public QObject
             << ChartKind::Decade << texts({"1970er", "1980er", "2000er", "ohne Jahr"})
             << QList<int>{1, 3, 1, 2};
         QTest::newRow("age ratings in the list's order")
-            << ChartKind::AgeRating << texts({"o. A.", "12", "16", "18", "ohne Angabe"})
+            << ChartKind::AgeRating << texts({"o. A.", "12", "16", "18", "nicht angegeben"})
             << QList<int>{1, 2, 2, 1, 1};
         QTest::newRow("medium types in any case")
             << ChartKind::MediumType << texts({"DVD-5", "DVD-9", "VHS", "ohne Angabe"})
@@ -199,6 +202,161 @@ class TestCollectionStatistics : public QObject
              statistics::entriesOf(catalog.store(), ChartKind::Genre, genres.bars.last()))
             rest << e.title;
         QCOMPARE(rest, texts({"Film 1", "Film 2", "Film 3"}));
+    }
+
+    void genresBeyondTheLargest_data()
+    {
+        QTest::addColumn<int>("genres");       // genre g has g entries
+        QTest::addColumn<int>("withoutGenre"); // entries with an empty genre, as many NULL
+        QTest::addColumn<QStringList>("lastLabels");
+        QTest::addColumn<QList<int>>("lastCounts");
+        QTest::newRow("the rest is a single genre: shown itself")
+            << 13 << 0 << texts({"Genre 2", "Genre 1"}) << QList<int>{2, 1};
+        QTest::newRow("entries without a genre beyond the largest: their own bar, last")
+            << 14 << 1 << texts({"Genre 3", "Weitere", "ohne Genre"}) << QList<int>{3, 3, 2};
+        QTest::newRow("many entries without a genre: last all the same")
+            << 13 << 10 << texts({"Genre 2", "Genre 1", "ohne Genre"}) << QList<int>{2, 1, 20};
+    }
+    void genresBeyondTheLargest()
+    {
+        QFETCH(int, genres);
+        QFETCH(int, withoutGenre);
+        QFETCH(QStringList, lastLabels);
+        QFETCH(QList<int>, lastCounts);
+        testsupport::TempCatalog catalog;
+        int key = 1;
+        for (int g = 1; g <= genres; ++g)
+            for (int i = 0; i < g; ++i, ++key)
+                catalog.insertEntry(key, key,
+                                    {{QStringLiteral("titel"), QStringLiteral("Film %1").arg(key)},
+                                     {QStringLiteral("genre"), QStringLiteral("Genre %1").arg(g)}});
+        for (int i = 0; i < withoutGenre; ++i)
+            for (const QVariant& none : {QVariant(QStringLiteral("")), QVariant()}) {
+                catalog.insertEntry(key, key, {{QStringLiteral("genre"), none}});
+                ++key;
+            }
+        const statistics::Chart genresChart =
+            statistics::compute(catalog.store(), test::fixtureToday()).chart(ChartKind::Genre);
+        QCOMPARE(labelsOf(genresChart).last(lastLabels.size()), lastLabels);
+        QCOMPARE(countsOf(genresChart).last(lastCounts.size()), lastCounts);
+        QCOMPARE(genresChart.total(), key - 1);
+        QCOMPARE(labelsOf(genresChart).first(), QStringLiteral("Genre %1").arg(genres));
+    }
+
+    // Audio rows count per entry, by every spelling of a language, and only for entries the
+    // catalog still has.
+    void audioLanguagesOfExistingEntries()
+    {
+        testsupport::TempCatalog catalog;
+        for (int key = 1; key <= 3; ++key)
+            catalog.insertEntry(key, key * 10,
+                                {{QStringLiteral("titel"), QStringLiteral("Film %1").arg(key)}});
+        const QList<std::pair<int, QString>> audio = {
+            {1, QStringLiteral("Deutsch")},      {2, QStringLiteral("deutsch")},
+            {3, QStringLiteral("Deutsch")},      {3, QStringLiteral("deutsch")},
+            {99, QStringLiteral("Italienisch")}, // its entry was deleted
+            {99, QStringLiteral("Deutsch")}};
+        for (const auto& [key, language] : audio)
+            catalog.insert(QStringLiteral("sprachen"), {{QStringLiteral("nummer"), key},
+                                                        {QStringLiteral("sprache"), language}});
+        const statistics::Chart languages =
+            statistics::compute(catalog.store(), test::fixtureToday())
+                .chart(ChartKind::AudioLanguage);
+        QCOMPARE(labelsOf(languages), texts({"Deutsch"}));
+        QCOMPARE(countsOf(languages), QList<int>{3});
+        QStringList listed;
+        for (const statistics::BarEntry& e : statistics::entriesOf(
+                 catalog.store(), ChartKind::AudioLanguage, languages.bars.first()))
+            listed << e.title;
+        QCOMPARE(listed, texts({"Film 1", "Film 2", "Film 3"}));
+    }
+
+    // Catalogs of earlier layouts lack the later columns; the window opens them as they are
+    // (a catalog opened at start-up is not upgraded), so they are counted as entries that
+    // leave those columns empty.
+    void olderLayouts_data()
+    {
+        QTest::addColumn<test::OldLayout>("layout");
+        QTest::addColumn<int>("lent");
+        QTest::newRow("the first: no loans, no visible numbers, no wishlist")
+            << test::OldLayout::First << 0;
+        QTest::newRow("visible numbers, no date of entry or number of discs")
+            << test::OldLayout::TextNumbers << 1;
+    }
+    void olderLayouts()
+    {
+        QFETCH(test::OldLayout, layout);
+        QFETCH(int, lent);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("alt.mdb"));
+        test::buildCatalog(path, test::oldLayoutStatements(layout));
+        store::CatalogStore store;
+        store.database().setPath(path);
+        store.database().connect();
+        const QList<std::pair<int, const char*>> genres = {
+            {1, "Drama"}, {2, "Krimi"}, {3, "drama"}};
+        for (const auto& [key, genre] : genres) {
+            QVariantMap row{{QStringLiteral("nummer"), key},
+                            {QStringLiteral("titel"), QStringLiteral("Film %1").arg(key)},
+                            {QStringLiteral("genre"), QString::fromUtf8(genre)},
+                            {QStringLiteral("laufzeit"), QStringLiteral("100")}};
+            if (layout == test::OldLayout::TextNumbers && key == 2) {
+                row[QStringLiteral("verliehen")] = QStringLiteral("Ja");
+                row[QStringLiteral("verliehen_an")] = QStringLiteral("Eva");
+                row[QStringLiteral("verliehen_datum")] = QStringLiteral("01.06.2026");
+            }
+            test::insertRow(store.database(), QStringLiteral("haupt"), row);
+            test::insertRow(store.database(), QStringLiteral("sprachen"),
+                            {{QStringLiteral("nummer"), key},
+                             {QStringLiteral("sprache"), QStringLiteral("Deutsch")}});
+        }
+
+        const statistics::Overview o = statistics::compute(store, test::fixtureToday());
+        QCOMPARE(o.figures.entries, 3);
+        QCOMPARE(o.figures.discs, 3); // one disc each: no entry says otherwise
+        QCOMPARE(o.figures.value, 0.0);
+        QVERIFY(!o.figures.averageRating);
+        QCOMPARE(o.figures.runningMinutes, 300);
+        QCOMPARE(o.figures.lent, lent);
+        QCOMPARE(bool(o.figures.longestLoan), lent > 0);
+        QCOMPARE(o.figures.wishes, 0);
+        QCOMPARE(labelsOf(o.chart(ChartKind::AddedPerYear)), texts({"ohne Datum"}));
+        QCOMPARE(countsOf(o.chart(ChartKind::AddedPerYear)), QList<int>{3});
+        QCOMPARE(labelsOf(o.chart(ChartKind::AgeRating)), texts({"nicht angegeben"}));
+        QCOMPARE(countsOf(o.chart(ChartKind::Genre)), (QList<int>{2, 1}));
+        QCOMPARE(countsOf(o.chart(ChartKind::AudioLanguage)), QList<int>{3});
+        QStringList listed;
+        for (const statistics::BarEntry& e :
+             statistics::entriesOf(store, ChartKind::Genre,
+                                   barNamed(o.chart(ChartKind::Genre), QStringLiteral("Drama"))))
+            listed << e.title + QStringLiteral(" #") + e.visibleNumber;
+        QCOMPARE(listed, texts({"Film 1 #", "Film 3 #"}));
+    }
+
+    // The longest loan's line when the loan names nobody, or no loan says since when.
+    void longestLoanLine_data()
+    {
+        QTest::addColumn<statistics::Figures>("figures");
+        QTest::addColumn<QString>("line");
+        statistics::Figures noBorrower;
+        noBorrower.lent = 1;
+        noBorrower.longestLoan = statistics::Figures::Loan{1, QStringLiteral("Alpha"),
+                                                           QStringLiteral(" "), QDate(2026, 6, 14)};
+        QTest::newRow("lent to nobody named")
+            << noBorrower << QStringLiteral("Alpha, seit 14.06.2026 (1 Tag)");
+        statistics::Figures undated;
+        undated.lent = 2;
+        undated.undatedLoans = 2;
+        QTest::newRow("every loan without a date") << undated << QStringLiteral("– (2 ohne Datum)");
+        QTest::newRow("nothing lent") << statistics::Figures{} << QStringLiteral("–");
+    }
+    void longestLoanLine()
+    {
+        QFETCH(statistics::Figures, figures);
+        QFETCH(QString, line);
+        const auto lines = statistics::figureLines(figures, test::fixtureToday());
+        QCOMPARE(lines.last().first, QStringLiteral("Am längsten verliehen"));
+        QCOMPARE(lines.last().second, line);
     }
 
     void emptyCatalog()

@@ -8,10 +8,17 @@
 #include "store/EntryNumbers.h"
 #include "support/MainWindowControls.h"
 #include "support/ScriptedDialogs.h"
+#include "ui/Look.h"
+#include "wishlist/Wishlist.h"
 
+#include "../store/OldCatalogs.h"
 #include "StatisticsFixture.h"
 
+#include <cmath>
+
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QLabel>
 #include <QTemporaryDir>
@@ -21,6 +28,7 @@
 using namespace korvel;
 
 Q_DECLARE_METATYPE(std::function<void(store::CatalogStore&)>)
+Q_DECLARE_METATYPE(korvel::ui::MessageBoxes::Button)
 
 namespace {
 QStringList texts(std::initializer_list<const char*> list)
@@ -29,6 +37,26 @@ QStringList texts(std::initializer_list<const char*> list)
     for (const char* t : list)
         out << QString::fromUtf8(t);
     return out;
+}
+
+// The contrast of two colours as readers' guidelines measure it (1 to 21).
+double contrast(const QColor& a, const QColor& b)
+{
+    const auto luminance = [](const QColor& c) {
+        const auto channel = [](double v) {
+            return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) +
+               0.0722 * channel(c.blueF());
+    };
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+QByteArray bytesOf(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 } // namespace
 
@@ -171,6 +199,8 @@ class TestStatisticsDialog : public QObject
         QTest::addColumn<QString>("films");
         QTest::addColumn<QString>("lent");
         QTest::addColumn<QStringList>("comedies"); // the listed bar "Komödie" afterwards
+        QTest::addColumn<QString>("wishes");
+        const QString threeWishes = QStringLiteral("3 (zusammen 10,00 €)");
         QTest::newRow("an entry saved") << Change([](store::CatalogStore& s) {
             store::EntryNumbers numbers;
             entry::MovieEntry e;
@@ -179,33 +209,49 @@ class TestStatisticsDialog : public QObject
             e.nummer = QStringLiteral("80");
             entry::saveNewEntry(s, numbers, e, 8, test::fixtureToday());
         }) << QStringLiteral("8") << QStringLiteral("4")
-                                        << texts({"Aal #80", "Delta #40", "Eta #", "Gamma #30"});
+                                        << texts({"Aal #80", "Delta #40", "Eta #", "Gamma #30"})
+                                        << threeWishes;
         QTest::newRow("an entry changed") << Change([](store::CatalogStore& s) {
             store::EntryNumbers numbers;
             auto loaded = entry::loadStoredEntry(s, 1);
             loaded->entry.genre = QStringLiteral("Komödie");
             entry::saveEditedEntry(s, numbers, loaded->entry, 1, loaded->visibleNumber, false);
         }) << QStringLiteral("7") << QStringLiteral("4")
-                                          << texts(
-                                                 {"Alpha #10", "Delta #40", "Eta #", "Gamma #30"});
+                                          << texts({"Alpha #10", "Delta #40", "Eta #", "Gamma #30"})
+                                          << threeWishes;
         QTest::newRow("an entry deleted") << Change([](store::CatalogStore& s) {
             store::EntryNumbers numbers;
             entry::deleteEntries(s, numbers, {3});
         }) << QStringLiteral("6") << QStringLiteral("4")
-                                          << texts({"Delta #40", "Eta #"});
+                                          << texts({"Delta #40", "Eta #"}) << threeWishes;
         QTest::newRow("an entry lent") << Change([](store::CatalogStore& s) {
             loans::lend(s, {3}, {QStringLiteral("Ina"), QStringLiteral("01.01.2000"), {}});
         }) << QStringLiteral("7") << QStringLiteral("5")
-                                       << texts({"Delta #40", "Eta #", "Gamma #30"});
+                                       << texts({"Delta #40", "Eta #", "Gamma #30"}) << threeWishes;
         QTest::newRow("an entry returned")
             << Change([](store::CatalogStore& s) { loans::retournieren(s, {4}); })
             << QStringLiteral("7") << QStringLiteral("3")
-            << texts({"Delta #40", "Eta #", "Gamma #30"});
+            << texts({"Delta #40", "Eta #", "Gamma #30"}) << threeWishes;
         QTest::newRow("another catalog opened") << Change([](store::CatalogStore& s) {
             s.database().execute(QStringLiteral("delete from haupt where nummer > 2"));
             s.events().announceOpened();
         }) << QStringLiteral("2") << QStringLiteral("2")
-                                                << QStringList();
+                                                << QStringList() << threeWishes;
+        QTest::newRow("a wish added") << Change([](store::CatalogStore& s) {
+            wishlist::Wishlist::add(s, {0, QStringLiteral("Neu"), {}, 5.5, {}, {}});
+        }) << QStringLiteral("7") << QStringLiteral("4")
+                                      << texts({"Delta #40", "Eta #", "Gamma #30"})
+                                      << QStringLiteral("4 (zusammen 15,50 €)");
+        QTest::newRow("a wish changed") << Change([](store::CatalogStore& s) {
+            wishlist::Wishlist::change(s, {1, QStringLiteral("Wunsch"), {}, 1.99, {}, {}});
+        }) << QStringLiteral("7") << QStringLiteral("4")
+                                        << texts({"Delta #40", "Eta #", "Gamma #30"})
+                                        << QStringLiteral("3 (zusammen 2,00 €)");
+        QTest::newRow("wishes removed") << Change([](store::CatalogStore& s) {
+            wishlist::Wishlist::remove(s, {1, 3});
+        }) << QStringLiteral("7") << QStringLiteral("4")
+                                        << texts({"Delta #40", "Eta #", "Gamma #30"})
+                                        << QStringLiteral("1 (zusammen 0,01 €)");
     }
     void followsTheCatalog()
     {
@@ -213,6 +259,7 @@ class TestStatisticsDialog : public QObject
         QFETCH(QString, films);
         QFETCH(QString, lent);
         QFETCH(QStringList, comedies);
+        QFETCH(QString, wishes);
         start(true);
         openWithMenu();
         clickBar(0);
@@ -221,7 +268,159 @@ class TestStatisticsDialog : public QObject
         QCOMPARE(figure(QStringLiteral("Filme")), films);
         QCOMPARE(figure(QStringLiteral("Verliehen")), lent);
         QCOMPARE(listed(), comedies);
+        QCOMPARE(figure(QStringLiteral("Wünsche")), wishes);
         QVERIFY(m_env->boxes.shown.isEmpty());
+    }
+
+    // Another catalog chosen in the menu while the window is open: the figures, the bars and
+    // the listed entries are the new catalog's, and a double-click opens the film listed
+    // there (key 3 is Gamma in the first catalog, Omega in the new one).
+    void followsASwitchToAnotherCatalog_data()
+    {
+        QTest::addColumn<bool>("olderLayout");
+        QTest::newRow("a catalog of today's layout") << false;
+        // visible numbers that are numbers already, but no date of entry and no number of
+        // discs: the upgrade adds those only together with the visible numbers
+        QTest::newRow("a catalog the upgrade leaves without date of entry") << true;
+    }
+    void followsASwitchToAnotherCatalog()
+    {
+        QFETCH(bool, olderLayout);
+        start(true);
+        openWithMenu();
+        clickBar(0);
+        QCOMPARE(listed(), texts({"Delta #40", "Eta #", "Gamma #30"}));
+        QTemporaryDir dir;
+        QString other;
+        if (olderLayout) {
+            other = dir.filePath(QStringLiteral("andere.mdb"));
+            QStringList layout = test::oldLayoutStatements(test::OldLayout::TextNumbers);
+            const QString textNumbers =
+                QStringLiteral("ALTER TABLE haupt ADD COLUMN visiblenr varchar(10)");
+            QVERIFY(layout.contains(textNumbers));
+            layout.replace(layout.indexOf(textNumbers),
+                           QStringLiteral("ALTER TABLE haupt ADD COLUMN visiblenr integer"));
+            test::buildCatalog(other, layout);
+        } else {
+            other = m_env->makeCatalog(QStringLiteral("andere.mdb"), dir.path());
+        }
+        test::TestEnvironment::addEntry(other,
+                                        {{QStringLiteral("nummer"), 3},
+                                         {QStringLiteral("visiblenr"), 99},
+                                         {QStringLiteral("titel"), QStringLiteral("Omega")},
+                                         {QStringLiteral("genre"), QStringLiteral("Komödie")}});
+        test::TestEnvironment::addEntry(other,
+                                        {{QStringLiteral("nummer"), 1},
+                                         {QStringLiteral("visiblenr"), 5},
+                                         {QStringLiteral("titel"), QStringLiteral("Psi")},
+                                         {QStringLiteral("genre"), QStringLiteral("Western")}});
+        m_env->files.answers.enqueue(other);
+        test::trigger(*m_main, QStringLiteral("Datenbankwechseln1"));
+        QCOMPARE(m_main->store().database().path(), other);
+        QVERIFY(m_env->boxes.shown.isEmpty());
+        QVERIFY(dialog()->isVisible());
+        QCOMPARE(figure(QStringLiteral("Filme")), QStringLiteral("2"));
+        QCOMPARE(figure(QStringLiteral("Datenträger")), QStringLiteral("2"));
+        QCOMPARE(figure(QStringLiteral("Wert der Sammlung")), QStringLiteral("0,00 €"));
+        QVERIFY(!test::child<QLabel>(*dialog(), QStringLiteral("leer"))->isVisible());
+        QCOMPARE(chart()->content().bars,
+                 (QList<std::pair<QString, int>>{{QStringLiteral("Komödie"), 1},
+                                                 {QStringLiteral("Western"), 1}}));
+        QCOMPARE(listed(), texts({"Omega #99"}));
+        if (olderLayout)
+            return; // (the detail window itself wants the number of discs)
+
+        detail::DetailWindow* details = test::detailWindow(*m_main);
+        const QPoint at = entries()->visualItemRect(entries()->topLevelItem(0)).center();
+        QTest::mouseClick(entries()->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+        QTest::mouseDClick(entries()->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+        QTRY_VERIFY(details->isVisible());
+        QVERIFY(details->windowTitle().startsWith(QStringLiteral("Details zur DVD #99 [Omega]")));
+        QVERIFY(m_env->boxes.shown.isEmpty());
+    }
+
+    // A catalog of an older layout (visible numbers held as text, no date of entry, no number
+    // of discs), opened at start-up as it is: no upgrade runs there.
+    void showsACatalogOfAnOlderLayout()
+    {
+        m_env = std::make_unique<test::TestEnvironment>();
+        m_env->clearSettings();
+        m_env->context.today = [] { return test::fixtureToday(); };
+        const QString catalog = m_env->makeCatalog();
+        test::buildCatalog(catalog, test::oldLayoutStatements(test::OldLayout::TextNumbers));
+        test::TestEnvironment::addEntry(
+            catalog, {{QStringLiteral("nummer"), 1},
+                      {QStringLiteral("visiblenr"), QStringLiteral("7")},
+                      {QStringLiteral("titel"), QStringLiteral("Alt")},
+                      {QStringLiteral("genre"), QStringLiteral("Drama")},
+                      {QStringLiteral("verliehen"), QStringLiteral("Ja")},
+                      {QStringLiteral("verliehen_an"), QStringLiteral("Eva")},
+                      {QStringLiteral("verliehen_datum"), QStringLiteral("14.06.2026")}});
+        m_main = app::startMainWindow(m_env->context, {});
+        m_main->show();
+        QVERIFY(QTest::qWaitForWindowActive(m_main.get()));
+        openWithMenu();
+        QVERIFY(m_env->boxes.shown.isEmpty());
+        QCOMPARE(figure(QStringLiteral("Filme")), QStringLiteral("1"));
+        QCOMPARE(figure(QStringLiteral("Datenträger")), QStringLiteral("1"));
+        QCOMPARE(figure(QStringLiteral("Am längsten verliehen")),
+                 QStringLiteral("Alt an Eva, seit 14.06.2026 (1 Tag)"));
+        QVERIFY(!test::child<QLabel>(*dialog(), QStringLiteral("leer"))->isVisible());
+        QVERIFY(chart()->isVisible());
+        clickBar(0);
+        QCOMPARE(listed(), texts({"Alt #7"}));
+    }
+
+    // Changes made while the window is closed are counted when it opens again.
+    void countsChangesMadeWhileClosed()
+    {
+        start(true);
+        openWithMenu();
+        test::clickLink(*dialog(), QStringLiteral("XPHoverLabel2")); // "Schließen"
+        QVERIFY(!dialog()->isVisible());
+        store::EntryNumbers numbers;
+        entry::MovieEntry e;
+        e.titel = QStringLiteral("Aal");
+        e.genre = QStringLiteral("Western");
+        entry::saveNewEntry(m_main->store(), numbers, e, 8, test::fixtureToday());
+        wishlist::Wishlist::remove(m_main->store(), {1});
+        openWithMenu();
+        QCOMPARE(figure(QStringLiteral("Filme")), QStringLiteral("8"));
+        QCOMPARE(figure(QStringLiteral("Wünsche")), QStringLiteral("2 (zusammen 0,01 €)"));
+        QVERIFY(chart()->content().bars.contains(std::pair{QStringLiteral("Western"), 1}));
+    }
+
+    // Up and Down move the chosen bar and list its entries, as a click does.
+    void keysChooseTheBar()
+    {
+        start(true);
+        openWithMenu();
+        chart()->setFocus();
+        QTest::keyClick(chart(), Qt::Key_Down);
+        QCOMPARE(chart()->chosen(), 0);
+        QCOMPARE(listed(), texts({"Delta #40", "Eta #", "Gamma #30"}));
+        QTest::keyClick(chart(), Qt::Key_Down);
+        QCOMPARE(chart()->chosen(), 1);
+        QCOMPARE(listed(), texts({"Alpha #10", "Beta #20"}));
+        QTest::keyClick(chart(), Qt::Key_Up);
+        QTest::keyClick(chart(), Qt::Key_Up); // the first stays chosen
+        QCOMPARE(chart()->chosen(), 0);
+        QCOMPARE(test::child<QLabel>(*dialog(), QStringLiteral("balkenfilme"))->text(),
+                 QStringLiteral("Komödie: 3 Filme"));
+    }
+
+    // The counts are written in white on the bars: readable on either colour.
+    void countsReadableOnTheBars_data()
+    {
+        QTest::addColumn<QColor>("bar");
+        QTest::newRow("a bar") << ui::chartBarColour();
+        QTest::newRow("the chosen bar") << ui::chartChosenBarColour();
+    }
+    void countsReadableOnTheBars()
+    {
+        QFETCH(QColor, bar);
+        QVERIFY2(contrast(bar, Qt::white) >= 4.5,
+                 qPrintable(QString::number(contrast(bar, Qt::white))));
     }
 
     void savesTheShownChartAsPicture()
@@ -236,7 +435,12 @@ class TestStatisticsDialog : public QObject
         QImage saved(file + QStringLiteral(".png"));
         QVERIFY(!saved.isNull());
         QCOMPARE(saved.size(), chart()->size() * chart()->devicePixelRatioF());
-        QCOMPARE(saved, chart()->image().convertToFormat(saved.format()));
+        // the first bar as drawn: the bars' blue, where no count is written on it
+        const QRect first = chart()->barRect(0);
+        const qreal dpr = chart()->devicePixelRatioF();
+        QCOMPARE(
+            saved.pixelColor(QPoint(int((first.left() + 3) * dpr), int(first.center().y() * dpr))),
+            QColor(84, 110, 170));
         QVERIFY(m_env->boxes.shown.isEmpty());
 
         // a folder that does not exist: told, not passed over as saved
@@ -247,6 +451,45 @@ class TestStatisticsDialog : public QObject
         QCOMPARE(m_env->boxes.shown[0].kind, ui::MessageBoxes::Kind::Error);
         QCOMPARE(m_env->boxes.shown[0].text,
                  QStringLiteral("Das Bild konnte nicht gespeichert werden:\n") + nowhere);
+    }
+
+    // A file of the chosen name is replaced only when the user agrees; refused, its bytes
+    // stay as they were. The suffix is added after the file chooser, so it asks here.
+    void asksBeforeReplacingAFile_data()
+    {
+        QTest::addColumn<ui::MessageBoxes::Button>("answer");
+        QTest::newRow("Nein: kept") << ui::MessageBoxes::No;
+        QTest::newRow("Ja: replaced") << ui::MessageBoxes::Yes;
+    }
+    void asksBeforeReplacingAFile()
+    {
+        QFETCH(ui::MessageBoxes::Button, answer);
+        start(true);
+        openWithMenu();
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("genres.png"));
+        {
+            QFile f(file);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("ein anderes Bild");
+        }
+        m_env->files.answers.enqueue(dir.filePath(QStringLiteral("genres")));
+        m_env->boxes.answers.enqueue(answer);
+        test::clickLink(*dialog(), QStringLiteral("XPHoverLabel1"));
+        QCOMPARE(m_env->boxes.shown.size(), 1);
+        QCOMPARE(m_env->boxes.shown[0].kind, ui::MessageBoxes::Kind::Confirmation);
+        QCOMPARE(
+            m_env->boxes.shown[0].text,
+            QStringLiteral("Die Datei genres.png existiert bereits. Soll sie ersetzt werden?"));
+        if (answer == ui::MessageBoxes::No) {
+            QCOMPARE(bytesOf(file), QByteArray("ein anderes Bild"));
+        } else {
+            const QImage saved(file);
+            QVERIFY(!saved.isNull());
+            QCOMPARE(saved.size(), chart()->size() * chart()->devicePixelRatioF());
+        }
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files),
+                 QStringList{QStringLiteral("genres.png")});
     }
 
     void emptyCatalogShowsASentence()

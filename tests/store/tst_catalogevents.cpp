@@ -13,6 +13,7 @@
 #include "store/StoreError.h"
 #include "support/TempCatalog.h"
 #include "ui/Quicklinks.h"
+#include "wishlist/Wishlist.h"
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -47,6 +48,7 @@ class Heard : public QObject
         connect(&e, &store::CatalogEvents::loansChanged, this, keyed("loans"));
         connect(&e, &store::CatalogEvents::quicklinksChanged, this, plain("quicklinks"));
         connect(&e, &store::CatalogEvents::listQueryChanged, this, plain("listquery"));
+        connect(&e, &store::CatalogEvents::wishesChanged, this, plain("wishes"));
     }
     QStringList lines;
 };
@@ -128,6 +130,17 @@ class TestCatalogEvents : public QObject
                                     << QStringList{QStringLiteral("quicklinks"),
                                                    QStringLiteral("quicklinks"),
                                                    QStringLiteral("quicklinks")};
+        QTest::newRow("wishlist") << Write([](testsupport::TempCatalog& c, store::EntryNumbers&) {
+            using namespace wishlist;
+            const int number =
+                Wishlist::add(c.store(), {0, QStringLiteral("Wunsch"), {}, 9.99, {}, {}});
+            Wishlist::change(c.store(), {number, QStringLiteral("Anders"), {}, 5, {}, {}});
+            Wishlist::change(c.store(), {number + 1, QStringLiteral("Fehlt"), {}, 5, {}, {}});
+            Wishlist::remove(c.store(), {number + 1}); // none of them there: nothing written
+            Wishlist::remove(c.store(), {number, number + 1});
+        })
+                                  << QStringList{QStringLiteral("wishes"), QStringLiteral("wishes"),
+                                                 QStringLiteral("wishes")};
     }
     void everyWriteAnnouncesItselfOnce()
     {

@@ -4,9 +4,39 @@
 
 #include <QTest>
 
+#include <sqlite3.h>
+
 #include <algorithm>
+#include <cstdlib>
+#include <new>
 
 using namespace korvel;
+
+namespace {
+// Allocations through operator new that may still succeed before one fails; negative: no
+// failure. Only armed around a single sqlite3_step, where nothing but SQLite (which uses
+// malloc) and the tally's own code runs.
+int allocationsLeft = -1;
+} // namespace
+
+void* operator new(std::size_t size)
+{
+    if (allocationsLeft == 0)
+        throw std::bad_alloc();
+    if (allocationsLeft > 0)
+        --allocationsLeft;
+    if (void* p = std::malloc(size ? size : 1))
+        return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept
+{
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept
+{
+    std::free(p);
+}
 
 namespace {
 // "value:count:firstKey" per distinct value, sorted, for comparing with a table row.
@@ -88,6 +118,48 @@ class TestTally : public QObject
         // end is not followed
         QCOMPARE(store::readTally(blob.left(blob.size() - 3)).size(), 1);
         QCOMPARE(store::readTally(QByteArray("\xff\xff\xff\xff\xff\xff\xff\x7f", 8)).size(), 0);
+    }
+
+    // Memory running out inside the count ends the statement with SQLite's own error; no
+    // exception may unwind through SQLite's frames (that ends the program or leaves it in
+    // an undefined state) and no partial count comes out.
+    void outOfMemoryIsReportedToSqlite_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<int>("allocations"); // before the one that fails
+        const QString byKey = QStringLiteral("select korvel_tally(genre, nummer) from haupt");
+        const QString perEntry = QStringLiteral(
+            "select korvel_tally_per_entry(genre, nummer) from (select * from haupt order by "
+            "nummer)");
+        QTest::newRow("the first step, by key") << byKey << 0;
+        QTest::newRow("a later step, by key") << byKey << 4;
+        QTest::newRow("the first step, per entry") << perEntry << 0;
+        QTest::newRow("a later step, per entry") << perEntry << 4;
+    }
+    void outOfMemoryIsReportedToSqlite()
+    {
+        QFETCH(QString, sql);
+        QFETCH(int, allocations);
+        testsupport::TempCatalog catalog;
+        for (int key = 1; key <= 40; ++key)
+            catalog.insertEntry(
+                key, key,
+                {{QStringLiteral("genre"), QStringLiteral("Genre mit langem Namen %1").arg(key)}});
+        sqlite3* db = catalog.db().handle();
+        sqlite3_stmt* st = nullptr;
+        QCOMPARE(sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &st, nullptr), SQLITE_OK);
+        int rc = SQLITE_OK;
+        bool escaped = false;
+        allocationsLeft = allocations;
+        try {
+            rc = sqlite3_step(st);
+        } catch (...) {
+            escaped = true;
+        }
+        allocationsLeft = -1;
+        sqlite3_finalize(st);
+        QVERIFY(!escaped);
+        QCOMPARE(rc, SQLITE_NOMEM);
     }
 };
 
