@@ -232,9 +232,12 @@ int main(int argc, char** argv)
         g_protocol = fdopen(protocolFd, "w");
     if (!g_protocol)
         return Usage;
-    // A hostile file must not take the machine's memory with it.
+#if !defined(__SANITIZE_ADDRESS__)
+    // A hostile file must not take the machine's memory with it. (AddressSanitizer reserves
+    // terabytes of address space for its shadow memory: under it the cap is left off.)
     const rlimit memory{rlim_t(4) << 30, rlim_t(4) << 30};
     setrlimit(RLIMIT_AS, &memory);
+#endif
 #endif
     if (argc != 3) {
         std::fprintf(stderr, "usage: dvdkorvel-jetread INPUT OUTPUT\n");
