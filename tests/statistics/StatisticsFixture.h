@@ -8,9 +8,19 @@
 #include "support/TempCatalog.h"
 
 #include <QDate>
+#include <QStringList>
 #include <QVariant>
 
 namespace korvel::test {
+
+// Texts written in UTF-8 in the source, for the expected labels.
+inline QStringList texts(std::initializer_list<const char*> list)
+{
+    QStringList out;
+    for (const char* t : list)
+        out << QString::fromUtf8(t);
+    return out;
+}
 
 // "today" for the fixture's figures (this year 2026, last year 2025).
 inline QDate fixtureToday()

@@ -6,6 +6,7 @@
 #include <QTest>
 
 using namespace korvel;
+using korvel::test::texts;
 using statistics::ChartKind;
 
 Q_DECLARE_METATYPE(korvel::statistics::ChartKind)
@@ -13,14 +14,6 @@ Q_DECLARE_METATYPE(korvel::test::OldLayout)
 Q_DECLARE_METATYPE(korvel::statistics::Figures)
 
 namespace {
-QStringList texts(std::initializer_list<const char*> list)
-{
-    QStringList out;
-    for (const char* t : list)
-        out << QString::fromUtf8(t);
-    return out;
-}
-
 QStringList labelsOf(const statistics::Chart& chart)
 {
     QStringList out;

@@ -26,19 +26,12 @@
 #include <QTreeWidget>
 
 using namespace korvel;
+using korvel::test::texts;
 
 Q_DECLARE_METATYPE(std::function<void(store::CatalogStore&)>)
 Q_DECLARE_METATYPE(korvel::ui::MessageBoxes::Button)
 
 namespace {
-QStringList texts(std::initializer_list<const char*> list)
-{
-    QStringList out;
-    for (const char* t : list)
-        out << QString::fromUtf8(t);
-    return out;
-}
-
 // The contrast of two colours as readers' guidelines measure it (1 to 21).
 double contrast(const QColor& a, const QColor& b)
 {
