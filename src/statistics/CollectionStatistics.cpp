@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 namespace korvel::statistics {
 
@@ -272,24 +273,35 @@ Chart audioChart(store::CatalogStore& store, const EntryColumns& col)
     return chart;
 }
 
-Chart decadeChart(const QList<Group>& groups)
+// Bars by a year found in each value, in year order, and one bar for the values without one.
+// bucket: the bar's key for a year (the year itself, or its decade).
+Chart yearChart(ChartKind kind, const QList<Group>& groups,
+                const std::function<std::optional<int>(const QString&)>& yearOf,
+                const std::function<int(int)>& bucket, const QString& suffix, const QString& noYear)
 {
-    Chart chart{ChartKind::Decade, {}};
-    QMap<int, Bar> decades;
-    Bar none{QStringLiteral("ohne Jahr"), 0, {}};
+    Chart chart{kind, {}};
+    QMap<int, Bar> years;
+    Bar none{noYear, 0, {}};
     for (const Group& g : groups) {
-        const std::optional<int> year = yearIn(g.value);
-        Bar& bar = year ? decades[*year / 10 * 10] : none;
+        const std::optional<int> year = yearOf(g.value);
+        Bar& bar = year ? years[bucket(*year)] : none;
         bar.count += g.count;
         bar.members << g.value;
     }
-    for (auto it = decades.begin(); it != decades.end(); ++it) {
-        it->label = QStringLiteral("%1er").arg(it.key());
+    for (auto it = years.begin(); it != years.end(); ++it) {
+        it->label = QString::number(it.key()) + suffix;
         chart.bars.append(*it);
     }
     if (none.count > 0)
         chart.bars.append(none);
     return chart;
+}
+
+Chart decadeChart(const QList<Group>& groups)
+{
+    return yearChart(
+        ChartKind::Decade, groups, yearIn, [](int year) { return year / 10 * 10; },
+        QStringLiteral("er"), QStringLiteral("ohne Jahr"));
 }
 
 // A rating as the entry dialogs read it: a whole number 0 to 10, anything else none (0).
@@ -323,22 +335,9 @@ Chart ratingChart(const QList<Group>& groups)
 
 Chart addedChart(const QList<Group>& groups)
 {
-    Chart chart{ChartKind::AddedPerYear, {}};
-    QMap<int, Bar> years;
-    Bar none{QStringLiteral("ohne Datum"), 0, {}};
-    for (const Group& g : groups) {
-        const std::optional<int> year = yearOfStoredDate(g.value);
-        Bar& bar = year ? years[*year] : none;
-        bar.count += g.count;
-        bar.members << g.value;
-    }
-    for (auto it = years.begin(); it != years.end(); ++it) {
-        it->label = QString::number(it.key());
-        chart.bars.append(*it);
-    }
-    if (none.count > 0)
-        chart.bars.append(none);
-    return chart;
+    return yearChart(
+        ChartKind::AddedPerYear, groups, yearOfStoredDate, [](int year) { return year; }, QString(),
+        QStringLiteral("ohne Datum"));
 }
 
 // One pass over the entries gives every figure and the entries' charts: sums, and a tally of
