@@ -45,19 +45,29 @@ QString ConvertedCatalogs::version(const QString& path)
            QString::number(info.lastModified().toMSecsSinceEpoch());
 }
 
-QString ConvertedCatalogs::earlierConversion(const QString& jetPath) const
+QList<QStringList> ConvertedCatalogs::records() const
 {
-    const QString wanted = key(jetPath);
+    QList<QStringList> out;
     const QStringList lines =
         m_settings.text(Settings::JetConversions).split(u'\n', Qt::SkipEmptyParts);
     for (const QString& line : lines) {
-        const QStringList fields = line.split(kPairSeparator);
-        if (fields.size() < 3 || fields[0] != wanted || fields[2] != version(jetPath))
+        QStringList fields = line.split(kPairSeparator);
+        if (fields.size() >= 2)
+            out << std::move(fields);
+    }
+    return out;
+}
+
+QString ConvertedCatalogs::earlierConversion(const QString& jetPath) const
+{
+    const QString wanted = key(jetPath);
+    const QString now = version(jetPath);
+    for (const QStringList& r : records()) {
+        if (r[0] != wanted || r.value(2) != now)
             continue;
-        const QString catalog = fields[1];
         // a file that has since become something else (or a Jet file again) is no answer
-        if (QFileInfo(catalog).isFile() && !isJetFile(catalog))
-            return catalog;
+        if (QFileInfo(r[1]).isFile() && !isJetFile(r[1]))
+            return r[1];
     }
     return {};
 }
@@ -65,13 +75,9 @@ QString ConvertedCatalogs::earlierConversion(const QString& jetPath) const
 QString ConvertedCatalogs::sourceOf(const QString& catalogPath) const
 {
     const QString wanted = QFileInfo(catalogPath).absoluteFilePath();
-    const QStringList lines =
-        m_settings.text(Settings::JetConversions).split(u'\n', Qt::SkipEmptyParts);
-    for (const QString& line : lines) {
-        const QStringList fields = line.split(kPairSeparator);
-        if (fields.size() >= 2 && fields[1] == wanted)
-            return fields[0];
-    }
+    for (const QStringList& r : records())
+        if (r[1] == wanted)
+            return r[0];
     return {};
 }
 
@@ -99,11 +105,9 @@ void ConvertedCatalogs::remember(const QString& jetPath, const QString& catalogP
 {
     const QString jetKey = key(jetPath);
     QStringList kept;
-    const QStringList lines =
-        m_settings.text(Settings::JetConversions).split(u'\n', Qt::SkipEmptyParts);
-    for (const QString& line : lines)
-        if (line.section(kPairSeparator, 0, 0) != jetKey)
-            kept << line;
+    for (const QStringList& r : records())
+        if (r[0] != jetKey)
+            kept << r.join(kPairSeparator);
     kept << QStringList{jetKey, QFileInfo(catalogPath).absoluteFilePath(), version(jetPath)}.join(
         kPairSeparator);
     m_settings.setText(Settings::JetConversions, kept.join(u'\n'));

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -40,6 +42,9 @@ class ConvertedCatalogs
     QString sourceOf(const QString& catalogPath) const;
 
   private:
+    // The setting's lines as their fields: Jet path, catalog path and (from newer lines) the
+    // Jet file's version; lines with fewer than two fields left out.
+    QList<QStringList> records() const;
     static QString key(const QString& path);
     // The Jet file as it is now: size and time of change.
     static QString version(const QString& path);
