@@ -199,6 +199,7 @@ void StatisticsDialog::showFigures()
                 m_figures->addWidget(caption, half, 0);
                 m_figures->addWidget(value, half, 1, 1, 3);
             }
+            m_captions << caption;
             m_values << value;
         }
         m_figures->setColumnStretch(1, 1);
@@ -206,12 +207,7 @@ void StatisticsDialog::showFigures()
     }
     for (int i = 0; i < lines.size(); ++i) {
         QLabel* value = m_values[i];
-        // the caption's label sits left of its value in the grid
-        const int index = m_figures->indexOf(value);
-        int row = 0, col = 0, rs = 0, cs = 0;
-        m_figures->getItemPosition(index, &row, &col, &rs, &cs);
-        auto* caption = qobject_cast<QLabel*>(m_figures->itemAtPosition(row, col - 1)->widget());
-        caption->setText(lines[i].first + QLatin1Char(':'));
+        m_captions[i]->setText(lines[i].first + QLatin1Char(':'));
         // named after its caption, as the reader finds it
         value->setObjectName(lines[i].first);
         value->setText(lines[i].second);

@@ -50,7 +50,7 @@ class StatisticsDialog : public ui::TaskDialog
     QLabel* m_empty;  // the sentence for an empty catalog
     QWidget* m_shown; // figures and charts
     QGridLayout* m_figures;
-    QList<QLabel*> m_values;
+    QList<QLabel*> m_captions, m_values; // a caption and its value per figure line
     QComboBox* m_chooser;
     BarChart* m_chart;
     QLabel* m_listHeading;
