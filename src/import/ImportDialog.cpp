@@ -231,8 +231,13 @@ void ImportDialog::loadFile(const QString& path)
                                                 "eine CSV-Datei noch ein Katalog aus Windows."));
         return;
     }
-    if (kind == FileKind::Jet) {
-        ReadResult read = readJetCatalog(path);
+    if (!m_isCsv) {
+        // a request left from an earlier run is not this read's
+        m_cancelRequested = false;
+        m_closeRequested = false;
+        ReadResult read =
+            kind == FileKind::Jet ? readJetCatalog(path) : TellicoReader::readFile(path);
+        // only the conversion of a Jet file can be cancelled or closed while it reads
         if (m_closeRequested) {
             QDialog::reject();
             return;
@@ -242,16 +247,6 @@ void ImportDialog::loadFile(const QString& path)
                                      QStringLiteral("Das Lesen der Datei wurde abgebrochen."));
             return;
         }
-        if (!read.error.isEmpty()) {
-            m_ctx.boxes->error(this, read.error);
-            return;
-        }
-        m_entries = std::move(read.entries);
-        showEntries();
-        return;
-    }
-    if (!m_isCsv) {
-        ReadResult read = TellicoReader::readFile(path);
         if (!read.error.isEmpty()) {
             m_ctx.boxes->error(this, read.error);
             return;
